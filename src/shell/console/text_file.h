@@ -1,0 +1,42 @@
+// The deck file: read as text lines, a line end being LF or CR LF and belonging to no line.
+// End-of-file test, rewind to the first byte, close. Reading is buffered; a line reuses the
+// caller's string, so reading allocates nothing once the string is large enough.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace console {
+
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Opens a file for reading; false with errno set when it cannot be opened.
+  bool open(const std::string& path);
+  bool is_open() const { return file_ != nullptr; }
+  // True when no byte is left to read.
+  bool at_end();
+  // Reads the next line into `line`; false on a read error (errno set). At the end, `line` is
+  // empty and the call succeeds.
+  bool read_line(std::string& line);
+  // Back to the first byte; false on failure.
+  bool rewind();
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+// The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
+// closed at once. 1 when it opens, 0 when there is no such file, 3 when the path does not exist,
+// 2 for every other failure (a folder counts as one: it cannot be read as a deck).
+int file_test(const std::string& name);
+
+// The name with leading and trailing blanks removed.
+std::string trim_blanks(const std::string& name);
+
+}  // namespace console
