@@ -3,6 +3,7 @@
 // caller's string, so reading allocates nothing once the string is large enough.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
