@@ -29,7 +29,12 @@ class TextFile {
   void close();
 
  private:
+  bool refill();
+
   std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::size_t start_ = 0;  // next unread byte of buffer_
+  std::size_t end_ = 0;    // bytes held in buffer_
 };
 
 // The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
