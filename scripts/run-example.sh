@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds both programs and opens the viewer on a bundled example deck.
+# Usage: scripts/run-example.sh [deck] [options...]   (default deck: examples/yagi3.nec)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" --target tolvane velmira
+deck=${1:-$root/examples/yagi3.nec}
+shift || true
+exec "$root/build/tolvane" "$@" "$deck"

@@ -1,0 +1,19 @@
+// Obtaining the deck name: the command-line text, or the prompt "NEC input file name?" repeated
+// until the file test opens the file.
+#pragma once
+
+#include <istream>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace shell {
+
+inline constexpr const char* kDeckPrompt = "NEC input file name?";
+
+// The first name that passes the file test, starting with `initial`; nothing when the input ends
+// while the prompt waits.
+std::optional<std::string> obtain_deck_name(std::string initial, std::istream& in,
+                                            std::ostream& out);
+
+}  // namespace shell

@@ -1,0 +1,32 @@
+#include "shell/display_mode.h"
+
+#include "shell/console/palette.h"
+
+namespace shell {
+
+ModeValues mode_values_of(console::ScreenMode mode) {
+  if (mode == console::ScreenMode::kEga) {
+    return ModeValues{console::ScreenMode::kEga, 290, 40, 14, 43};
+  }
+  return ModeValues{console::ScreenMode::kVga, 440, 57, 16, 60};
+}
+
+std::optional<DisplayMode> select_display_mode(console::Console& console) {
+  for (const auto mode : {console::ScreenMode::kVga, console::ScreenMode::kEga}) {
+    if (!console.front->open_mode(mode)) continue;
+    DisplayMode display;
+    display.values = mode_values_of(mode);
+    if (mode == console::ScreenMode::kVga) {
+      const auto& palette = console::read_palette();
+      for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+        display.palette_table[colour] = {palette[colour].red, palette[colour].green,
+                                         palette[colour].blue};
+      }
+    }
+    console.screen.set_mode(mode);
+    return display;
+  }
+  return std::nullopt;
+}
+
+}  // namespace shell

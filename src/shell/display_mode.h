@@ -1,0 +1,39 @@
+// The display mode chosen once at start-up: mode 12 (640 x 480) with the fallback to mode 9
+// (640 x 350), the layout values that depend on it, and the colour table read back in mode 12.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "shell/console/console.h"
+
+namespace shell {
+
+struct ModeValues {
+  console::ScreenMode screen_mode = console::ScreenMode::kVga;
+  int frame_bottom = 440;  // bottom pixel row of the picture area
+  int data_row = 57;       // text row of the listing header; the data line is the row below
+  int panel_row = 16;      // the side panel's row of the view angles
+  int text_rows = 60;
+};
+
+ModeValues mode_values_of(console::ScreenMode mode);
+
+// Red, green and blue levels (0..63) of colours 0..15 as read back in mode 12; all zero in mode 9.
+using PaletteTable = std::array<std::array<std::int16_t, 3>, 16>;
+
+struct DisplayMode {
+  ModeValues values;
+  PaletteTable palette_table{};
+};
+
+// Asks the front end for mode 12, then mode 9. On success the screen is in that mode with its text
+// rows and, in mode 12, the palette table is read back. Nothing when neither mode can be set.
+std::optional<DisplayMode> select_display_mode(console::Console& console);
+
+// The message written when neither graphics mode can be set.
+inline constexpr const char* kNoGraphicsMessage =
+    "You need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.";
+
+}  // namespace shell

@@ -1,0 +1,36 @@
+// The command line: options anywhere (GNU style, `--` ends them), the deck name being the
+// remaining arguments joined by single blanks with leading blanks removed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/console/front_end.h"
+#include "shell/console/key_script.h"
+
+namespace shell {
+
+struct Options {
+  bool wires = false;
+  bool help = false;
+  bool version = false;
+  std::optional<console::KeyScript> keys;  // headless when set
+  console::DisplayOffer display = console::DisplayOffer::kVga;
+  std::string screenshot;  // empty: none
+  int zoom = 0;
+  std::string deck_name;
+};
+
+struct ParsedOptions {
+  std::optional<Options> options;
+  std::string error;  // why the command line was refused
+};
+
+// Parses the arguments after the program name. A key script file is read here.
+ParsedOptions parse_options(const std::vector<std::string>& args);
+
+// The usage text.
+std::string usage_text(const std::string& program);
+
+}  // namespace shell

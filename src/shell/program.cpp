@@ -1,0 +1,148 @@
+#include "shell/program.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "shell/console/console.h"
+#include "shell/console/png_writer.h"
+#include "shell/console/script_front_end.h"
+#include "shell/deck_name.h"
+#include "shell/display_mode.h"
+#include "shell/exit_status.h"
+#include "shell/options.h"
+#include "shell/report.h"
+#include "shell/structure_cycle.h"
+#include "shell/wires_listing.h"
+
+namespace shell {
+
+namespace {
+
+std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const ProgramInfo& info,
+                                                  const std::string& deck_name,
+                                                  WindowFactory window_factory) {
+  if (options.keys) {
+    return std::make_unique<console::ScriptFrontEnd>(*options.keys, options.display);
+  }
+  if (window_factory == nullptr) {
+    return std::make_unique<console::ScriptFrontEnd>(console::KeyScript{},
+                                                     console::DisplayOffer::kNone);
+  }
+  console::WindowSettings settings;
+  settings.offer = options.display;
+  settings.title = info.name + " - " + console::trim_blanks(deck_name);
+  settings.zoom = options.zoom;
+  return window_factory(settings);
+}
+
+enum class Outcome { kNextStructure, kQuit };
+
+// Until the picture and its keys are drawn by the viewer, a structure waits here for the keys that
+// move through the deck: HOME (honoured after an NX card) and ESC.
+Outcome await_structure_keys(console::Console& console, const ProgramState& state) {
+  for (;;) {
+    const std::string key = console::wait_key(console);
+    if (key.empty()) continue;
+    const char key_character = key.back();
+    if (key_character == console::kEscKey) return Outcome::kQuit;
+    if (key_character == console::scan::kHome && home_is_honoured(state)) {
+      return Outcome::kNextStructure;
+    }
+  }
+}
+
+// What happens on the graphics screen, from the display mode to the exit sequence.
+ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                       std::ostream& err) {
+  if (!select_display_mode(console)) {
+    console.front->close();
+    err << '\n' << kNoGraphicsMessage << '\n';
+    return ExitStatus::kNoGraphics;
+  }
+  state.table.extent = 0.0F;
+  const std::string file_name = console::trim_blanks(state.deck_name);
+  if (!open_deck(state)) {
+    const std::string reason = std::strerror(errno);
+    console.front->close();
+    report_platform_failure(err, info.name, "open deck", file_name, reason);
+    return ExitStatus::kPlatformFailure;
+  }
+  state.next_structure_flag = false;
+  for (;;) {
+    if (const auto error = read_next_structure(state)) {
+      state.deck_file.close();
+      console.front->close();
+      return report_deck_error(err, info.name, file_name, *error);
+    }
+    if (await_structure_keys(console, state) == Outcome::kQuit) break;
+    if (!prepare_next_structure(state)) {
+      const std::string reason = std::strerror(errno);
+      state.deck_file.close();
+      console.front->close();
+      report_platform_failure(err, info.name, "rewind deck", file_name, reason);
+      return ExitStatus::kPlatformFailure;
+    }
+  }
+  // The exit sequence: the deck closes and the screen goes back to text.
+  state.deck_file.close();
+  console.front->close();
+  return ExitStatus::kOk;
+}
+
+ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
+                           const std::string& program, std::ostream& err) {
+  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
+  std::string reason;
+  if (console::write_png(screen, path, reason)) return ExitStatus::kOk;
+  report_platform_failure(err, program, "write screenshot", path, reason);
+  return ExitStatus::kPlatformFailure;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const ProgramInfo& info,
+        WindowFactory window_factory, ProgramStreams streams) {
+  const auto parsed = parse_options(args);
+  if (!parsed.options) {
+    streams.err << info.name << ": " << parsed.error << "\nTry '" << info.name
+                << " --help' for the options.\n";
+    return code_of(ExitStatus::kUsage);
+  }
+  const Options& options = *parsed.options;
+  if (options.help) {
+    streams.out << usage_text(info.name);
+    return code_of(ExitStatus::kOk);
+  }
+  if (options.version) {
+    streams.out << info.name << ' ' << NECVIEW_VERSION << '\n';
+    return code_of(ExitStatus::kOk);
+  }
+
+  auto state = std::make_unique<ProgramState>();
+  state->mirror = info.mirror;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  if (!name) {
+    streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
+    return code_of(ExitStatus::kUsage);
+  }
+  state->deck_name = std::move(*name);
+
+  if (options.wires) {
+    if (!open_deck(*state)) {
+      report_platform_failure(streams.err, info.name, "open deck",
+                              console::trim_blanks(state->deck_name), std::strerror(errno));
+      return code_of(ExitStatus::kPlatformFailure);
+    }
+    return code_of(list_wires(*state, info.name, streams.out, streams.err));
+  }
+
+  auto front = make_front_end(options, info, state->deck_name, window_factory);
+  console::Console console;
+  console.front = front.get();
+  ExitStatus status = run_display(*state, console, info, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  if (status == ExitStatus::kOk) status = shot;
+  return code_of(status);
+}
+
+}  // namespace shell

@@ -1,0 +1,34 @@
+// The top of the program: the command line, start-up, the display mode, the structure cycle and the
+// exit. Both programs run this; they differ only in the mirror setting.
+#pragma once
+
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/console/window_front_end.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+struct ProgramInfo {
+  std::string name;  // "tolvane" or "velmira"
+  Mirror mirror = Mirror::kNone;
+};
+
+using WindowFactory = std::unique_ptr<console::FrontEnd> (*)(const console::WindowSettings&);
+
+struct ProgramStreams {
+  std::istream& in;   // the deck-name prompt's answers
+  std::ostream& out;  // the prompt, listings, help
+  std::ostream& err;  // messages about errors
+};
+
+// Runs the program over the arguments after its name and gives the exit status. Without a key
+// script the window comes from `window_factory` (none: no window can be opened).
+int run(const std::vector<std::string>& args, const ProgramInfo& info,
+        WindowFactory window_factory, ProgramStreams streams);
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+// The program-wide state of a run, owned by the program and passed by reference to what needs it.
+#pragma once
+
+#include <cmath>
+#include <string>
+
+#include "deck/deck_reader.h"
+#include "geometry/wire_table.h"
+#include "shell/console/text_file.h"
+
+namespace shell {
+
+enum class Mirror { kNone, kX };
+
+struct ProgramState {
+  // atan(1) * 4 / 180 in double precision: every conversion of degrees to radians uses it.
+  double deg_to_rad = std::atan(1.0) * 4.0 / 180.0;
+  Mirror mirror = Mirror::kNone;
+  geometry::WireTable table;  // reserved once for the whole run
+  std::string deck_name;      // as given or typed; the file opened is the trimmed name
+  console::TextFile deck_file;
+  deck::DeckPosition position;
+  bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
+  bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
+  int structure_number = 0;          // of the structure in the table, counted in reading order
+};
+
+}  // namespace shell

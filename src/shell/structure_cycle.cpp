@@ -1,0 +1,41 @@
+#include "shell/structure_cycle.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "shell/console/text_file.h"
+
+namespace shell {
+
+bool open_deck(ProgramState& state) {
+  // The file test trims the name; the file opened must be the one it tested.
+  if (!state.deck_file.open(console::trim_blanks(state.deck_name))) return false;
+  state.position = deck::DeckPosition{};
+  state.position.file = &state.deck_file;
+  return true;
+}
+
+std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
+  state.end_of_deck_flag = false;
+  state.table.wire_count = 0;
+  geometry::BuildContext context{state.table, state.next_structure_flag, state.deg_to_rad};
+  const auto result = deck::read_structure(state.position, context);
+  if (result.error) return result.error;
+  state.end_of_deck_flag = result.end_of_deck;
+  ++state.structure_number;
+  if (state.table.wire_count == 0) {
+    return deck::DeckError{deck::DeckErrorKind::kNoWires, 0, {}, {}};
+  }
+  if (state.position.card_line.rfind("NX", 0) == 0) state.next_structure_flag = true;
+  return std::nullopt;
+}
+
+bool home_is_honoured(const ProgramState& state) { return state.next_structure_flag; }
+
+bool prepare_next_structure(ProgramState& state) {
+  if (!state.end_of_deck_flag) return true;
+  state.structure_number = 0;
+  return deck::rewind_deck(state.position);
+}
+
+}  // namespace shell

@@ -1,0 +1,28 @@
+// The structure cycle: read one structure of the open deck into the wire table, note how it ended,
+// and move on to the next one (rewinding after the last) when HOME is honoured.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "deck/deck_error.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+// Opens the deck under its trimmed name; false with errno set when it cannot be opened.
+bool open_deck(ProgramState& state);
+
+// Reads the next structure. An error stops the run: a deck error, a read failure, or a structure
+// that holds no wire ("No GW, GA, or GH cards!"). On success the next-structure flag is set when an
+// NX card ended the structure.
+std::optional<deck::DeckError> read_next_structure(ProgramState& state);
+
+// Whether HOME is honoured: only once a structure has ended at an NX card.
+bool home_is_honoured(const ProgramState& state);
+
+// Prepares for the next structure after HOME: rewinds the deck when the last one read ended the
+// deck. False when the rewind fails.
+bool prepare_next_structure(ProgramState& state);
+
+}  // namespace shell

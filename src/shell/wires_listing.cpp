@@ -1,0 +1,57 @@
+#include "shell/wires_listing.h"
+
+#include <array>
+#include <charconv>
+
+#include "shell/report.h"
+#include "shell/structure_cycle.h"
+
+namespace shell {
+
+namespace {
+
+template <typename T>
+void put_number(std::string& row, T value) {
+  std::array<char, 32> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+  row.append(text.data(), result.ptr);
+}
+
+}  // namespace
+
+void write_structure_listing(std::ostream& out, int structure_number,
+                             const geometry::WireTable& table) {
+  out << "# structure " << structure_number << '\n'
+      << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
+  std::string row;
+  for (int i = 1; i <= table.wire_count; ++i) {
+    const auto& wire = table.wires[static_cast<std::size_t>(i)];
+    row.clear();
+    put_number(row, wire.tag);
+    row += '\t';
+    put_number(row, wire.segs);
+    for (const float value :
+         {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
+      row += '\t';
+      put_number(row, value);
+    }
+    row += '\n';
+    out << row;
+  }
+}
+
+ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
+                      std::ostream& err) {
+  for (;;) {
+    if (const auto error = read_next_structure(state)) {
+      out << std::flush;
+      return report_deck_error(err, program, console::trim_blanks(state.deck_name), *error);
+    }
+    write_structure_listing(out, state.structure_number, state.table);
+    if (state.end_of_deck_flag) break;
+  }
+  out << std::flush;
+  return ExitStatus::kOk;
+}
+
+}  // namespace shell

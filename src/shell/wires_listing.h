@@ -1,0 +1,23 @@
+// The wire listing: the wire table of each structure of the deck, in deck order, as tab-separated
+// text, with every number written as the shortest text that reads back to the stored value.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "geometry/wire_table.h"
+#include "shell/exit_status.h"
+#include "shell/program_state.h"
+
+namespace shell {
+
+// Writes "# structure N", the header and one row per wire.
+void write_structure_listing(std::ostream& out, int structure_number,
+                             const geometry::WireTable& table);
+
+// Lists every structure of the open deck up to the one that ends it (EN or the end of the file).
+// A deck error ends the listing with its message on `err`; the rows already written stand.
+ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace shell
