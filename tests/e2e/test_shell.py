@@ -1,0 +1,138 @@
+"""The programs as a user runs them: the command line, the deck-name prompt, the display modes,
+the structure cycle, the wire listing and the messages that end a run."""
+import os
+
+from e2e_support import main, png_size, run, write_deck
+
+NO_GRAPHICS = "\nYou need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.\n"
+
+
+def no_display_gives_the_mode_message(c):
+    r = run(c.tolvane, ["--display", "none", "--keys", "ESC", os.path.join(c.examples, "dipole.nec")])
+    assert r.status == 3, r
+    assert r.err == NO_GRAPHICS, r
+    assert r.out == "", r
+
+
+def vga_and_ega_screens(c):
+    for display, height in (("vga", 480), ("ega", 350)):
+        shot = os.path.join(c.scratch, f"{display}.png")
+        r = run(c.tolvane, ["--display", display, "--keys", "ESC", "--screenshot", shot,
+                            os.path.join(c.examples, "yagi3.nec")])
+        assert r.status == 0, r
+        assert png_size(shot) == (640, height), png_size(shot)
+
+
+def usage_errors(c):
+    deck = os.path.join(c.examples, "dipole.nec")
+    for args, named in ((["--bogus", deck], "--bogus"), (["--keys", "UP WARP", deck], "WARP"),
+                        (["--display", "cga", deck], "cga")):
+        r = run(c.tolvane, args)
+        assert r.status == 2, r
+        assert named in r.err and "--help" in r.err, r
+
+
+def help_and_version(c):
+    r = run(c.velmira, ["--help"])
+    assert r.status == 0 and "Usage: velmira" in r.out and "--wires" in r.out, r
+    r = run(c.tolvane, ["--version"])
+    assert r.status == 0 and r.out.startswith("tolvane "), r
+
+
+def screenshot_that_cannot_be_written(c):
+    path = os.path.join(c.scratch, "no-such-folder", "shot.png")
+    r = run(c.tolvane, ["--keys", "ESC", "--screenshot", path, os.path.join(c.examples, "dipole.nec")])
+    assert r.status == 4, r
+    lines = r.err.strip().splitlines()
+    assert len(lines) == 1 and "screenshot" in lines[0] and path in lines[0], r
+    assert "No such file or directory" in lines[0], r
+
+
+def wires_listing_of_a_dipole(c):
+    r = run(c.tolvane, ["--wires", os.path.join(c.examples, "dipole.nec")])
+    assert r.status == 0, r
+    assert r.out == ("# structure 1\nTAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n"
+                     "1\t21\t0\t0\t-0.5\t0\t0\t0.5\t0.001\n"), r
+
+
+def wires_listing_of_every_structure_is_the_same_in_both_programs(c):
+    deck = os.path.join(c.examples, "three_structures.nec")
+    t = run(c.tolvane, ["--wires", deck])
+    v = run(c.velmira, ["--wires", deck])
+    assert t.status == 0 and v.status == 0, (t, v)
+    assert t.out == v.out, (t, v)
+    headers = [line for line in t.out.splitlines() if line.startswith("# structure")]
+    assert headers == ["# structure 1", "# structure 2", "# structure 3"], t
+    assert "5\t5\t0\t0\t0\t0\t-2.5\t-0.5\t0.005" in t.out, t
+
+
+def prompt_until_a_deck_opens(c):
+    deck = os.path.join(c.examples, "dipole.nec")
+    r = run(c.tolvane, ["--wires"], stdin=f"\n{c.scratch}/missing.nec\n{c.scratch}\n{deck}\n".encode())
+    assert r.status == 0, r
+    assert r.out.startswith("NEC input file name?" * 4 + "# structure 1\n"), r
+
+
+def prompt_at_end_of_input_stops(c):
+    r = run(c.tolvane, ["--keys", "ESC"], stdin=b"")
+    assert r.status == 2, r
+    assert r.out.startswith("NEC input file name?"), r
+    assert "deck" in r.err, r
+    r = run(c.tolvane, ["--wires", os.path.join(c.scratch, "absent.nec")], stdin=b"also-absent\n")
+    assert r.status == 2 and r.out.count("NEC input file name?") == 2, r
+
+
+def name_with_blanks_around_it_opens(c):
+    deck = os.path.join(c.examples, "dipole.nec")
+    for program in (c.tolvane,):
+        r = run(program, ["--wires", "  " + deck + "   "])
+        assert r.status == 0 and "# structure 1" in r.out, r
+        r = run(program, ["--keys", "ESC"], stdin=(deck + "  \n").encode())
+        assert r.status == 0, r
+
+
+def deck_errors_end_with_status_1(c):
+    over = write_deck(c.scratch, "over.nec", "CE\nGW 1 5 0 0 0 1 0 0 0.0010000001\nEN\n")
+    r = run(c.tolvane, ["--keys", "ESC", over])
+    assert r.status == 1, r
+    assert r.err.startswith("\nRAD parameter on GW card longer than 10 characters.\n\n"), r
+    assert "line 2" in r.err and "GW card" in r.err, r
+
+    none = write_deck(c.scratch, "none.nec", "CM only comments\nCE\nGE\nEN\n")
+    r = run(c.tolvane, ["--keys", "ESC", none])
+    assert r.status == 1 and r.err == "No GW, GA, or GH cards!\n", r
+    r = run(c.tolvane, ["--wires", none])
+    assert r.status == 1 and r.err == "No GW, GA, or GH cards!\n" and r.out == "", r
+
+
+def listing_rows_stand_before_a_later_error(c):
+    deck = write_deck(c.scratch, "later.nec",
+                      "CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 1 1 0 0 0 1 0 0 1.234567890123\nGE\nEN\n")
+    r = run(c.tolvane, ["--wires", deck])
+    assert r.status == 1, r
+    assert r.out.startswith("# structure 1\n") and "# structure 2" not in r.out, r
+    assert "RAD parameter on GW card longer than 10 characters." in r.err, r
+
+
+def home_steps_through_the_structures(c):
+    three = os.path.join(c.examples, "three_structures.nec")
+    # HOME is honoured after NX; after the third (EN) the deck is read from its start again.
+    r = run(c.tolvane, ["--keys", "HOME HOME HOME HOME HOME G ESC", three])
+    assert r.status == 0, r
+    # The second structure has no geometry: HOME ends the run with the message.
+    empty_second = write_deck(c.scratch, "second.nec",
+                              "CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM nothing\nCE\nGE\nEN\n")
+    r = run(c.tolvane, ["--keys", "ESC", empty_second])
+    assert r.status == 0, r
+    r = run(c.tolvane, ["--keys", "HOME ESC", empty_second])
+    assert r.status == 1 and r.err == "No GW, GA, or GH cards!\n", r
+    # A single structure (no NX): HOME does nothing.
+    r = run(c.tolvane, ["--keys", "HOME HOME ESC", os.path.join(c.examples, "dipole.nec")])
+    assert r.status == 0, r
+
+
+main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors, help_and_version,
+      screenshot_that_cannot_be_written, wires_listing_of_a_dipole,
+      wires_listing_of_every_structure_is_the_same_in_both_programs, prompt_until_a_deck_opens,
+      prompt_at_end_of_input_stops, name_with_blanks_around_it_opens, deck_errors_end_with_status_1,
+      listing_rows_stand_before_a_later_error, home_steps_through_the_structures])

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "shell/console/text_file.h"
+
+namespace console {
+namespace {
+
+class TextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string write(const std::string& name, const std::string& bytes) {
+    const auto path = (folder_ / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  static std::vector<std::string> all_lines(TextFile& file) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (!file.at_end()) {
+      EXPECT_TRUE(file.read_line(line));
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(TextFileTest, LineEndsAreLfOrCrLfAndBelongToNoLine) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"CE\nGW\n", {"CE", "GW"}},
+      {"CE\r\nGW\r\n", {"CE", "GW"}},
+      {"CE\r\nGW\nEN", {"CE", "GW", "EN"}},  // mixed, and no line end at the end
+      {"\n\nA\n", {"", "", "A"}},
+      {"A\rB\n", {"A\rB"}},  // a lone CR is part of the line
+      {std::string("N\0L\n", 4), {std::string("N\0L", 3)}},
+  };
+  for (const auto& c : cases) {
+    TextFile file;
+    ASSERT_TRUE(file.open(write("deck.nec", c.bytes)));
+    EXPECT_EQ(all_lines(file), c.lines);
+  }
+}
+
+TEST_F(TextFileTest, LongLinesCrossTheReadBufferAndRewindStartsAgain) {
+  const std::string long_line(300000, 'x');
+  TextFile file;
+  ASSERT_TRUE(file.open(write("long.nec", "first\r\n" + long_line + "\r\nlast")));
+  EXPECT_EQ(all_lines(file), (std::vector<std::string>{"first", long_line, "last"}));
+  ASSERT_TRUE(file.rewind());
+  std::string line;
+  ASSERT_FALSE(file.at_end());
+  ASSERT_TRUE(file.read_line(line));
+  EXPECT_EQ(line, "first");
+}
+
+TEST_F(TextFileTest, AFolderIsNotADeck) {
+  TextFile file;
+  EXPECT_FALSE(file.open(folder_.string()));
+  EXPECT_FALSE(file.is_open());
+}
+
+TEST_F(TextFileTest, FileTestTrimsBlanksAndTellsWhyItFailed) {
+  const std::string deck = write("deck.nec", "CE\n");
+  EXPECT_EQ(file_test(deck), 1);
+  EXPECT_EQ(file_test("  " + deck + "   "), 1);
+  EXPECT_EQ(file_test((folder_ / "missing.nec").string()), 0);
+  EXPECT_EQ(file_test((folder_ / "no-such-folder" / "deck.nec").string()), 3);
+  EXPECT_EQ(file_test(folder_.string()), 2);
+  EXPECT_EQ(file_test(""), 0);
+  EXPECT_EQ(file_test(std::string(5000, 'a')), 2);
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "shell/options.h"
+
+namespace shell {
+namespace {
+
+TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string deck_name;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"dipole.nec"}, "dipole.nec"},
+      {{"my", "Deck.NEC"}, "my Deck.NEC"},
+      {{"  lead.nec", "x"}, "lead.nec x"},
+      {{"--wires", "a.nec", "--display", "ega", "b"}, "a.nec b"},
+      {{"--", "--wires", "-x"}, "--wires -x"},
+      {{"-"}, "-"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_options(c.args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->deck_name, c.deck_name);
+  }
+}
+
+TEST(Options, ReadsEachOption) {
+  const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
+                                     "out.png", "--zoom", "3", "--wires", "deck.nec"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  const Options& o = *parsed.options;
+  ASSERT_TRUE(o.keys);
+  EXPECT_EQ(o.keys->keys.size(), 4U);
+  EXPECT_EQ(o.display, console::DisplayOffer::kEga);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_EQ(o.zoom, 3);
+  EXPECT_TRUE(o.wires);
+  EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
+  EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
+}
+
+TEST(Options, RefusesBadCommandLinesWithAReason) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;  // what the reason must mention
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"-x", "deck.nec"}, "-x"},
+      {{"--keys", "UP WARP"}, "WARP"},
+      {{"--keys"}, "--keys"},
+      {{"--display", "cga"}, "cga"},
+      {{"--zoom", "0"}, "0"},
+      {{"--zoom", "two"}, "two"},
+      {{"--screenshot"}, "--screenshot"},
+      {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
+      {{"--wires=yes"}, "--wires"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_options(c.args);
+    EXPECT_FALSE(parsed.options) << c.named;
+    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace shell
