@@ -1,0 +1,89 @@
+#include "shell/console/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "shell/console/front_end.h"
+
+namespace console {
+namespace {
+
+std::string ext(int scan_code) { return std::string{'\0', static_cast<char>(scan_code)}; }
+
+struct NamedKey {
+  const char* name;
+  std::string key;
+};
+
+class KeyNameTest : public ::testing::TestWithParam<NamedKey> {};
+
+TEST_P(KeyNameTest, NameGivesItsPcKeyString) {
+  std::string error;
+  const auto script = parse_key_script(GetParam().name, error);
+  ASSERT_TRUE(script.has_value()) << error;
+  ASSERT_EQ(script->keys.size(), 1U);
+  EXPECT_EQ(script->keys[0], GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllNames, KeyNameTest,
+    ::testing::Values(NamedKey{"ESC", "\x1b"}, NamedKey{"ENTER", "\r"}, NamedKey{"SPACE", " "},
+                      NamedKey{"TAB", "\t"}, NamedKey{"BKSP", "\b"}, NamedKey{"UP", ext(72)},
+                      NamedKey{"DOWN", ext(80)}, NamedKey{"LEFT", ext(75)},
+                      NamedKey{"RIGHT", ext(77)}, NamedKey{"PGUP", ext(73)},
+                      NamedKey{"PGDN", ext(81)}, NamedKey{"HOME", ext(71)},
+                      NamedKey{"END", ext(79)}, NamedKey{"INS", ext(82)}, NamedKey{"DEL", ext(83)},
+                      NamedKey{"F1", ext(59)}, NamedKey{"F2", ext(60)}, NamedKey{"F5", ext(63)},
+                      NamedKey{"F9", ext(67)}, NamedKey{"F10", ext(68)}));
+
+TEST(KeyScript, ExtendedKeysAreTwoCharactersWithALeadingZero) {
+  std::string error;
+  const auto script = parse_key_script("HOME F10", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  for (const std::string& key : script->keys) {
+    ASSERT_EQ(key.size(), 2U);
+    EXPECT_EQ(key[0], '\0');
+  }
+}
+
+TEST(KeyScript, SingleCharactersAreTheirOwnKeysInOrder) {
+  std::string error;
+  const auto script = parse_key_script("PGUP RIGHT RIGHT n 1 2 ENTER c ESC", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  const std::vector<std::string> expected{ext(73), ext(77), ext(77), "n", "1", "2",
+                                          "\r",    "c",     "\x1b"};
+  EXPECT_EQ(script->keys, expected);
+}
+
+TEST(KeyScript, AnyWhiteSpaceSeparatesAndCapitalsAndSignsStay) {
+  std::string error;
+  const auto script = parse_key_script("  G\t+\n\n-\r\nO  E  ", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  const std::vector<std::string> expected{"G", "+", "-", "O", "E"};
+  EXPECT_EQ(script->keys, expected);
+}
+
+TEST(KeyScript, EmptyOrBlankScriptHasNoKeys) {
+  for (const char* text : {"", "   ", "\n\t "}) {
+    std::string error;
+    const auto script = parse_key_script(text, error);
+    ASSERT_TRUE(script.has_value()) << "script '" << text << "': " << error;
+    EXPECT_TRUE(script->keys.empty()) << "script '" << text << "'";
+  }
+}
+
+TEST(KeyScript, UnknownNameIsRefusedAndNamed) {
+  // Names are written in capitals exactly; near misses are not guessed at.
+  for (const char* token : {"FOO", "esc", "Enter", "F0", "F11", "PGUPX", "ab"}) {
+    std::string error;
+    const auto script = parse_key_script(std::string("UP ") + token + " ESC", error);
+    EXPECT_FALSE(script.has_value()) << token;
+    EXPECT_NE(error.find(std::string("\"") + token + "\""), std::string::npos)
+        << token << ": " << error;
+  }
+}
+
+}  // namespace
+}  // namespace console

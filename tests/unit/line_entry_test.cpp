@@ -1,0 +1,173 @@
+#include "shell/console/line_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/console/key_script.h"
+#include "shell/console/script_front_end.h"
+#include "shell/console/text_overlay.h"
+
+namespace console {
+namespace {
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+const char kPrompt[] = "Enter segment number? ";
+
+// A console on the graphics screen, its keys from a script.
+class Entry {
+ public:
+  explicit Entry(const std::string& keys, ScreenMode mode = ScreenMode::kVga)
+      : front_(script_of(keys), DisplayOffer::kVga) {
+    console_.front = &front_;
+    console_.screen.set_mode(mode);
+  }
+  Console& console() { return console_; }
+  Screen& screen() { return console_.screen; }
+  // What follows the prompt in its row, trailing blanks removed.
+  std::string typed(int row, int column) {
+    std::string text = row_text(screen(), row).substr(static_cast<std::size_t>(column - 1));
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+  }
+
+ private:
+  static KeyScript script_of(const std::string& keys) {
+    std::string error;
+    auto script = parse_key_script(keys, error);
+    EXPECT_TRUE(script.has_value()) << error;
+    return script.value_or(KeyScript{});
+  }
+  ScriptFrontEnd front_;
+  Console console_;
+};
+
+struct NumberCase {
+  const char* keys;
+  std::optional<std::int32_t> value;
+  const char* echo;  // what stands after the prompt once the entry ends
+};
+
+class WholeNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(WholeNumberTest, ReadsTypedNumberWithEcho) {
+  const NumberCase& c = GetParam();
+  Entry entry(c.keys);
+  locate(entry.screen(), 20, 10);
+  write_text(entry.screen(), kPrompt);
+  EXPECT_EQ(enter_whole_number(entry.console()), c.value) << c.keys;
+  EXPECT_EQ(entry.typed(20, 10), std::string(kPrompt).substr(0, 21) + (c.echo[0] ? " " : "") +
+                                     c.echo)
+      << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WholeNumberTest,
+    ::testing::Values(
+        NumberCase{"1 2 ENTER", 12, "12"}, NumberCase{"ENTER", 0, ""},
+        NumberCase{"- 5 ENTER", -5, "-5"}, NumberCase{"- ENTER", 0, "-"},
+        NumberCase{"0 0 7 ENTER", 7, "007"},
+        // A minus counts only in front; letters, blanks and extended keys are not taken.
+        NumberCase{"5 - 3 ENTER", 53, "53"}, NumberCase{"- - 4 ENTER", -4, "-4"},
+        NumberCase{"a 7 SPACE x + . ENTER", 7, "7"}, NumberCase{"UP 4 F1 HOME ENTER", 4, "4"},
+        NumberCase{"TAB 6 INS ENTER", 6, "6"},
+        // Backspace takes back the last character, and nothing of the prompt.
+        NumberCase{"1 2 BKSP 3 ENTER", 13, "13"}, NumberCase{"BKSP BKSP 8 ENTER", 8, "8"},
+        NumberCase{"- BKSP 5 ENTER", 5, "5"}, NumberCase{"- 1 BKSP BKSP - 2 ENTER", -2, "-2"},
+        NumberCase{"9 BKSP BKSP BKSP ENTER", 0, ""},
+        // Beyond 32 bits the value is held at the nearest end.
+        NumberCase{"2 1 4 7 4 8 3 6 4 7 ENTER", kMax, "2147483647"},
+        NumberCase{"2 1 4 7 4 8 3 6 4 8 ENTER", kMax, "2147483648"},
+        NumberCase{"- 2 1 4 7 4 8 3 6 4 8 ENTER", kMin, "-2147483648"},
+        NumberCase{"- 2 1 4 7 4 8 3 6 4 9 ENTER", kMin, "-2147483649"},
+        NumberCase{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 ENTER", kMax, "99999999999999999999"},
+        // ESC abandons, also when the script has run out.
+        NumberCase{"1 2 ESC", std::nullopt, "12"}, NumberCase{"3", std::nullopt, "3"}));
+
+TEST(WholeNumber, EntryEndsWithTheCursorAfterTheEcho) {
+  Entry entry("4 2 ENTER 9");
+  locate(entry.screen(), 20, 10);
+  ASSERT_EQ(enter_whole_number(entry.console()), 42);
+  EXPECT_EQ(entry.screen().cursor.row, 20);
+  EXPECT_EQ(entry.screen().cursor.column, 12);
+  // ENTER ends the entry: the next key is left for the caller.
+  EXPECT_EQ(wait_key(entry.console()), "9");
+}
+
+TEST(WholeNumber, WorksInTheLowerModeToo) {
+  Entry entry("- 3 0 ENTER", ScreenMode::kEga);
+  locate(entry.screen(), 20, 10);
+  EXPECT_EQ(enter_whole_number(entry.console()), -30);
+  EXPECT_EQ(entry.typed(20, 10), "-30");
+}
+
+TEST(LineEntry, TakesPrintableCharactersUpToTheLimit) {
+  struct Case {
+    const char* keys;
+    std::size_t max_length;
+    std::optional<std::string> line;
+  };
+  const std::vector<Case> cases{
+      {"a SPACE B + ENTER", 10, "a B+"},
+      {"a b c d e ENTER", 3, "abc"},
+      {"a b c BKSP d ENTER", 3, "abd"},
+      {"x TAB LEFT DEL y ENTER", 10, "xy"},
+      {"ENTER", 10, ""},
+      {"q ESC", 10, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Entry entry(c.keys);
+    locate(entry.screen(), 3, 5);
+    EXPECT_EQ(enter_line(entry.console(), c.max_length), c.line) << c.keys;
+    EXPECT_EQ(entry.typed(3, 5), c.line.value_or("q")) << c.keys;
+  }
+}
+
+TEST(LineEntry, BackspaceReachesBackAcrossTheRowStart) {
+  // The first two characters fill the row's last two cells; the third opens the next row.
+  Entry entry("a b c BKSP BKSP x y ENTER");
+  locate(entry.screen(), 5, 79);
+  EXPECT_EQ(enter_line(entry.console(), 20), "axy");
+  EXPECT_EQ(entry.typed(5, 79), "ax");
+  EXPECT_EQ(entry.typed(6, 1), "y");
+}
+
+TEST(LineEntry, BackspaceInTheLastCellOfARow) {
+  Entry entry("a b BKSP c ENTER");
+  locate(entry.screen(), 5, 79);
+  EXPECT_EQ(enter_line(entry.console(), 20), "ac");
+  EXPECT_EQ(entry.typed(5, 79), "ac");
+  EXPECT_EQ(entry.typed(6, 1), "");
+}
+
+TEST(ReadStreamLine, SplitsOnLfAndCrLf) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"", {}},
+      {"\n", {""}},
+      {"abc\ndef\n", {"abc", "def"}},
+      {"abc\r\n\r\nlast", {"abc", "", "last"}},
+      {"  name with blanks  \r\n", {"  name with blanks  "}},
+      // A CR is a line end only in front of an LF.
+      {"a\rb\n", {"a\rb"}},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    std::vector<std::string> lines;
+    while (auto line = read_stream_line(in)) lines.push_back(*line);
+    EXPECT_EQ(lines, c.lines) << c.text;
+    EXPECT_FALSE(read_stream_line(in).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace console

@@ -1,0 +1,100 @@
+#include "shell/console/script_front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/console/console.h"
+
+namespace console {
+namespace {
+
+const std::string kEsc(1, kEscKey);
+
+struct OfferCase {
+  DisplayOffer offer;
+  bool vga;
+  bool ega;
+};
+
+class DisplayOfferTest : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(DisplayOfferTest, ModesOpenAsTheDisplayOffers) {
+  const OfferCase& c = GetParam();
+  EXPECT_EQ(offers(c.offer, ScreenMode::kVga), c.vga);
+  EXPECT_EQ(offers(c.offer, ScreenMode::kEga), c.ega);
+  ScriptFrontEnd front(KeyScript{}, c.offer);
+  EXPECT_EQ(front.open_mode(ScreenMode::kVga), c.vga);
+  EXPECT_EQ(front.open_mode(ScreenMode::kEga), c.ega);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, DisplayOfferTest,
+                         ::testing::Values(OfferCase{DisplayOffer::kVga, true, true},
+                                           OfferCase{DisplayOffer::kEga, false, true},
+                                           OfferCase{DisplayOffer::kNone, false, false}));
+
+TEST(ExtendedKey, IsZeroThenScanCode) {
+  const std::string key = extended_key(scan::kPgDn);
+  ASSERT_EQ(key.size(), 2U);
+  EXPECT_EQ(key[0], '\0');
+  EXPECT_EQ(key[1], 81);
+}
+
+TEST(ScriptFrontEnd, KeysComeInOrderThenEscForever) {
+  ScriptFrontEnd front(KeyScript{{"a", extended_key(scan::kUp), "\r"}}, DisplayOffer::kVga);
+  EXPECT_EQ(front.read_key(), "a");
+  EXPECT_EQ(front.read_key(), extended_key(scan::kUp));
+  EXPECT_EQ(front.read_key(), "\r");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(front.read_key(), kEsc);
+}
+
+TEST(ScriptFrontEnd, EmptyScriptGivesEscAtOnce) {
+  ScriptFrontEnd front(KeyScript{}, DisplayOffer::kVga);
+  Screen screen;
+  EXPECT_EQ(front.wait_key(screen), kEsc);
+}
+
+TEST(ScriptFrontEnd, WaitingShowsTheScreenFirst) {
+  ScriptFrontEnd front(KeyScript{{"x", "y"}}, DisplayOffer::kVga);
+  Screen screen;
+  EXPECT_EQ(front.wait_key(screen), "x");
+  EXPECT_EQ(front.shows(), 1);
+  EXPECT_EQ(front.read_key(), "y");
+  EXPECT_EQ(front.shows(), 1);
+  EXPECT_EQ(front.wait_key(screen), kEsc);
+  EXPECT_EQ(front.shows(), 2);
+}
+
+TEST(ConsoleKeys, GoThroughTheFrontEnd) {
+  ScriptFrontEnd front(KeyScript{{"1", "2"}}, DisplayOffer::kVga);
+  Console console;
+  console.front = &front;
+  EXPECT_EQ(read_key(console), "1");
+  EXPECT_EQ(wait_key(console), "2");
+  EXPECT_EQ(front.shows(), 1);
+  EXPECT_EQ(wait_key(console), kEsc);
+}
+
+TEST(ConsoleKeys, WithoutAFrontEndNoKeyIsPendingAndWaitingEndsAsEsc) {
+  Console console;
+  EXPECT_EQ(read_key(console), "");
+  EXPECT_EQ(wait_key(console), kEsc);
+}
+
+TEST(ConsoleBeep, IsCountedHeadlessAndWithoutAFrontEnd) {
+  ScriptFrontEnd front(KeyScript{{"q"}}, DisplayOffer::kVga);
+  Console console;
+  console.front = &front;
+  beep(console);
+  beep(console);
+  EXPECT_EQ(console.beeps, 2);
+  // The bell takes no key from the script.
+  EXPECT_EQ(read_key(console), "q");
+
+  Console bare;
+  beep(bare);
+  EXPECT_EQ(bare.beeps, 1);
+}
+
+}  // namespace
+}  // namespace console
