@@ -4,8 +4,10 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
+#include "deck/card_table.h"
 #include "deck/deck_error.h"
 #include "geometry/build_context.h"
 #include "shell/console/text_file.h"
@@ -17,6 +19,11 @@ struct DeckPosition {
   console::TextFile* file = nullptr;
   std::string card_line;  // the line last read; after a structure, the line that ended it
   int line_number = 0;    // of card_line, from 1; 0 before the first line
+  // Working buffers kept from card to card, so that reading allocates nothing once they have
+  // grown: the fixed card of the card being handled, and the card a handler asked to dispatch
+  // in its place (GR's synthesised GM card).
+  std::string fixed_card;
+  std::string rewritten_card;
 };
 
 struct StructureResult {
@@ -24,10 +31,16 @@ struct StructureResult {
   std::optional<DeckError> error;
 };
 
-// Reads one structure into the table (whose wire_count the caller has set to 0).
+// Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
+// semicolons separate fields like blanks. A deck error stops the reading at its card; a read
+// failure gives kReadFailure with the system's reason as its message.
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context);
 
-// Rewinds the deck to its first byte; false on failure.
+// The same with another card table in place of the program's (for tests of the dispatch).
+StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
+                               std::span<const CardKind> card_kinds);
+
+// Rewinds the deck to its first byte (line numbers count from 1 again); false on failure.
 bool rewind_deck(DeckPosition& position);
 
 }  // namespace deck

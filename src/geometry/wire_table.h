@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace geometry {
@@ -33,5 +34,8 @@ struct WireTable {
 // Records the entry's distance in the extent, unless the next-structure flag is set: the first
 // end counts, and the second only when the first lies exactly at the origin.
 void extent_update(WireTable& table, int index, bool next_structure_flag);
+
+// The reason every handler gives when a card would need a slot past the table capacity.
+std::string table_full_reason();
 
 }  // namespace geometry
