@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/structure_cycle.h"
+
+namespace shell {
+namespace {
+
+// Each structure's first wire carries a tag that names the structure.
+constexpr const char* kThreeEndingAtEn =
+    "CM first\nCE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\n"
+    "CM second\nCE\nGW 2 1 0 0 0 50 0 0 .1\nGW 2 1 0 0 0 1 1 0 .1\nGE\nNX\n"
+    "CM third\nCE\nGW 3 1 0 0 0 1 0 0 .1\nGE\nEN\nGW 9 1 0 0 0 1 0 0 .1\n";
+constexpr const char* kTwoEndingAtEof =
+    "CE\nGW 1 1 0 0 0 2 0 0 .1\nGE\nNX\nCE\nGW 2 1 0 0 0 1 0 0 .1\nGE\n";
+constexpr const char* kSingle = "CE\nGW 1 1 0 0 0 2 0 0 .1\nGE\nEN\n";
+
+class StructureCycle : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove(path_); }
+
+  void open(const char* text) {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("cycle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".nec"))
+                .string();
+    std::ofstream(path_) << text;
+    state_.deck_name = path_ + "  ";  // the trimmed name is opened
+    ASSERT_TRUE(open_deck(state_));
+  }
+
+  // Reads the next structure and gives the tag of its first wire.
+  int next_tag() {
+    const auto error = read_next_structure(state_);
+    EXPECT_FALSE(error) << (error ? error->message : "");
+    return state_.table.wires[1].tag;
+  }
+
+  // HOME: honoured only after NX; rewinds after the last structure.
+  bool home() {
+    if (!home_is_honoured(state_)) return false;
+    EXPECT_TRUE(prepare_next_structure(state_));
+    return true;
+  }
+
+  ProgramState state_;
+  std::string path_;
+};
+
+TEST_F(StructureCycle, ThreeStructuresEndedByEnComeRoundAgain) {
+  open(kThreeEndingAtEn);
+  const int expected[] = {1, 2, 3, 1, 2, 3, 1};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    if (i > 0) ASSERT_TRUE(home());
+    EXPECT_EQ(next_tag(), expected[i]) << "structure read " << i + 1;
+    EXPECT_EQ(state_.end_of_deck_flag, expected[i] == 3);
+    EXPECT_EQ(state_.structure_number, expected[i]);
+  }
+  EXPECT_EQ(state_.table.wire_count, 1);
+}
+
+TEST_F(StructureCycle, ExtentIsTakenFromTheFirstStructureOnly) {
+  open(kThreeEndingAtEn);
+  next_tag();
+  EXPECT_EQ(state_.table.extent, 1.0F);
+  ASSERT_TRUE(home());
+  next_tag();  // the second structure reaches x = 50, yet the extent stands
+  EXPECT_EQ(state_.table.extent, 1.0F);
+  EXPECT_EQ(state_.table.wire_count, 2);
+}
+
+TEST_F(StructureCycle, ALastStructureEndingAtTheEndOfTheFileRewinds) {
+  open(kTwoEndingAtEof);
+  EXPECT_EQ(next_tag(), 1);
+  EXPECT_FALSE(state_.end_of_deck_flag);
+  ASSERT_TRUE(home());
+  EXPECT_EQ(next_tag(), 2);
+  EXPECT_TRUE(state_.end_of_deck_flag);
+  ASSERT_TRUE(home());
+  EXPECT_EQ(next_tag(), 1);
+}
+
+TEST_F(StructureCycle, HomeIsNotHonouredWithoutAnNxCard) {
+  open(kSingle);
+  EXPECT_EQ(next_tag(), 1);
+  EXPECT_TRUE(state_.end_of_deck_flag);
+  EXPECT_FALSE(home());
+}
+
+TEST_F(StructureCycle, AStructureWithoutWiresIsAnError) {
+  open("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM empty\nCE\nGM 0 1 0 0 90 0 0 0\nGE\nEN\n");
+  EXPECT_EQ(next_tag(), 1);
+  ASSERT_TRUE(home());
+  const auto error = read_next_structure(state_);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, deck::DeckErrorKind::kNoWires);
+}
+
+}  // namespace
+}  // namespace shell
