@@ -52,7 +52,9 @@ TEST_F(StructureCycle, ThreeStructuresEndedByEnComeRoundAgain) {
   open(kThreeEndingAtEn);
   const int expected[] = {1, 2, 3, 1, 2, 3, 1};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    if (i > 0) ASSERT_TRUE(home());
+    if (i > 0) {
+      ASSERT_TRUE(home());
+    }
     EXPECT_EQ(next_tag(), expected[i]) << "structure read " << i + 1;
     EXPECT_EQ(state_.end_of_deck_flag, expected[i] == 3);
     EXPECT_EQ(state_.structure_number, expected[i]);
