@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "deck/normalisers.h"
+
+namespace deck {
+namespace {
+
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+// A field right-aligned in its columns.
+std::string right(const std::string& text, std::size_t width) {
+  return blanks(width - text.size()) + text;
+}
+
+// Every over-length message, each for a card whose fields all fit but one: that field is one
+// character wider than its columns, and the fields after it fit again.
+struct OverLengthCase {
+  Normaliser normalise;
+  std::string card_name;
+  std::size_t field_count;
+  std::size_t field_index;  // from 0
+  std::string message;
+};
+
+std::string card_with_wide_field(const OverLengthCase& c) {
+  std::string line = c.card_name;
+  for (std::size_t i = 0; i < c.field_count; ++i) {
+    const std::size_t width = i == 0 ? 3 : i == 1 ? 5 : 10;
+    line += ' ';
+    line += i == c.field_index ? std::string(width + 1, '7') : std::string(width, '1');
+  }
+  return line;
+}
+
+class OverLength : public ::testing::TestWithParam<OverLengthCase> {};
+
+TEST_P(OverLength, NamesTheFirstFieldTooWideForItsColumns) {
+  const std::string line = card_with_wide_field(GetParam());
+  std::string fixed;
+  EXPECT_EQ(GetParam().normalise(line, fixed), GetParam().message) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, OverLength,
+    ::testing::Values(
+        OverLengthCase{normalise_gw, "GW", 9, 0, "ITG parameter on GW card longer than 3 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 1, "NS parameter on GW card longer than 5 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 2, "XW1 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 3, "YW1 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 4, "ZW1 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 5, "XW2 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 6, "YW2 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 7, "ZW2 parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_gw, "GW", 9, 8, "RAD parameter on GW card longer than 10 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 0, "ITG parameter on GA card longer than 3 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 1, "NS parameter on GA card longer than 5 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 2, "RADA parameter on GA card longer than 10 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 3, "ANG1 parameter on GA card longer than 10 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 4, "ANG2 parameter on GA card longer than 10 characters."},
+        OverLengthCase{normalise_ga, "GA", 6, 5, "RAD parameter on GA card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 0, "ITG parameter on GH card longer than 3 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 1, "NS parameter on GH card longer than 5 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 2, "S parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 3, "HL parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 4, "A1 parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 5, "B1 parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 6, "A2 parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 7, "B2 parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gh, "GH", 9, 8, "RAD parameter on GH card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 0, "ITGI parameter on GM card longer than 3 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 1, "NRPT parameter on GM card longer than 5 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 2, "ROX parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 3, "ROY parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 4, "ROZ parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 5, "XS parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 6, "YS parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 7, "ZS parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 8, "F7 parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 9, "F8 parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 10, "F9 parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_gm, "GM", 12, 11, "F10 parameter on GM card longer than 10 characters."},
+        OverLengthCase{normalise_two_integers, "GX", 2, 0,
+                       std::string("I1 parameter on ") + "GX" + " card longer than 3 characters."},
+        OverLengthCase{normalise_two_integers, "GX", 2, 1,
+                       std::string("I2 parameter on ") + "GX" + " card longer than 5 characters."},
+        OverLengthCase{normalise_two_integers, "GR", 2, 0,
+                       std::string("I1 parameter on ") + "GR" + " card longer than 3 characters."},
+        OverLengthCase{normalise_two_integers, "GR", 2, 1,
+                       std::string("I2 parameter on ") + "GR" + " card longer than 5 characters."}));
+
+TEST(OverLength, ReportsTheFirstOfSeveralWideFields) {
+  std::string fixed;
+  EXPECT_EQ(normalise_gw("GW 1 123456 1.0000000000 1.0000000000", fixed),
+            "NS parameter on GW card longer than 5 characters.");
+}
+
+struct NormaliseCase {
+  Normaliser normalise;
+  std::string line;
+  std::string fixed;
+};
+
+class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(Normalise, RightAlignsEachFieldInItsColumns) {
+  std::string fixed = "left over from an earlier card";
+  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed), "") << GetParam().line;
+  EXPECT_EQ(fixed, GetParam().fixed) << GetParam().line;
+}
+
+const std::string kGwFixed = "GW" + right("1", 3) + right("5", 5) + right("0", 10) +
+                             right("0", 10) + right("-0.5", 10) + right("0", 10) +
+                             right("0", 10) + right("0.5", 10) + right("0.001", 10);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, Normalise,
+    ::testing::Values(
+        NormaliseCase{normalise_gw, "GW 1 5 0 0 -0.5 0 0 0.5 0.001", kGwFixed},
+        NormaliseCase{normalise_gw, "GW    1  5   0 0 -0.5 0 0 0.5   0.001     ", kGwFixed},
+        // The first field may follow the name without a blank.
+        NormaliseCase{normalise_gw, "GW1 5 0 0 -0.5 0 0 0.5 0.001", kGwFixed},
+        // Ten or more fields: the extra ones are dropped.
+        NormaliseCase{normalise_gw, "GW 1 5 0 0 -0.5 0 0 0.5 0.001 99 12345678901234", kGwFixed},
+        // Only the name: 78 blanks. Fewer fields: the missing ones are blank.
+        NormaliseCase{normalise_gw, "GW", "GW" + blanks(78)},
+        NormaliseCase{normalise_gw, "GW 3 7 1.5", "GW  3    7       1.5" + blanks(60)},
+        // Fields exactly as wide as their columns fill them.
+        NormaliseCase{normalise_gw, "GW 123 12345 1.2345E-10 -1.234E+10",
+                      "GW12312345" "1.2345E-10" "-1.234E+10" + blanks(50)},
+        // A tab stays in its field and counts for its width.
+        NormaliseCase{normalise_gw, "GW 1\t2 5", "GW1\t2    5" + blanks(70)},
+        // A fixed-column card with its ITG columns blank: NS moves forward into ITG.
+        NormaliseCase{normalise_gw, "GW       5       0.0       0.0",
+                      "GW  5  0.0       0.0" + blanks(60)},
+        NormaliseCase{normalise_ga, "GA 3 4 1 0 90 .01",
+                      "GA  3    4" + right("1", 10) + right("0", 10) + right("90", 10) +
+                          right(".01", 10)},
+        NormaliseCase{normalise_gh, "GH 1 16 1 4 1 1 1 1 .001",
+                      "GH  1   16" + right("1", 10) + right("4", 10) + right("1", 10) +
+                          right("1", 10) + right("1", 10) + right("1", 10) + right(".001", 10)},
+        // GM: nine fields give 80 characters; a tenth gives 110 with F9 and F10 blank.
+        NormaliseCase{normalise_gm, "GM 1 3 0 0 90 0 0 0 1.",
+                      "GM  1    3" + right("0", 10) + right("0", 10) + right("90", 10) +
+                          right("0", 10) + right("0", 10) + right("0", 10) + right("1.", 10)},
+        NormaliseCase{normalise_gm, "GM 1 3 0 0 90 0 0 0 1. 2",
+                      "GM  1    3" + right("0", 10) + right("0", 10) + right("90", 10) +
+                          right("0", 10) + right("0", 10) + right("0", 10) + right("1.", 10) +
+                          right("2", 10) + blanks(20)},
+        NormaliseCase{normalise_gm, "GM 1 3 0 0 90 0 0 0 1. 2 3 4 5",
+                      "GM  1    3" + right("0", 10) + right("0", 10) + right("90", 10) +
+                          right("0", 10) + right("0", 10) + right("0", 10) + right("1.", 10) +
+                          right("2", 10) + right("3", 10) + right("4", 10)},
+        NormaliseCase{normalise_gm, "GM", "GM" + blanks(78)},
+        // GX and GR keep their own name and drop their real fields.
+        NormaliseCase{normalise_two_integers, "GX 1 110 5.0 6.0", "GX  1  110"},
+        NormaliseCase{normalise_two_integers, "GR 0 4", "GR  0    4"},
+        NormaliseCase{normalise_two_integers, "GR", "GR" + blanks(8)}));
+
+TEST(Normalise, GmLengthFollowsWhetherTextRemainsAfterF7) {
+  std::string fixed;
+  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0", fixed), "");
+  EXPECT_EQ(fixed.size(), 80U);
+  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0  ", fixed), "");
+  EXPECT_EQ(fixed.size(), 80U) << "trailing blanks are no text";
+  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0 1", fixed), "");
+  EXPECT_EQ(fixed.size(), 110U);
+}
+
+TEST(Normalise, ReusesTheCallersStringOnceItHasGrown) {
+  std::string fixed;
+  ASSERT_EQ(normalise_gm("GM 1 3 0 0 90 0 0 0 1. 2 3 4", fixed), "");
+  const char* const storage = fixed.data();
+  const std::vector<std::pair<Normaliser, std::string>> cards = {
+      {normalise_gw, "GW 1 5 0 0 -0.5 0 0 0.5 0.001"},
+      {normalise_ga, "GA 3 4 1 0 90 .01"},
+      {normalise_two_integers, "GX 1 110"},
+      {normalise_gm, "GM 1 3 0 0 90 0 0 0 1. 2 3 4"}};
+  for (const auto& [normalise, line] : cards) {
+    ASSERT_EQ(normalise(line, fixed), "");
+    EXPECT_EQ(fixed.data(), storage) << line;
+  }
+}
+
+}  // namespace
+}  // namespace deck

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deck/card_table.h"
+#include "deck/deck_reader.h"
+#include "deck_test_support.h"
+
+namespace deck {
+namespace {
+
+using deck_test::data_path;
+using deck_test::Reader;
+using deck_test::TempDeck;
+
+void expect_same_wire(const geometry::Wire& a, const geometry::Wire& b, int row) {
+  EXPECT_EQ(a.tag, b.tag) << "row " << row;
+  EXPECT_EQ(a.segs, b.segs) << "row " << row;
+  EXPECT_EQ(a.x1, b.x1) << "row " << row;
+  EXPECT_EQ(a.y1, b.y1) << "row " << row;
+  EXPECT_EQ(a.z1, b.z1) << "row " << row;
+  EXPECT_EQ(a.x2, b.x2) << "row " << row;
+  EXPECT_EQ(a.y2, b.y2) << "row " << row;
+  EXPECT_EQ(a.z2, b.z2) << "row " << row;
+  EXPECT_EQ(a.rad, b.rad) << "row " << row;
+}
+
+TEST(ReadStructure, CommasSemicolonsAndBlanksSeparateFieldsAlike) {
+  Reader reader(data_path("deck_separators.nec"));
+  ASSERT_TRUE(reader.opened);
+  const StructureResult result = reader.read();
+  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_EQ(reader.table.wire_count, 5);
+  const geometry::Wire expected{1, 5, 0.0F, 0.0F, -0.5F, 0.0F, 0.0F, 0.5F, 0.001F};
+  for (int i = 1; i <= 5; ++i) expect_same_wire(reader.wire(i), expected, i);
+  EXPECT_EQ(reader.table.extent, 0.25F);
+  EXPECT_TRUE(result.end_of_deck);
+  EXPECT_EQ(reader.position.card_line, "EN");
+  EXPECT_EQ(reader.position.line_number, 9);
+}
+
+TEST(ReadStructure, GeometryEndsAtGsAndItsScaleIsNotApplied) {
+  Reader reader(data_path("deck_gs_before_ge.nec"));
+  ASSERT_TRUE(reader.opened);
+  const StructureResult result = reader.read();
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(reader.table.wire_count, 1) << "the GW after GS belongs to no geometry";
+  EXPECT_EQ(reader.wire(1).x2, 1.0F);
+  EXPECT_TRUE(result.end_of_deck);
+  EXPECT_EQ(reader.position.card_line, "EN");
+}
+
+TEST(ReadStructure, WithoutGeTheNextStructuresCardsJoinTheFirst) {
+  Reader reader(data_path("deck_missing_ge.nec"));
+  ASSERT_TRUE(reader.opened);
+  StructureResult result = reader.read();
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(reader.table.wire_count, 2);
+  EXPECT_EQ(reader.wire(1).tag, 1);
+  EXPECT_EQ(reader.wire(2).tag, 2);
+  EXPECT_FALSE(result.end_of_deck);
+  EXPECT_EQ(reader.position.card_line, "NX");
+  EXPECT_EQ(reader.position.line_number, 9);
+
+  result = reader.read();
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(reader.table.wire_count, 1);
+  EXPECT_EQ(reader.wire(1).tag, 3);
+  EXPECT_TRUE(result.end_of_deck);
+}
+
+TEST(ReadStructure, CardsThatNeedAWireAreIgnoredBeforeTheFirstAndOddNamesAlways) {
+  Reader reader(data_path("deck_before_first_wire.nec"));
+  ASSERT_TRUE(reader.opened);
+  const StructureResult result = reader.read();
+  ASSERT_FALSE(result.error);
+  ASSERT_EQ(reader.table.wire_count, 1) << "gw, \" GW\" and \"G\" are no GW cards";
+  EXPECT_EQ(reader.wire(1).x1, 1.0F);
+}
+
+TEST(ReadStructure, TextAfterEnIsNeverRead) {
+  Reader reader(data_path("deck_garbage_after_en.nec"));
+  ASSERT_TRUE(reader.opened);
+  const StructureResult result = reader.read();
+  ASSERT_FALSE(result.error) << result.error->message;
+  EXPECT_EQ(reader.table.wire_count, 1);
+  EXPECT_TRUE(result.end_of_deck);
+  EXPECT_EQ(reader.position.line_number, 4);
+  EXPECT_FALSE(reader.file.at_end()) << "the lines after EN are still unread";
+}
+
+TEST(ReadStructure, NoCeOrNoGeometryGiveNoWires) {
+  Reader no_ce(data_path("deck_no_ce.nec"));
+  ASSERT_TRUE(no_ce.opened);
+  StructureResult result = no_ce.read();
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(no_ce.table.wire_count, 0);
+  EXPECT_TRUE(result.end_of_deck);
+
+  Reader empty(data_path("deck_no_geometry.nec"));
+  ASSERT_TRUE(empty.opened);
+  result = empty.read();
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(empty.table.wire_count, 0);
+  EXPECT_FALSE(result.end_of_deck);
+  EXPECT_EQ(empty.position.card_line, "NX");
+  result = empty.read();
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(empty.table.wire_count, 1);
+}
+
+TEST(ReadStructure, ExtentDescribesTheFirstStructureOnly) {
+  Reader reader(data_path("deck_two_structures_extent.nec"));
+  ASSERT_TRUE(reader.opened);
+  ASSERT_FALSE(reader.read().error);
+  EXPECT_EQ(reader.table.extent, 25.0F);
+  ASSERT_TRUE(reader.next_structure_flag);
+  ASSERT_FALSE(reader.read().error);
+  ASSERT_EQ(reader.table.wire_count, 1);
+  EXPECT_EQ(reader.wire(1).x1, 100.0F);
+  EXPECT_EQ(reader.table.extent, 25.0F);
+}
+
+struct ErrorCase {
+  std::string deck;
+  DeckErrorKind kind;
+  int line;
+  std::string card;
+  std::string message;
+  int wires_before;  // wire_count when the reading stopped
+};
+
+class ReadStructureErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReadStructureErrors, StopAtTheCardWithItsLineAndReason) {
+  const ErrorCase& c = GetParam();
+  SCOPED_TRACE(c.deck);
+  Reader reader(data_path(c.deck));
+  ASSERT_TRUE(reader.opened);
+  const StructureResult result = reader.read();
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, c.kind);
+  EXPECT_EQ(result.error->line, c.line);
+  EXPECT_EQ(result.error->card, c.card);
+  EXPECT_EQ(result.error->message, c.message);
+  EXPECT_EQ(reader.table.wire_count, c.wires_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Decks, ReadStructureErrors,
+    ::testing::Values(
+        ErrorCase{"deck_over_length.nec", DeckErrorKind::kOverLength, 3, "GW",
+                  "XW2 parameter on GW card longer than 10 characters.", 1},
+        ErrorCase{"deck_ns_out_of_range.nec", DeckErrorKind::kRefused, 4, "GW",
+                  "NS value 40000 does not fit a 16-bit integer", 1},
+        ErrorCase{"deck_infinite_coordinate.nec", DeckErrorKind::kRefused, 3, "GW",
+                  "XW1 value 1E99 is not a finite 32-bit float", 1}));
+
+TEST(ReadStructure, OverLongFieldStopsEvenOnACardIgnoredForWantOfWires) {
+  TempDeck deck("CE\nGM 1 1 0 0 12345678901 0 0 0 1\nGW 1 1 0 0 0 1 0 0 .01\nGE\n");
+  Reader reader(deck.path());
+  const StructureResult result = reader.read();
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
+  EXPECT_EQ(result.error->message, "ROZ parameter on GM card longer than 10 characters.");
+  EXPECT_EQ(result.error->line, 2);
+}
+
+TEST(ReadStructure, RangeEndsOfTheFields) {
+  TempDeck deck(
+      "CE\nGW -99 32767 3.40282E38 0 0 0 0 0 .01\nGW 999 -3E4 -1.4E-45 0 0 0 0 0 1D-3\n"
+      "GW 1 1 0 0 0 0 0 0 -1E99\nGE\n");
+  Reader reader(deck.path());
+  const StructureResult result = reader.read();
+  ASSERT_EQ(reader.table.wire_count, 2);
+  EXPECT_EQ(reader.wire(1).tag, -99);
+  EXPECT_EQ(reader.wire(1).segs, 32767);
+  EXPECT_EQ(reader.wire(1).x1, 3.40282E38F);
+  EXPECT_EQ(reader.wire(2).x1, -std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(reader.wire(2).segs, -30000);
+  EXPECT_EQ(reader.wire(2).rad, 0.001F);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message, "RAD value -1E99 is not a finite 32-bit float");
+  EXPECT_EQ(result.error->line, 4);
+}
+
+// A deck of n GW wires in one structure, each wire tagged with its number modulo 1000.
+std::string many_wires(int n) {
+  std::string text = "CE\n";
+  for (int i = 1; i <= n; ++i) {
+    text += "GW " + std::to_string(i % 1000) + " 1 0 0 0 1 " + std::to_string(i) + " 0 .01\n";
+  }
+  return text + "GE\nEN\n";
+}
+
+TEST(ReadStructure, TwelveThousandWiresFitAndOneMoreIsRefused) {
+  {
+    TempDeck deck(many_wires(geometry::kTableCapacity));
+    Reader reader(deck.path());
+    const StructureResult result = reader.read();
+    ASSERT_FALSE(result.error) << result.error->message;
+    EXPECT_EQ(reader.table.wire_count, 12000);
+    EXPECT_EQ(reader.wire(12000).y2, 12000.0F);
+  }
+  TempDeck deck(many_wires(geometry::kTableCapacity + 1));
+  Reader reader(deck.path());
+  const StructureResult result = reader.read();
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kRefused);
+  EXPECT_EQ(result.error->message, "the wire table is full (12000 wires)");
+  EXPECT_EQ(result.error->line, 12002);
+  EXPECT_EQ(result.error->card, "GW");
+  EXPECT_EQ(reader.table.wire_count, 12000);
+  EXPECT_EQ(reader.table.wires.size(), 12001U) << "nothing is written past slot 12000";
+  EXPECT_EQ(reader.wire(12000).y2, 12000.0F);
+}
+
+TEST(ReadStructure, CrLfDecksReadLikeLfDecks) {
+  for (const char* name : {"deck_separators.nec", "deck_missing_ge.nec"}) {
+    const std::string lf = deck_test::read_whole_file(data_path(name));
+    std::string crlf;
+    for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    TempDeck deck(crlf);
+    Reader with_lf(data_path(name));
+    Reader with_crlf(deck.path());
+    for (int structure = 1; structure <= 2; ++structure) {
+      const StructureResult a = with_lf.read();
+      const StructureResult b = with_crlf.read();
+      ASSERT_FALSE(a.error);
+      ASSERT_FALSE(b.error);
+      EXPECT_EQ(a.end_of_deck, b.end_of_deck) << name;
+      EXPECT_EQ(with_lf.position.card_line, with_crlf.position.card_line) << name;
+      EXPECT_EQ(with_lf.position.line_number, with_crlf.position.line_number) << name;
+      ASSERT_EQ(with_lf.table.wire_count, with_crlf.table.wire_count) << name;
+      for (int i = 1; i <= with_lf.table.wire_count; ++i) {
+        expect_same_wire(with_lf.wire(i), with_crlf.wire(i), i);
+      }
+      if (a.end_of_deck) break;
+    }
+  }
+}
+
+struct EndCase {
+  std::string after_ge;  // the deck's text after the first structure's GE line
+  bool end_of_deck;
+  std::string card_line;
+};
+
+class EndOfDeck : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOfDeck, IsSetAtEnAndAtTheEndOfTheFile) {
+  TempDeck deck("CM\nCE\nGW 1 1 0 0 0 1 0 0 .01\nGE\n" + GetParam().after_ge);
+  Reader reader(deck.path());
+  const StructureResult result = reader.read();
+  ASSERT_FALSE(result.error);
+  EXPECT_EQ(reader.table.wire_count, 1);
+  EXPECT_EQ(result.end_of_deck, GetParam().end_of_deck) << GetParam().after_ge;
+  EXPECT_EQ(reader.position.card_line, GetParam().card_line) << GetParam().after_ge;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EndOfDeck,
+    ::testing::Values(EndCase{"FR 0 1 0 0 14.2\nEX 0 1 1\nNX\nCE\nGW 2\nGE\n", false, "NX"},
+                      EndCase{"RP 0\nEN\nCE\n", true, "EN"}, EndCase{"", true, "GE"},
+                      EndCase{"FR 0 1\n", true, "FR 0 1"}, EndCase{"NX\n", true, "NX"},
+                      EndCase{"NX", true, "NX"}, EndCase{"NX\n\n", false, "NX"}));
+
+TEST(ReadStructure, RewindStartsAgainAtTheFirstLine) {
+  Reader reader(data_path("deck_missing_ge.nec"));
+  ASSERT_TRUE(reader.opened);
+  ASSERT_FALSE(reader.read().error);
+  ASSERT_FALSE(reader.read().error);
+  EXPECT_EQ(reader.position.line_number, 14);
+  ASSERT_TRUE(rewind_deck(reader.position));
+  EXPECT_EQ(reader.position.line_number, 0);
+  ASSERT_FALSE(reader.read().error);
+  EXPECT_EQ(reader.table.wire_count, 2);
+  EXPECT_EQ(reader.wire(1).tag, 1);
+  EXPECT_EQ(reader.position.line_number, 9);
+}
+
+TEST(ReadStructure, ReadFailuresCarryTheSystemsReason) {
+  DeckPosition position;
+  geometry::WireTable table;
+  geometry::BuildContext context{table, false, Reader::kDegToRad};
+  StructureResult result = read_structure(position, context);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kReadFailure);
+  EXPECT_FALSE(rewind_deck(position));
+
+  // Reading this file fails at its first byte (no memory is mapped at address 0).
+  console::TextFile file;
+  if (!file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+  position.file = &file;
+  result = read_structure(position, context);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kReadFailure);
+  EXPECT_EQ(result.error->message, std::strerror(EIO));
+  EXPECT_EQ(result.error->line, 1);
+}
+
+// The dispatch, seen through a card table of recording handlers.
+struct Recorded {
+  std::vector<std::string> cards;  // the fixed cards the handlers were given, in order
+};
+// Handlers are plain functions, so the recording handlers find their record here; only the
+// Dispatch fixture sets it, for the length of one test.
+Recorded* g_recorded = nullptr;
+
+geometry::CardOutcome record(std::string_view fixed_card, geometry::BuildContext& context) {
+  g_recorded->cards.emplace_back(fixed_card);
+  if (fixed_card.substr(0, 2) == "GW") ++context.table.wire_count;
+  return {};
+}
+
+geometry::CardOutcome rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&) {
+  g_recorded->cards.emplace_back(fixed_card);
+  // The I1 columns go along unchanged; the ROZ field here is 11 characters wide when I2 is 9.
+  const std::string roz = fixed_card.substr(5, 5) == "    9" ? "12.34567890" : "90";
+  return {{}, "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1."};
+}
+
+geometry::CardOutcome rewrite_endlessly(std::string_view, geometry::BuildContext&) {
+  return {{}, "GR  1    4"};
+}
+
+geometry::CardOutcome rewrite_unknown(std::string_view, geometry::BuildContext&) {
+  return {{}, "ZZ 1"};
+}
+
+class Dispatch : public ::testing::Test {
+ protected:
+  void SetUp() override { g_recorded = &recorded_; }
+  void TearDown() override { g_recorded = nullptr; }
+
+  StructureResult read(const std::string& text, std::span<const CardKind> kinds) {
+    deck_ = std::make_unique<TempDeck>(text);
+    reader_ = std::make_unique<Reader>(deck_->path());
+    geometry::BuildContext context{reader_->table, false, Reader::kDegToRad};
+    return read_structure(reader_->position, context, kinds);
+  }
+
+  Recorded recorded_;
+  std::unique_ptr<TempDeck> deck_;
+  std::unique_ptr<Reader> reader_;
+};
+
+TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
+  const std::array<CardKind, 6> kinds{{{"GW", normalise_gw, record, false},
+                                       {"GA", normalise_ga, record, false},
+                                       {"GH", normalise_gh, record, false},
+                                       {"GX", normalise_two_integers, record, true},
+                                       {"GR", normalise_two_integers, rewrite_as_gm, true},
+                                       {"GM", normalise_gm, record, true}}};
+  const StructureResult result =
+      read("CE\nGX 1 1\nGM 1 1\nGR 1 1\nGA 1 2 3 4 5 6\nGH 1\nGW 1\nGX 2 10\nGR,  1,4\n"
+           "GM 0 1 0 0 0 0 0 0 1 2\nGE\n",
+           kinds);
+  ASSERT_FALSE(result.error) << result.error->message;
+  const std::vector<std::string> expected = {
+      "GA  1    2         3         4         5         6",
+      "GH  1" + std::string(75, ' '),
+      "GW  1" + std::string(75, ' '),
+      "GX  2   10",
+      "GR  1    4",
+      // GR's rewritten card goes through GM's normaliser to GM's handler.
+      "GM  1    3         0         0        90         0         0         0        1.",
+      "GM  0    1         0         0         0         0         0         0         1" +
+          std::string(9, ' ') + "2" + std::string(20, ' ')};
+  EXPECT_EQ(recorded_.cards, expected);
+}
+
+TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
+  const std::array<CardKind, 3> kinds{{{"GW", normalise_gw, record, false},
+                                       {"GR", normalise_two_integers, rewrite_as_gm, true},
+                                       {"GM", normalise_gm, record, true}}};
+  const StructureResult result = read("CE\nGW 1\nGR 1 9\nGE\n", kinds);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
+  EXPECT_EQ(result.error->message, "ROZ parameter on GM card longer than 10 characters.");
+  EXPECT_EQ(result.error->card, "GR");
+  EXPECT_EQ(result.error->line, 3);
+}
+
+TEST_F(Dispatch, RewritesThatLeadNowhereAreRefused) {
+  const std::array<CardKind, 3> endless{{{"GW", normalise_gw, record, false},
+                                         {"GR", normalise_two_integers, rewrite_endlessly, true},
+                                         {"GX", normalise_two_integers, rewrite_unknown, true}}};
+  StructureResult result = read("CE\nGW 1\nGR 1 4\nGE\n", endless);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->kind, DeckErrorKind::kRefused);
+  EXPECT_EQ(result.error->message, "the card was rewritten too many times");
+  result = read("CE\nGW 1\nGX 1 4\nGE\n", endless);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message,
+            "the card was rewritten into \"ZZ\", which is not a geometry card");
+}
+
+TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
+  std::vector<std::string> names;
+  std::vector<bool> needs_wire;
+  for (const CardKind& kind : card_table()) {
+    names.emplace_back(kind.name);
+    needs_wire.push_back(kind.needs_wire);
+    EXPECT_NE(kind.normalise, nullptr);
+    EXPECT_NE(kind.handle, nullptr);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"GW", "GA", "GH", "GX", "GR", "GM"}));
+  EXPECT_EQ(needs_wire, (std::vector<bool>{false, false, false, true, true, true}));
+  EXPECT_EQ(find_card_kind(card_table(), "GX 1 1"), &card_table()[3]);
+  EXPECT_EQ(find_card_kind(card_table(), "GM"), &card_table()[5]);
+  EXPECT_EQ(find_card_kind(card_table(), "G"), nullptr);
+  EXPECT_EQ(find_card_kind(card_table(), "gw 1"), nullptr);
+  EXPECT_EQ(find_card_kind(card_table(), " GW 1"), nullptr);
+  EXPECT_EQ(find_card_kind(card_table(), "GE"), nullptr);
+}
+
+}  // namespace
+}  // namespace deck

@@ -1,0 +1,80 @@
+// Helpers for the deck tests: decks written to temporary files, and a reader over an open deck
+// with its own wire table, read one structure at a time as the structure cycle does.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "deck/deck_reader.h"
+#include "geometry/build_context.h"
+#include "geometry/wire_table.h"
+#include "shell/console/text_file.h"
+
+namespace deck_test {
+
+inline std::string data_path(const std::string& name) {
+  return std::string(NECVIEW_TEST_DATA) + "/" + name;
+}
+
+inline std::string read_whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  return text;
+}
+
+// A deck written byte for byte to a file of its own, removed again at the end of the test.
+class TempDeck {
+ public:
+  explicit TempDeck(std::string_view text) {
+    static int counter = 0;
+    path_ = (std::filesystem::temp_directory_path() /
+             ("deck_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".nec"))
+                .string();
+    std::ofstream out(path_, std::ios::binary);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  ~TempDeck() { std::filesystem::remove(path_); }
+  TempDeck(const TempDeck&) = delete;
+  TempDeck& operator=(const TempDeck&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// One open deck and the program-wide values the reader works on.
+struct Reader {
+  explicit Reader(const std::string& path) {
+    opened = file.open(path);
+    position.file = &file;
+  }
+
+  // One structure, as the structure cycle reads it: an empty table first, and the
+  // next-structure flag set once a structure has ended at NX.
+  deck::StructureResult read() {
+    table.wire_count = 0;
+    geometry::BuildContext context{table, next_structure_flag, kDegToRad};
+    deck::StructureResult result = deck::read_structure(position, context);
+    if (!result.error && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
+    return result;
+  }
+
+  const geometry::Wire& wire(int index) const {
+    return table.wires[static_cast<std::size_t>(index)];
+  }
+
+  static constexpr double kDegToRad = 0.017453292519943295;
+  console::TextFile file;
+  deck::DeckPosition position;
+  geometry::WireTable table;
+  bool next_structure_flag = false;
+  bool opened = false;
+};
+
+}  // namespace deck_test
