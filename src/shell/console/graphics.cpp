@@ -62,33 +62,44 @@ Interval world_interval(const AxisMap& m, int first, int last) {
   return r;
 }
 
+// Where the clipped segment starts or ends: its parameter, and the boundary that cut it there
+// (axis 0 = x, 1 = y, -1 = the original end point).
+struct Cut {
+  double t = 0.0;
+  int axis = -1;
+  double value = 0.0;
+};
+
 // One Liang-Barsky boundary: the part of the line with p * t <= q stays. p and q come in halves
 // (both halved alike) so that differences of coordinates near the double range cannot overflow.
-bool clip_boundary(double p, double q, double& t0, double& t1) {
+bool clip_boundary(double p, double q, int axis, double value, Cut& enter, Cut& leave) {
   if (p == 0.0) return q >= 0.0;
   const double r = q / p;
   if (p < 0.0) {
-    if (r > t1) return false;
-    if (r > t0) t0 = r;
+    if (r > leave.t) return false;
+    if (r > enter.t) enter = Cut{r, axis, value};
   } else {
-    if (r < t0) return false;
-    if (r < t1) t1 = r;
+    if (r < enter.t) return false;
+    if (r < leave.t) leave = Cut{r, axis, value};
   }
   return true;
 }
 
-bool clip_axis(const Interval& in, double v0, double v1, double& t0, double& t1) {
+bool clip_axis(const Interval& in, int axis, double v0, double v1, Cut& enter, Cut& leave) {
   if (!in.bounded) return true;
   const double half_d = 0.5 * v1 - 0.5 * v0;
-  return clip_boundary(-half_d, 0.5 * v0 - 0.5 * in.low, t0, t1) &&
-         clip_boundary(half_d, 0.5 * in.high - 0.5 * v0, t0, t1);
+  return clip_boundary(-half_d, 0.5 * v0 - 0.5 * in.low, axis, in.low, enter, leave) &&
+         clip_boundary(half_d, 0.5 * in.high - 0.5 * v0, axis, in.high, enter, leave);
 }
 
-// The point at t of the segment; both weights lie in [0, 1], so nothing overflows in between.
-double point_at(double v0, double v1, double t) {
-  if (t <= 0.0) return v0;
-  if (t >= 1.0) return v1;
-  return (1.0 - t) * v0 + t * v1;
+// A coordinate of the clipped end: on the boundary that cut it, exactly that boundary (far end
+// points would smear it by their own rounding); otherwise the point at t, where both weights lie
+// in [0, 1] so that nothing overflows in between.
+double coordinate_at(const Cut& cut, int axis, double v0, double v1) {
+  if (cut.axis == axis) return cut.value;
+  if (cut.t <= 0.0) return v0;
+  if (cut.t >= 1.0) return v1;
+  return (1.0 - cut.t) * v0 + cut.t * v1;
 }
 
 // A clipped world coordinate to its pixel, rounded to nearest and held within first..last (the
@@ -173,20 +184,20 @@ void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
 
   const Mapping m = mapping_of(screen);
-  double t0 = 0.0;
-  double t1 = 1.0;
-  if (!clip_axis(world_interval(m.x, a.x1, a.x2), x1, x2, t0, t1)) return;
-  if (!clip_axis(world_interval(m.y, a.y1, a.y2), y1, y2, t0, t1)) return;
-  if (t0 > t1) return;
+  Cut enter{0.0, -1, 0.0};
+  Cut leave{1.0, -1, 0.0};
+  if (!clip_axis(world_interval(m.x, a.x1, a.x2), 0, x1, x2, enter, leave)) return;
+  if (!clip_axis(world_interval(m.y, a.y1, a.y2), 1, y1, y2, enter, leave)) return;
+  if (enter.t > leave.t) return;
 
   int px0 = 0;
   int py0 = 0;
   int px1 = 0;
   int py1 = 0;
-  if (!to_pixel(m.x, point_at(x1, x2, t0), a.x1, a.x2, px0) ||
-      !to_pixel(m.y, point_at(y1, y2, t0), a.y1, a.y2, py0) ||
-      !to_pixel(m.x, point_at(x1, x2, t1), a.x1, a.x2, px1) ||
-      !to_pixel(m.y, point_at(y1, y2, t1), a.y1, a.y2, py1)) {
+  if (!to_pixel(m.x, coordinate_at(enter, 0, x1, x2), a.x1, a.x2, px0) ||
+      !to_pixel(m.y, coordinate_at(enter, 1, y1, y2), a.y1, a.y2, py0) ||
+      !to_pixel(m.x, coordinate_at(leave, 0, x1, x2), a.x1, a.x2, px1) ||
+      !to_pixel(m.y, coordinate_at(leave, 1, y1, y2), a.y1, a.y2, py1)) {
     return;
   }
   rasterise(screen.pixels().data(), px0, py0, px1, py1, colour);
