@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct NamedKey {
   const char* name;
   std::string key;
 };
+
+void PrintTo(const NamedKey& key, std::ostream* os) { *os << key.name; }
 
 class KeyNameTest : public ::testing::TestWithParam<NamedKey> {};
 
@@ -36,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NamedKey{"PGDN", ext(81)}, NamedKey{"HOME", ext(71)},
                       NamedKey{"END", ext(79)}, NamedKey{"INS", ext(82)}, NamedKey{"DEL", ext(83)},
                       NamedKey{"F1", ext(59)}, NamedKey{"F2", ext(60)}, NamedKey{"F5", ext(63)},
-                      NamedKey{"F9", ext(67)}, NamedKey{"F10", ext(68)}));
+                      NamedKey{"F9", ext(67)}, NamedKey{"F10", ext(68)}),
+    [](const ::testing::TestParamInfo<NamedKey>& param_info) { return std::string(param_info.param.name); });
 
 TEST(KeyScript, ExtendedKeysAreTwoCharactersWithALeadingZero) {
   std::string error;

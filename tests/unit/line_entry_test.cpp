@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct NumberCase {
   const char* echo;  // what stands after the prompt once the entry ends
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << "\"" << c.keys << "\""; }
+
 class WholeNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(WholeNumberTest, ReadsTypedNumberWithEcho) {
@@ -88,7 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"- 2 1 4 7 4 8 3 6 4 9 ENTER", kMin, "-2147483649"},
         NumberCase{"9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 9 ENTER", kMax, "99999999999999999999"},
         // ESC abandons, also when the script has run out.
-        NumberCase{"1 2 ESC", std::nullopt, "12"}, NumberCase{"3", std::nullopt, "3"}));
+        NumberCase{"1 2 ESC", std::nullopt, "12"}, NumberCase{"3", std::nullopt, "3"}),
+    [](const ::testing::TestParamInfo<NumberCase>& param_info) {
+      // The keys, as far as a test name can spell them.
+      std::string name = std::to_string(param_info.index) + "_";
+      for (const char* c = param_info.param.keys; *c != '\0'; ++c) {
+        const bool letter_or_digit = (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') ||
+                                     (*c >= 'a' && *c <= 'z');
+        name += letter_or_digit ? *c : (*c == '-' ? 'M' : '_');
+      }
+      return name;
+    });
 
 TEST(WholeNumber, EntryEndsWithTheCursorAfterTheEcho) {
   Entry entry("4 2 ENTER 9");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "shell/console/console.h"
@@ -12,10 +13,13 @@ namespace {
 const std::string kEsc(1, kEscKey);
 
 struct OfferCase {
+  const char* name;
   DisplayOffer offer;
   bool vga;
   bool ega;
 };
+
+void PrintTo(const OfferCase& c, std::ostream* os) { *os << c.name; }
 
 class DisplayOfferTest : public ::testing::TestWithParam<OfferCase> {};
 
@@ -29,9 +33,12 @@ TEST_P(DisplayOfferTest, ModesOpenAsTheDisplayOffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offers, DisplayOfferTest,
-                         ::testing::Values(OfferCase{DisplayOffer::kVga, true, true},
-                                           OfferCase{DisplayOffer::kEga, false, true},
-                                           OfferCase{DisplayOffer::kNone, false, false}));
+                         ::testing::Values(OfferCase{"Vga", DisplayOffer::kVga, true, true},
+                                           OfferCase{"Ega", DisplayOffer::kEga, false, true},
+                                           OfferCase{"None", DisplayOffer::kNone, false, false}),
+                         [](const ::testing::TestParamInfo<OfferCase>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST(ExtendedKey, IsZeroThenScanCode) {
   const std::string key = extended_key(scan::kPgDn);

@@ -44,9 +44,25 @@ bool is_headless_driver(const char* driver) {
   return name == "offscreen" || name == "dummy";
 }
 
-bool user_chose_video_driver() {
-  const char* chosen = std::getenv("SDL_VIDEODRIVER");
-  return chosen != nullptr && chosen[0] != '\0';
+bool is_set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The drivers SDL would try, in its own order, less the headless ones, so that a run without a
+// display fails at once. Wayland is left out where its library could find no server, which it
+// would only say on standard error.
+std::string display_drivers() {
+  std::string list;
+  const bool wayland_possible = is_set("WAYLAND_DISPLAY") || is_set("XDG_RUNTIME_DIR");
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* driver = SDL_GetVideoDriver(i);
+    if (is_headless_driver(driver)) continue;
+    if (!wayland_possible && std::string_view(driver) == "wayland") continue;
+    if (!list.empty()) list += ',';
+    list += driver;
+  }
+  return list;
 }
 
 // The extended key of a navigation or function key, 0 when the key is none of them.
@@ -107,6 +123,16 @@ char keypad_scan_code_of(SDL_Keycode key) {
   }
 }
 
+// With Num Lock on, a keypad key is its digit, and that comes as the text event that follows the
+// key. Num Lock as the window last saw it decides; should it be out of step with the keyboard, the
+// text that the keyboard did produce wins, so that one key never gives two.
+bool keypad_gives_text(const SDL_Event& key_down) {
+  if ((key_down.key.keysym.mod & KMOD_NUM) != 0) return true;
+  SDL_Event next;
+  return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+         next.type == SDL_TEXTINPUT;
+}
+
 class WindowFrontEnd final : public FrontEnd {
  public:
   explicit WindowFrontEnd(WindowSettings settings) : settings_(std::move(settings)) {}
@@ -147,9 +173,15 @@ class WindowFrontEnd final : public FrontEnd {
 
 bool WindowFrontEnd::start_video() {
   if (video_started_) return true;
+  const bool user_chose_driver = is_set("SDL_VIDEODRIVER");
+  if (!user_chose_driver) {
+    const std::string drivers = display_drivers();
+    if (drivers.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
-  if (is_headless_driver(SDL_GetCurrentVideoDriver()) && !user_chose_video_driver()) {
+  if (is_headless_driver(SDL_GetCurrentVideoDriver()) && !user_chose_driver) {
     close();
     return false;
   }
@@ -308,9 +340,8 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       }
       if (const char code = scan_code_of(key); code != 0) {
         push_key(extended_key(code));
-      } else if ((event.key.keysym.mod & KMOD_NUM) == 0) {
-        // With Num Lock on the digit arrives as text instead.
-        if (const char pad = keypad_scan_code_of(key); pad != 0) push_key(extended_key(pad));
+      } else if (const char pad = keypad_scan_code_of(key); pad != 0 && !keypad_gives_text(event)) {
+        push_key(extended_key(pad));
       }
       break;
     }

@@ -1,0 +1,249 @@
+"""The real window on a virtual X display: it opens, takes keys from the X keyboard, closes like a
+desktop window, saves the screenshot, refuses the modes the display does not offer, and does not
+wait forever when there is no display at all. Skipped when Xvfb or xdotool is missing."""
+import ctypes
+import ctypes.util
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+from e2e_support import SKIP, main, png_size
+
+WINDOW_TIMEOUT = 20  # seconds to wait for the window to appear
+EXIT_TIMEOUT = 20  # seconds to wait for the program to end after the last key
+NO_GRAPHICS = "\nYou need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.\n"
+
+
+class VirtualDisplay:
+    """An Xvfb server on a display number it picks itself (so parallel runs never collide)."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        try:
+            while not number.endswith(b"\n"):
+                if time.monotonic() > deadline or self.process.poll() is not None:
+                    raise RuntimeError("Xvfb did not start")
+                os.set_blocking(read_end, False)
+                try:
+                    chunk = os.read(read_end, 16)
+                except BlockingIOError:
+                    time.sleep(0.05)
+                    continue
+                if not chunk:
+                    raise RuntimeError("Xvfb closed its display pipe")
+                number += chunk
+        except Exception:
+            self.stop()
+            raise
+        finally:
+            os.close(read_end)
+        self.name = ":" + number.decode().strip()
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.name
+        env.pop("SDL_VIDEODRIVER", None)  # let SDL find the X display as it would on a desktop
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+class Program:
+    """A program started in the background, killed if a test leaves it running."""
+
+    def __init__(self, args, env, cwd):
+        self.process = subprocess.Popen(args, env=env, cwd=cwd, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+
+    def finish(self, timeout=EXIT_TIMEOUT):
+        try:
+            out, err = self.process.communicate(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise AssertionError(f"the program did not end within {timeout} s")
+        return self.process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+
+    def kill(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.communicate()
+
+
+def xdotool(display, *args, timeout=WINDOW_TIMEOUT):
+    completed = subprocess.run(["xdotool", *args], env=display.env(), capture_output=True,
+                               timeout=timeout)
+    assert completed.returncode == 0, f"xdotool {args}: {completed.stderr.decode()}"
+    return completed.stdout.decode()
+
+
+def window_of(display, program):
+    """The program's window, once it is mapped; its keyboard focus is set so that keys reach it."""
+    try:
+        out = xdotool(display, "search", "--sync", "--onlyvisible", "--pid",
+                      str(program.process.pid))
+    except subprocess.TimeoutExpired:
+        raise AssertionError(f"no window within {WINDOW_TIMEOUT} s") from None
+    window = out.split()[0]
+    xdotool(display, "windowfocus", "--sync", window)
+    return window
+
+
+def ask_window_to_close(display, window):
+    """What a window manager sends when its close button is pressed: WM_DELETE_WINDOW."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5),
+                    ("pad", ctypes.c_long * 12)]  # an XEvent is 24 longs
+
+    connection = x11.XOpenDisplay(display.name.encode())
+    assert connection, f"cannot open {display.name}"
+    try:
+        event = ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = int(window)
+        event.message_type = x11.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
+        event.data[1] = 0  # CurrentTime
+        assert x11.XSendEvent(connection, int(window), 0, 0, ctypes.byref(event)) != 0
+        x11.XFlush(connection)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def dipole(c):
+    return os.path.abspath(os.path.join(c.examples, "dipole.nec"))
+
+
+def in_window(c, extra_args, act):
+    """Runs tolvane on the dipole in a window on a fresh virtual display; act(display, window,
+    program) drives it. Returns the exit status and standard error."""
+    display = VirtualDisplay()
+    program = None
+    try:
+        program = Program([os.path.abspath(c.tolvane), *extra_args, dipole(c)],
+                          display.env(), c.scratch)
+        window = window_of(display, program)
+        act(display, window, program)
+        status, _, err = program.finish()
+        return status, err
+    finally:
+        if program is not None:
+            program.kill()
+        display.stop()
+
+
+def key_then_close_button_ends_the_run(c):
+    def act(display, window, program):
+        xdotool(display, "key", "Prior")
+        time.sleep(0.3)
+        assert program.process.poll() is None, "PGUP ended the run"
+        ask_window_to_close(display, window)
+
+    status, err = in_window(c, [], act)
+    assert status == 0, f"status {status}\n{err}"
+
+
+def escape_from_the_keyboard_ends_the_run(c):
+    def act(display, window, program):
+        xdotool(display, "key", "Next", "Up", "KP_Add")
+        time.sleep(0.3)
+        assert program.process.poll() is None, "keys other than ESC ended the run"
+        xdotool(display, "key", "Escape")
+
+    status, err = in_window(c, [], act)
+    assert status == 0, f"status {status}\n{err}"
+
+
+def waiting_for_a_key_does_not_spin(c):
+    def act(display, window, program):
+        time.sleep(0.5)
+        before = cpu_seconds(program.process.pid)
+        time.sleep(2.0)
+        used = cpu_seconds(program.process.pid) - before
+        # A busy wait burns the whole two seconds; a blocking one next to nothing.
+        assert used < 0.5, f"{used:.2f} s of processor time in 2 s of waiting"
+        xdotool(display, "key", "Escape")
+
+    status, err = in_window(c, [], act)
+    assert status == 0, f"status {status}\n{err}"
+
+
+def screenshot_of_a_windowed_run(c):
+    for display_offer, height in (("vga", 480), ("ega", 350)):
+        shot = os.path.join(c.scratch, f"window-{display_offer}.png")
+
+        def act(display, window, program):
+            xdotool(display, "key", "Escape")
+
+        status, err = in_window(c, ["--display", display_offer, "--screenshot", shot], act)
+        assert status == 0, f"status {status}\n{err}"
+        assert png_size(shot) == (640, height), png_size(shot)
+
+
+def display_that_offers_no_mode_opens_no_window(c):
+    display = VirtualDisplay()
+    try:
+        program = Program([os.path.abspath(c.tolvane), "--display", "none", dipole(c)],
+                          display.env(), c.scratch)
+        status, out, err = program.finish()
+        assert status == 3 and err == NO_GRAPHICS, f"status {status}\n{out}\n{err}"
+    finally:
+        display.stop()
+
+
+def no_display_at_all_ends_with_the_mode_message(c):
+    # SDL falls back on its invisible offscreen driver here; the run must not wait on it.
+    env = dict(os.environ)
+    for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        env.pop(name, None)
+    program = Program([os.path.abspath(c.tolvane), dipole(c)], env, c.scratch)
+    status, out, err = program.finish()
+    assert status == 3 and err == NO_GRAPHICS, f"status {status}\n{out}\n{err}"
+
+
+if __name__ == "__main__":
+    if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
+        print("skipped: Xvfb or xdotool is not installed")
+        sys.exit(SKIP)
+    signal.signal(signal.SIGTERM, signal.default_int_handler)  # a killed run still stops Xvfb
+    main([key_then_close_button_ends_the_run, escape_from_the_keyboard_ends_the_run,
+          waiting_for_a_key_does_not_spin, screenshot_of_a_windowed_run,
+          display_that_offers_no_mode_opens_no_window,
+          no_display_at_all_ends_with_the_mode_message])
