@@ -35,8 +35,10 @@ bool read_line(DeckPosition& position) {
 // Free-format cards may separate their fields with commas or semicolons as well as blanks; both
 // become blanks in place, so that the length and the columns of the line stay as read.
 void blank_separators(std::string& line) {
-  for (char& c : line) {
-    if (c == ',' || c == ';') c = ' ';
+  for (const char separator : {',', ';'}) {
+    for (auto at = line.find(separator); at != std::string::npos; at = line.find(separator, at + 1)) {
+      line[at] = ' ';
+    }
   }
 }
 

@@ -62,15 +62,20 @@ std::string over_length_message(std::string_view card_name, const FieldLayout& f
   return message;
 }
 
-// Takes the fields off `rest` in order and appends each right-aligned in its width. Returns the
-// over-length message of the first field that does not fit, else the empty text.
+// Takes the fields off `rest` in order and writes each right-aligned in its width behind what
+// the fixed card holds. Returns the over-length message of the first field that does not fit,
+// else the empty text.
 std::string append_fields(std::string_view& rest, std::span<const FieldLayout> fields,
                           std::string_view card_name, std::string& fixed_card) {
+  std::size_t total = 0;
+  for (const FieldLayout& field : fields) total += field.width;
+  std::size_t end = fixed_card.size();
+  fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
   for (const FieldLayout& field : fields) {
     const SplitField split = split_field(rest, kDelimiter);
     if (split.field.size() > field.width) return over_length_message(card_name, field);
-    fixed_card.append(field.width - split.field.size(), ' ');
-    fixed_card.append(split.field);
+    end += field.width;
+    split.field.copy(fixed_card.data() + end - split.field.size(), split.field.size());
     rest = split.rest;
   }
   return {};

@@ -13,17 +13,21 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
-// Where the number lies in the text and what std::from_chars cannot take as it stands.
+// Where the number lies in the text, what std::from_chars cannot take as it stands, and its
+// digits gathered for the exact short path.
 struct NumberText {
   std::string_view token;  // sign, digits, point, exponent: the part that is read
+  std::size_t mantissa_end = 0;  // in token: where the digits and the point end
   bool has_digits = false;
   bool negative = false;
   bool needs_copy = false;  // a '+' sign or a D exponent, which from_chars does not accept
-  bool nonzero = false;     // some mantissa digit is not 0
-  // The decimal exponent of the leading non-zero digit, exponent included: it tells an
-  // overflow from an underflow when the value is out of range.
-  std::int64_t magnitude = 0;
+  // The value is mantissa x 10^exponent exactly when mantissa_full is false.
+  std::uint64_t mantissa = 0;
+  std::int64_t exponent = 0;
+  bool mantissa_full = false;  // more digits than 64 bits surely hold
 };
+
+constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
 
 NumberText scan(std::string_view text) {
   NumberText number;
@@ -36,27 +40,21 @@ NumberText scan(std::string_view text) {
     number.needs_copy = text[i] == '+';
     ++i;
   }
-  std::int64_t integer_digits = 0;
-  std::int64_t leading = 0;  // the leading non-zero digit's place, counted from the first digit
-  for (; i < n && is_digit(text[i]); ++i) {
-    if (!number.nonzero && text[i] != '0') {
-      number.nonzero = true;
-      leading = integer_digits;
-    }
-    ++integer_digits;
+  std::int64_t digits = 0;
+  for (; i < n && is_digit(text[i]); ++i, ++digits) {
+    number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
   std::int64_t fraction_digits = 0;
   if (i < n && text[i] == '.') {
-    for (++i; i < n && is_digit(text[i]); ++i) {
-      if (!number.nonzero && text[i] != '0') {
-        number.nonzero = true;
-        leading = integer_digits + fraction_digits;
-      }
-      ++fraction_digits;
+    for (++i; i < n && is_digit(text[i]); ++i, ++fraction_digits) {
+      number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
     }
   }
-  number.has_digits = integer_digits + fraction_digits > 0;
+  digits += fraction_digits;
+  number.has_digits = digits > 0;
   if (!number.has_digits) return number;
+  number.mantissa_full = digits > kMantissaDigits;  // the mantissa above has wrapped: unused
+  number.mantissa_end = i - start;
 
   std::int64_t exponent = 0;
   if (i < n && is_exponent_letter(text[i])) {
@@ -79,14 +77,69 @@ NumberText scan(std::string_view text) {
     // An exponent letter without digits is not part of the number.
   }
   number.token = text.substr(start, i - start);
-  number.magnitude = integer_digits - 1 - leading + exponent;
+  number.exponent = exponent - fraction_digits;
   return number;
 }
 
+// The decimal exponent of the number's leading non-zero digit (exponent included), which tells
+// an overflow from an underflow when from_chars finds the value out of range.
+std::int64_t magnitude_of(const NumberText& number) {
+  const std::string_view mantissa = number.token.substr(0, number.mantissa_end);
+  const auto point = mantissa.find('.');
+  const auto integer_end = point == std::string_view::npos ? mantissa.size() : point;
+  const auto leading = mantissa.find_first_of("123456789");
+  std::int64_t place = 0;
+  if (leading != std::string_view::npos) {
+    place = leading < integer_end
+                ? static_cast<std::int64_t>(integer_end - leading) - 1
+                : -static_cast<std::int64_t>(leading - integer_end);
+  }
+  // The exponent as written: the mantissa's exponent gave the fraction digits back.
+  const auto fraction_digits =
+      point == std::string_view::npos ? 0 : static_cast<std::int64_t>(mantissa.size() - point - 1);
+  return place + number.exponent + fraction_digits;
+}
+
+// Powers of ten that are exact in the type: up to 10^10 for a float, 10^22 for a double.
 template <typename T>
-T parse(std::string_view text) {
+struct ExactPowers;
+template <>
+struct ExactPowers<float> {
+  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 24;
+  static constexpr std::array<float, 11> kPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+};
+template <>
+struct ExactPowers<double> {
+  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 53;
+  static constexpr std::array<double, 23> kPowers{
+      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+
+// The short path: a mantissa and a power of ten both exact in T, joined by one correctly rounded
+// multiplication or division, is the correctly rounded value. Card fields nearly always take it.
+template <typename T>
+bool read_exactly(const NumberText& number, T& value) {
+  using Powers = ExactPowers<T>;
+  if (number.mantissa_full || number.mantissa > Powers::kMaxMantissa) return false;
+  constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
+  if (number.exponent < -kMaxPower || number.exponent > kMaxPower) return false;
+  const auto mantissa = static_cast<T>(number.mantissa);
+  const T power = Powers::kPowers[static_cast<std::size_t>(
+      number.exponent < 0 ? -number.exponent : number.exponent)];
+  value = number.exponent < 0 ? mantissa / power : mantissa * power;
+  if (number.negative) value = -value;
+  return true;
+}
+
+// Any number: the exact short path where it applies, else from_chars on a rewritten copy.
+template <typename T>
+T parse_in_full(std::string_view text) {
   const NumberText number = scan(text);
   if (!number.has_digits) return T{0};
+  T value{};
+  if (read_exactly(number, value)) return value;
 
   const char* first = number.token.data();
   const char* last = first + number.token.size();
@@ -109,10 +162,9 @@ T parse(std::string_view text) {
     last = out;
   }
 
-  T value{};
   const auto result = std::from_chars(first, last, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
-    value = number.magnitude >= 0 ? std::numeric_limits<T>::infinity() : T{0};
+    value = magnitude_of(number) >= 0 ? std::numeric_limits<T>::infinity() : T{0};
     if (number.negative) value = -value;
   } else if (result.ec != std::errc{}) {
     value = T{0};  // cannot happen for a scanned token; kept so that no value is undefined
@@ -128,6 +180,46 @@ std::string_view trim(std::string_view text) {
 }
 
 }  // namespace
+
+// The common field first: digits with a point and no exponent, read in one pass. Anything else
+// (an exponent, many digits, no digits) is read in full.
+template <typename T>
+T parse(std::string_view text) {
+  using Powers = ExactPowers<T>;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  std::int64_t digits = 0;
+  for (; p != end; ++p, ++digits) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    mantissa = mantissa * 10 + digit;
+  }
+  std::int64_t fraction_digits = 0;
+  if (p != end && *p == '.') {
+    for (++p; p != end; ++p, ++fraction_digits) {
+      const auto digit = static_cast<unsigned char>(*p - '0');
+      if (digit > 9) break;
+      mantissa = mantissa * 10 + digit;
+    }
+  }
+  const bool short_form = digits + fraction_digits > 0 &&
+                          digits + fraction_digits <= kMantissaDigits &&
+                          (p == end || !is_exponent_letter(*p)) &&
+                          mantissa <= Powers::kMaxMantissa &&
+                          fraction_digits < static_cast<std::int64_t>(Powers::kPowers.size());
+  if (!short_form) return parse_in_full<T>(text);
+  // Both operands are exact, so the one division rounds correctly.
+  const T value =
+      static_cast<T>(mantissa) / Powers::kPowers[static_cast<std::size_t>(fraction_digits)];
+  return negative ? -value : value;
+}
 
 double read_number(std::string_view text) { return parse<double>(text); }
 

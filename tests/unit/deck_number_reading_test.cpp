@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <system_error>
 
 #include "deck/number_reading.h"
 
@@ -72,6 +75,49 @@ TEST(ReadNumberFloat, RoundsOnceToTheNearestFloat) {
   const float tiny = read_number_float("-1E-50");
   EXPECT_EQ(tiny, 0.0F);
   EXPECT_TRUE(std::signbit(tiny));
+}
+
+// Random field texts of up to ten characters, read against std::from_chars as the oracle:
+// every path (short digits, long mantissas, exponents, D exponents, '+' signs) must round the
+// same way as a correct conversion of the same number.
+TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
+  std::mt19937 random(20240229);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::string digits = "0123456789";
+  for (int round = 0; round < 200000; ++round) {
+    std::string text(static_cast<std::size_t>(pick(0, 3)), ' ');
+    std::string oracle;  // the same number in the form from_chars reads
+    if (const int sign = pick(0, 2); sign > 0) {
+      text += sign == 1 ? '-' : '+';
+      if (sign == 1) oracle += '-';
+    }
+    std::string mantissa(static_cast<std::size_t>(pick(0, 9)), '0');
+    for (char& c : mantissa) c = digits[static_cast<std::size_t>(pick(0, 9))];
+    if (pick(0, 3) > 0) {
+      mantissa.insert(static_cast<std::size_t>(pick(0, static_cast<int>(mantissa.size()))), ".");
+    }
+    text += mantissa;
+    oracle += mantissa;
+    if (pick(0, 2) == 0) {
+      const std::string exponent = std::to_string(pick(-60, 60));
+      text += "EeDd"[pick(0, 3)] + exponent;
+      oracle += "e" + exponent;
+    }
+    const bool has_digits = mantissa.find_first_of(digits) != std::string::npos;
+    float expected = 0.0F;
+    double expected_double = 0.0;
+    if (has_digits) {
+      const char* first = oracle.data();
+      const char* last = first + oracle.size();
+      const auto result = std::from_chars(first, last, expected);
+      const auto result_double = std::from_chars(first, last, expected_double);
+      if (result.ec != std::errc{} || result_double.ec != std::errc{}) continue;
+    }
+    ASSERT_EQ(read_number_float(text), expected) << '"' << text << '"';
+    ASSERT_EQ(read_number(text), expected_double) << '"' << text << '"';
+  }
 }
 
 struct IntegerCase {
