@@ -17,7 +17,9 @@ namespace deck {
 // The reading position in the open deck.
 struct DeckPosition {
   console::TextFile* file = nullptr;
-  std::string card_line;  // the line last read; after a structure, the line that ended it
+  // The line last read (a geometry line with its commas and semicolons blanked); after a
+  // structure, the line that ended it.
+  std::string card_line;
   int line_number = 0;    // of card_line, from 1; 0 before the first line
   // Working buffers kept from card to card, so that reading allocates nothing once they have
   // grown: the fixed card of the card being handled, and the card a handler asked to dispatch
