@@ -181,11 +181,14 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-// The common field first: digits with a point and no exponent, read in one pass. Anything else
-// (an exponent, many digits, no digits) is read in full.
+// The common field first: up to 19 digits with a point and a short exponent, read in one pass
+// and joined exactly. Anything else (no digits, many digits, a long exponent, a value beyond the
+// exact powers) is read in full.
 template <typename T>
 T parse(std::string_view text) {
   using Powers = ExactPowers<T>;
+  constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
+  constexpr int kShortExponentDigits = 3;
   const char* p = text.data();
   const char* const end = p + text.size();
   while (p != end && *p == ' ') ++p;
@@ -209,15 +212,33 @@ T parse(std::string_view text) {
       mantissa = mantissa * 10 + digit;
     }
   }
-  const bool short_form = digits + fraction_digits > 0 &&
-                          digits + fraction_digits <= kMantissaDigits &&
-                          (p == end || !is_exponent_letter(*p)) &&
-                          mantissa <= Powers::kMaxMantissa &&
-                          fraction_digits < static_cast<std::int64_t>(Powers::kPowers.size());
-  if (!short_form) return parse_in_full<T>(text);
-  // Both operands are exact, so the one division rounds correctly.
-  const T value =
-      static_cast<T>(mantissa) / Powers::kPowers[static_cast<std::size_t>(fraction_digits)];
+  digits += fraction_digits;
+  if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) {
+    return parse_in_full<T>(text);
+  }
+  std::int64_t exponent = 0;
+  if (p != end && is_exponent_letter(*p)) {
+    const char* q = p + 1;
+    bool exponent_negative = false;
+    if (q != end && (*q == '+' || *q == '-')) {
+      exponent_negative = *q == '-';
+      ++q;
+    }
+    int exponent_digits = 0;
+    for (; q != end; ++q, ++exponent_digits) {
+      const auto digit = static_cast<unsigned char>(*q - '0');
+      if (digit > 9) break;
+      if (exponent_digits == kShortExponentDigits) return parse_in_full<T>(text);
+      exponent = exponent * 10 + digit;
+    }
+    if (exponent_negative) exponent = -exponent;  // no digits: 0, the letter not read
+  }
+  const std::int64_t power = exponent - fraction_digits;
+  if (power < -kMaxPower || power > kMaxPower) return parse_in_full<T>(text);
+  // Both operands are exact, so the one multiplication or division rounds correctly.
+  const auto exact = static_cast<T>(mantissa);
+  const T scale = Powers::kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
+  const T value = power < 0 ? exact / scale : exact * scale;
   return negative ? -value : value;
 }
 
