@@ -184,6 +184,21 @@ TEST_P(ConsoleGraphics, LineCrossingAnEdgeStopsAtIt) {
   EXPECT_TRUE(outside_untouched());
 }
 
+TEST_P(ConsoleGraphics, TheEdgePixelsTakeLinesUpToHalfAPixelOutside) {
+  // Pixel column 530.4 and row bottom + 0.4 still round onto the area's last column and row,
+  // also for lines that run far out of it and have to be cut.
+  const int bottom = GetParam().frame_bottom;
+  const double x_edge = -5.5 + 520.4 * 15.4 / 520.0;
+  const double y_edge = -5.5 - 0.4 * 11.0 / (bottom - 10);
+  draw_line(screen, x_edge, 0.0, x_edge, 100.0, kInk);
+  draw_line(screen, -100.0, y_edge, 0.0, y_edge, kInk);
+  EXPECT_EQ(screen.pixel(530, 10), kInk);
+  EXPECT_EQ(screen.pixel(530, (10 + bottom) / 2), kInk);
+  EXPECT_EQ(screen.pixel(10, bottom), kInk);
+  EXPECT_EQ(screen.pixel(100, bottom), kInk);
+  EXPECT_TRUE(outside_untouched());
+}
+
 TEST_P(ConsoleGraphics, HugeAndNonFiniteEndsAreSafe) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const int mid = (10 + GetParam().frame_bottom) / 2;
@@ -246,6 +261,77 @@ TEST_P(ConsoleGraphics, RandomLinesNeverLeaveTheArea) {
 INSTANTIATE_TEST_SUITE_P(BothModes, ConsoleGraphics,
                          ::testing::Values(Picture{ScreenMode::kVga, 440},
                                            Picture{ScreenMode::kEga, 290}));
+
+// Lines between pixels of the area in every direction and of every short length: one pixel per
+// step along the longer axis, each the nearest to the ideal line, both end pixels included.
+TEST(ConsoleGraphicsArea, LinesBetweenPixelsAreOnePixelPerStepAndNearestTheIdeal) {
+  struct Case {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Case> cases = {
+      {50, 50, 50, 50},  {50, 50, 51, 50},  {50, 50, 52, 51},   {50, 50, 50, 53},
+      {50, 50, 54, 52},  {50, 50, 300, 50}, {50, 50, 50, 400},  {50, 50, 400, 400},
+      {400, 50, 50, 400}, {300, 200, 21, 180}, {300, 200, 290, 17}, {20, 20, 620, 37},
+      {600, 460, 598, 20}, {0, 0, 639, 479}, {639, 0, 0, 479},
+  };
+  // Every direction at lengths whose pixel counts cover each remainder of four.
+  for (int length = 4; length <= 8; ++length) {
+    for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{0, 1},
+                                 std::pair{-1, 1}, std::pair{-1, 0}, std::pair{-1, -1},
+                                 std::pair{0, -1}, std::pair{1, -1}}) {
+      cases.push_back({320, 240, 320 + sx * length, 240 + sy * (length / 2)});
+      cases.push_back({320, 240, 320 + sx * (length / 3), 240 + sy * length});
+    }
+  }
+  for (const Case& c : cases) {
+    Screen screen;
+    screen.set_mode(ScreenMode::kVga);
+    fill_area(screen, PixelRect{0, 0, 639, 479}, kBackground);
+    draw_line(screen, c.x0, c.y0, c.x1, c.y1, kInk);
+    const int dx = c.x1 - c.x0;
+    const int dy = c.y1 - c.y0;
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const int major = x_major ? std::abs(dx) : std::abs(dy);
+    int inked = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (screen.pixel(x, y) != kInk) continue;
+        ++inked;
+        // The ideal line at this pixel's place along the longer axis.
+        const double along = x_major ? x - c.x0 : y - c.y0;
+        const double step = major == 0 ? 0.0 : along / (x_major ? dx : dy);
+        EXPECT_GE(step, 0.0);
+        EXPECT_LE(step, 1.0);
+        const double ideal = x_major ? c.y0 + step * dy : c.x0 + step * dx;
+        EXPECT_LE(std::abs((x_major ? y : x) - ideal), 0.5 + 1e-9)
+            << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1 << " at " << x << "," << y;
+      }
+    }
+    EXPECT_EQ(inked, major + 1) << c.x0 << "," << c.y0 << " - " << c.x1 << "," << c.y1;
+    EXPECT_EQ(screen.pixel(c.x0, c.y0), kInk);
+    EXPECT_EQ(screen.pixel(c.x1, c.y1), kInk);
+  }
+}
+
+TEST(ConsoleGraphicsArea, AnAreaOfOneColumnTakesEveryLineThatCrossesIt) {
+  Screen screen;
+  screen.set_mode(ScreenMode::kVga);
+  fill_area(screen, PixelRect{200, 100, 200, 150}, kBackground);
+  draw_line(screen, -30, 10, 40, 20, kInk);  // without a window: pixels of the area
+  EXPECT_EQ(screen.pixel(200, 110), kInk);
+  EXPECT_EQ(screen.pixel(200, 120), kInk);
+  ASSERT_TRUE(set_world_window(screen, WorldRect{0.0, 0.0, 1.0, 1.0}));
+  draw_line(screen, 0.5, 0.0, 0.5, 1.0, 3);  // every world x lands on the one column
+  EXPECT_EQ(screen.pixel(200, 100), 3);
+  EXPECT_EQ(screen.pixel(200, 150), 3);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (x != 200 || y < 100 || y > 150) {
+        ASSERT_EQ(screen.pixel(x, y), 0) << x << "," << y;
+      }
+    }
+  }
+}
 
 TEST(ConsoleGraphicsArea, FillIncludesTheCornersAndIsClippedToTheScreen) {
   Screen screen;
