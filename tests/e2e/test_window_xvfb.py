@@ -17,6 +17,16 @@ EXIT_TIMEOUT = 20  # seconds to wait for the program to end after the last key
 NO_GRAPHICS = "\nYou need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.\n"
 
 
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
+
+
+def with_leak_suppressions(env):
+    """Sanitizer builds would fail on the system libraries' own leaks; ours are still reported."""
+    options = env.get("LSAN_OPTIONS", "")
+    env["LSAN_OPTIONS"] = (options + ":" if options else "") + "suppressions=" + SUPPRESSIONS
+    return env
+
+
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (so parallel runs never collide)."""
 
@@ -54,7 +64,7 @@ class VirtualDisplay:
         env["DISPLAY"] = self.name
         env.pop("SDL_VIDEODRIVER", None)  # let SDL find the X display as it would on a desktop
         env.pop("WAYLAND_DISPLAY", None)
-        return env
+        return with_leak_suppressions(env)
 
     def stop(self):
         if self.process.poll() is None:
@@ -233,6 +243,7 @@ def no_display_at_all_ends_with_the_mode_message(c):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
         env.pop(name, None)
+    with_leak_suppressions(env)
     program = Program([os.path.abspath(c.tolvane), dipole(c)], env, c.scratch)
     status, out, err = program.finish()
     assert status == 3 and err == NO_GRAPHICS, f"status {status}\n{out}\n{err}"

@@ -170,8 +170,9 @@ TEST(ReadStreamLine, SplitsOnLfAndCrLf) {
       {"abc\ndef\n", {"abc", "def"}},
       {"abc\r\n\r\nlast", {"abc", "", "last"}},
       {"  name with blanks  \r\n", {"  name with blanks  "}},
-      // A CR is a line end only in front of an LF.
+      // A CR is part of a line end only in front of an LF.
       {"a\rb\n", {"a\rb"}},
+      {"one\r\ntwo\r", {"one", "two\r"}},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);

@@ -218,8 +218,14 @@ bool WindowFrontEnd::open_window(int height) {
                                SDL_WINDOWPOS_CENTERED, kScreenWidth * zoom, height * zoom,
                                SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // A 16-colour picture shown once per key needs no graphics processor: the software renderer
+    // starts at once and loads no GL driver. A renderer the user names is taken instead.
+    if (!is_set("SDL_RENDER_DRIVER")) {
+      // Without this SDL would put the software renderer's window surface on a GL texture.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) return false;
     SDL_StartTextInput();
   } else {
