@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <system_error>
 
 namespace console {
 
@@ -65,6 +66,9 @@ std::string number_text(double value, std::size_t decimals, bool point) {
   const double magnitude = std::fabs(value);
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                     std::chars_format::fixed, kExactDigits);
+  // The buffer holds the longest expansion (309 whole and 1074 fraction digits); should the
+  // library still refuse, a "?" says so rather than reading past what it wrote.
+  if (result.ec != std::errc{}) return "?";
   const std::string_view exact(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
   const std::size_t dot = exact.find('.');
   const std::string_view whole = exact.substr(0, dot);
