@@ -20,9 +20,8 @@ namespace {
 // A real field right-aligned in ten columns, with four decimals.
 void put_field(std::string& line, double value, std::size_t width) {
   std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                 std::chars_format::fixed, 4)
-                       .ptr;
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4).ptr;
   const auto length = static_cast<std::size_t>(end - text.data());
   line.append(width > length ? width - length : 1, ' ');
   line.append(text.data(), length);

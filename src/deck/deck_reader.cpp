@@ -21,8 +21,8 @@ std::string card_name_of(std::string_view line) { return std::string(line.substr
 
 DeckError read_failure(const DeckPosition& position) {
   const int reason = errno != 0 ? errno : EIO;
-  return DeckError{DeckErrorKind::kReadFailure, position.line_number + 1, {},
-                   std::strerror(reason)};
+  return DeckError{
+      DeckErrorKind::kReadFailure, position.line_number + 1, {}, std::strerror(reason)};
 }
 
 bool read_line(DeckPosition& position) {
@@ -36,7 +36,8 @@ bool read_line(DeckPosition& position) {
 // become blanks in place, so that the length and the columns of the line stay as read.
 void blank_separators(std::string& line) {
   for (const char separator : {',', ';'}) {
-    for (auto at = line.find(separator); at != std::string::npos; at = line.find(separator, at + 1)) {
+    for (auto at = line.find(separator); at != std::string::npos;
+         at = line.find(separator, at + 1)) {
       line[at] = ' ';
     }
   }
@@ -67,9 +68,8 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {
-      return error(DeckErrorKind::kRefused,
-                   "the card was rewritten into \"" + card_name_of(card) +
-                       "\", which is not a geometry card");
+      return error(DeckErrorKind::kRefused, "the card was rewritten into \"" + card_name_of(card) +
+                                                "\", which is not a geometry card");
     }
   }
 }

@@ -20,7 +20,7 @@ struct DeckPosition {
   // The line last read (a geometry line with its commas and semicolons blanked); after a
   // structure, the line that ended it.
   std::string card_line;
-  int line_number = 0;    // of card_line, from 1; 0 before the first line
+  int line_number = 0;  // of card_line, from 1; 0 before the first line
   // Working buffers kept from card to card, so that reading allocates nothing once they have
   // grown: the fixed card of the card being handled, and the card a handler asked to dispatch
   // in its place (GR's synthesised GM card).

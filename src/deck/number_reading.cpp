@@ -16,7 +16,7 @@ bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c =
 // Where the number lies in the text, what std::from_chars cannot take as it stands, and its
 // digits gathered for the exact short path.
 struct NumberText {
-  std::string_view token;  // sign, digits, point, exponent: the part that is read
+  std::string_view token;        // sign, digits, point, exponent: the part that is read
   std::size_t mantissa_end = 0;  // in token: where the digits and the point end
   bool has_digits = false;
   bool negative = false;
@@ -90,9 +90,8 @@ std::int64_t magnitude_of(const NumberText& number) {
   const auto leading = mantissa.find_first_of("123456789");
   std::int64_t place = 0;
   if (leading != std::string_view::npos) {
-    place = leading < integer_end
-                ? static_cast<std::int64_t>(integer_end - leading) - 1
-                : -static_cast<std::int64_t>(leading - integer_end);
+    place = leading < integer_end ? static_cast<std::int64_t>(integer_end - leading) - 1
+                                  : -static_cast<std::int64_t>(leading - integer_end);
   }
   // The exponent as written: the mantissa's exponent gave the fraction digits back.
   const auto fraction_digits =
@@ -112,9 +111,9 @@ struct ExactPowers<float> {
 template <>
 struct ExactPowers<double> {
   static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 53;
-  static constexpr std::array<double, 23> kPowers{
-      1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 };
 
 // The short path: a mantissa and a power of ten both exact in T, joined by one correctly rounded
@@ -126,8 +125,8 @@ bool read_exactly(const NumberText& number, T& value) {
   constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
   if (number.exponent < -kMaxPower || number.exponent > kMaxPower) return false;
   const auto mantissa = static_cast<T>(number.mantissa);
-  const T power = Powers::kPowers[static_cast<std::size_t>(
-      number.exponent < 0 ? -number.exponent : number.exponent)];
+  const T power = Powers::kPowers[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
+                                                                               : number.exponent)];
   value = number.exponent < 0 ? mantissa / power : mantissa * power;
   if (number.negative) value = -value;
   return true;

@@ -1,5 +1,5 @@
-// The GR handler (rotational symmetry), reached through the card table. Not built yet: for now it accepts the
-// card and changes nothing (see handlers_not_built.cpp).
+// The GR handler (rotational symmetry), reached through the card table. Not built yet: for now it
+// accepts the card and changes nothing (see handlers_not_built.cpp).
 #pragma once
 
 #include <string_view>

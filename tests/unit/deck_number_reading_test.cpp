@@ -46,10 +46,9 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"12abc", 12.0}, NumberCase{"1.5.3", 1.5}, NumberCase{"1 2", 1.0},
         NumberCase{"3;4", 3.0}, NumberCase{"5\t", 5.0}, NumberCase{"--5", 0.0},
         // No digits reads 0; a tab is not a blank and is not skipped.
-        NumberCase{"", 0.0}, NumberCase{"     ", 0.0}, NumberCase{"-", 0.0},
-        NumberCase{".", 0.0}, NumberCase{"-.E5", 0.0}, NumberCase{"NaN", 0.0},
-        NumberCase{"inf", 0.0}, NumberCase{"E5", 0.0}, NumberCase{"\t5", 0.0},
-        NumberCase{"0x10", 0.0},
+        NumberCase{"", 0.0}, NumberCase{"     ", 0.0}, NumberCase{"-", 0.0}, NumberCase{".", 0.0},
+        NumberCase{"-.E5", 0.0}, NumberCase{"NaN", 0.0}, NumberCase{"inf", 0.0},
+        NumberCase{"E5", 0.0}, NumberCase{"\t5", 0.0}, NumberCase{"0x10", 0.0},
         // Out of the double's range: overflow is an infinity, underflow a signed zero, told
         // apart by the place of the leading digit, not by the exponent's sign alone.
         NumberCase{"1E400", kInf}, NumberCase{"-1D400", -kInf}, NumberCase{"1E-400", 0.0},
@@ -133,19 +132,18 @@ TEST_P(ReadInteger, RoundsHalvesToEvenInto16Bits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadInteger,
-    ::testing::Values(
-        IntegerCase{"2.5", 2}, IntegerCase{"3.5", 4}, IntegerCase{"-2.5", -2},
-        IntegerCase{"-3.5", -4}, IntegerCase{"0.5", 0}, IntegerCase{"1.5", 2},
-        IntegerCase{"2.4999", 2}, IntegerCase{"2.5001", 3}, IntegerCase{"-0.4", 0},
-        IntegerCase{"    7", 7}, IntegerCase{"1E4", 10000}, IntegerCase{"1D2", 100},
-        IntegerCase{"", 0}, IntegerCase{"NaN", 0},
-        // The 16-bit range, at and past its ends: a refusal, never a wrap.
-        IntegerCase{"32767", 32767}, IntegerCase{"32767.4", 32767},
-        IntegerCase{"32767.5", std::nullopt}, IntegerCase{"32768", std::nullopt},
-        IntegerCase{"-32768", -32768}, IntegerCase{"-32768.5", -32768},
-        IntegerCase{"-32768.6", std::nullopt}, IntegerCase{"-32769", std::nullopt},
-        IntegerCase{"40000", std::nullopt}, IntegerCase{"65536", std::nullopt},
-        IntegerCase{"1E99", std::nullopt}, IntegerCase{"-1E400", std::nullopt}));
+    ::testing::Values(IntegerCase{"2.5", 2}, IntegerCase{"3.5", 4}, IntegerCase{"-2.5", -2},
+                      IntegerCase{"-3.5", -4}, IntegerCase{"0.5", 0}, IntegerCase{"1.5", 2},
+                      IntegerCase{"2.4999", 2}, IntegerCase{"2.5001", 3}, IntegerCase{"-0.4", 0},
+                      IntegerCase{"    7", 7}, IntegerCase{"1E4", 10000}, IntegerCase{"1D2", 100},
+                      IntegerCase{"", 0}, IntegerCase{"NaN", 0},
+                      // The 16-bit range, at and past its ends: a refusal, never a wrap.
+                      IntegerCase{"32767", 32767}, IntegerCase{"32767.4", 32767},
+                      IntegerCase{"32767.5", std::nullopt}, IntegerCase{"32768", std::nullopt},
+                      IntegerCase{"-32768", -32768}, IntegerCase{"-32768.5", -32768},
+                      IntegerCase{"-32768.6", std::nullopt}, IntegerCase{"-32769", std::nullopt},
+                      IntegerCase{"40000", std::nullopt}, IntegerCase{"65536", std::nullopt},
+                      IntegerCase{"1E99", std::nullopt}, IntegerCase{"-1E400", std::nullopt}));
 
 struct RealCase {
   std::string text;

@@ -1,3 +1,5 @@
+#include "deck/deck_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "deck/card_table.h"
-#include "deck/deck_reader.h"
 #include "deck_test_support.h"
 
 namespace deck {
@@ -154,13 +155,12 @@ TEST_P(ReadStructureErrors, StopAtTheCardWithItsLineAndReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Decks, ReadStructureErrors,
-    ::testing::Values(
-        ErrorCase{"deck_over_length.nec", DeckErrorKind::kOverLength, 3, "GW",
-                  "XW2 parameter on GW card longer than 10 characters.", 1},
-        ErrorCase{"deck_ns_out_of_range.nec", DeckErrorKind::kRefused, 4, "GW",
-                  "NS value 40000 does not fit a 16-bit integer", 1},
-        ErrorCase{"deck_infinite_coordinate.nec", DeckErrorKind::kRefused, 3, "GW",
-                  "XW1 value 1E99 is not a finite 32-bit float", 1}));
+    ::testing::Values(ErrorCase{"deck_over_length.nec", DeckErrorKind::kOverLength, 3, "GW",
+                                "XW2 parameter on GW card longer than 10 characters.", 1},
+                      ErrorCase{"deck_ns_out_of_range.nec", DeckErrorKind::kRefused, 4, "GW",
+                                "NS value 40000 does not fit a 16-bit integer", 1},
+                      ErrorCase{"deck_infinite_coordinate.nec", DeckErrorKind::kRefused, 3, "GW",
+                                "XW1 value 1E99 is not a finite 32-bit float", 1}));
 
 TEST(ReadStructure, OverLongFieldStopsEvenOnACardIgnoredForWantOfWires) {
   TempDeck deck("CE\nGM 1 1 0 0 12345678901 0 0 0 1\nGW 1 1 0 0 0 1 0 0 .01\nGE\n");
@@ -358,17 +358,14 @@ TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
                                        {"GX", normalise_two_integers, record, true},
                                        {"GR", normalise_two_integers, rewrite_as_gm, true},
                                        {"GM", normalise_gm, record, true}}};
-  const StructureResult result =
-      read("CE\nGX 1 1\nGM 1 1\nGR 1 1\nGA 1 2 3 4 5 6\nGH 1\nGW 1\nGX 2 10\nGR,  1,4\n"
-           "GM 0 1 0 0 0 0 0 0 1 2\nGE\n",
-           kinds);
+  const StructureResult result = read(
+      "CE\nGX 1 1\nGM 1 1\nGR 1 1\nGA 1 2 3 4 5 6\nGH 1\nGW 1\nGX 2 10\nGR,  1,4\n"
+      "GM 0 1 0 0 0 0 0 0 1 2\nGE\n",
+      kinds);
   ASSERT_FALSE(result.error) << result.error->message;
   const std::vector<std::string> expected = {
-      "GA  1    2         3         4         5         6",
-      "GH  1" + std::string(75, ' '),
-      "GW  1" + std::string(75, ' '),
-      "GX  2   10",
-      "GR  1    4",
+      "GA  1    2         3         4         5         6", "GH  1" + std::string(75, ' '),
+      "GW  1" + std::string(75, ' '), "GX  2   10", "GR  1    4",
       // GR's rewritten card goes through GM's normaliser to GM's handler.
       "GM  1    3         0         0        90         0         0         0        1.",
       "GM  0    1         0         0         0         0         0         0         1" +

@@ -46,18 +46,18 @@ TEST_P(HandleGw, StoresTheFieldsOfItsColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, HandleGw,
-    ::testing::Values(
-        GwCase{"GW 1 5 0 0 -0.5 0 0 0.5 0.001", {1, 5, 0, 0, -0.5F, 0, 0, 0.5F, 0.001F}},
-        GwCase{"GW 1 2.5 0 0 0 1 0 0 .1", {1, 2, 0, 0, 0, 1, 0, 0, 0.1F}},
-        GwCase{"GW 1 3.5 0 0 0 1 0 0 .1", {1, 4, 0, 0, 0, 1, 0, 0, 0.1F}},
-        GwCase{"GW 2.5 -2.5 0 0 0 1 0 0 .1", {2, -2, 0, 0, 0, 1, 0, 0, 0.1F}},
-        GwCase{"GW 0 0 1 2 3 4 5 6 -1", {0, 0, 1, 2, 3, 4, 5, 6, -1}},
-        GwCase{"GW 7 1 1.5D1 -2E-1 .25 5. 1e3 -7 2.0d-3", {7, 1, 15, -0.2F, 0.25F, 5, 1000, -7,
-                                                           0.002F}},
-        // Only the name: every field reads 0.
-        GwCase{"GW", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        // A tab in a field stops the reading of its number there.
-        GwCase{"GW 1 5\t 1\t2 2", {1, 5, 1, 2, 0, 0, 0, 0, 0}}));
+    ::testing::Values(GwCase{"GW 1 5 0 0 -0.5 0 0 0.5 0.001",
+                             {1, 5, 0, 0, -0.5F, 0, 0, 0.5F, 0.001F}},
+                      GwCase{"GW 1 2.5 0 0 0 1 0 0 .1", {1, 2, 0, 0, 0, 1, 0, 0, 0.1F}},
+                      GwCase{"GW 1 3.5 0 0 0 1 0 0 .1", {1, 4, 0, 0, 0, 1, 0, 0, 0.1F}},
+                      GwCase{"GW 2.5 -2.5 0 0 0 1 0 0 .1", {2, -2, 0, 0, 0, 1, 0, 0, 0.1F}},
+                      GwCase{"GW 0 0 1 2 3 4 5 6 -1", {0, 0, 1, 2, 3, 4, 5, 6, -1}},
+                      GwCase{"GW 7 1 1.5D1 -2E-1 .25 5. 1e3 -7 2.0d-3",
+                             {7, 1, 15, -0.2F, 0.25F, 5, 1000, -7, 0.002F}},
+                      // Only the name: every field reads 0.
+                      GwCase{"GW", {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                      // A tab in a field stops the reading of its number there.
+                      GwCase{"GW 1 5\t 1\t2 2", {1, 5, 1, 2, 0, 0, 0, 0, 0}}));
 
 TEST(HandleGw, AppendsInDeckOrderAndKeepsTheExtent) {
   WireTable table;

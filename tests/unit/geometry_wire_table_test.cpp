@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The square of the first end rounds to a float 0, so the second end counts.
         ExtentCase{"first end rounds to 0", {1, 1, 1E-30F, 0, 0, 2, 0, 0, .01F}, 0, false, 4},
         // Summed in double precision, then rounded once to a float.
-        ExtentCase{"rounded once", {1, 1, 16777216, 1, 0, 0, 0, 0, .01F}, 0, false,
+        ExtentCase{"rounded once",
+                   {1, 1, 16777216, 1, 0, 0, 0, 0, .01F},
+                   0,
+                   false,
                    static_cast<float>(16777216.0 * 16777216.0 + 1.0)}));
 
 TEST(ExtentUpdate, IgnoresIndexesOutsideTheTable) {
