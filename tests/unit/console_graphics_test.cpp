@@ -1,5 +1,3 @@
-#include "shell/console/graphics.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,8 @@
 #include <limits>
 #include <random>
 #include <vector>
+
+#include "shell/console/graphics.h"
 
 namespace console {
 namespace {
@@ -67,10 +67,10 @@ TEST_P(ConsoleGraphics, WindowCornersFallOnTheAreaEdges) {
     double px, py;
   };
   const Case cases[] = {
-      {-5.5, -5.5, 10, static_cast<double>(bottom)},   // left, bottom
-      {9.9, 5.5, 530, 10},                             // right, top
-      {-5.5, 5.5, 10, 10},                             // left, top
-      {9.9, -5.5, 530, static_cast<double>(bottom)},   // right, bottom
+      {-5.5, -5.5, 10, static_cast<double>(bottom)},  // left, bottom
+      {9.9, 5.5, 530, 10},                            // right, top
+      {-5.5, 5.5, 10, 10},                            // left, top
+      {9.9, -5.5, 530, static_cast<double>(bottom)},  // right, bottom
       // The origin: 5/14 of the way across, halfway down.
       {0.0, 0.0, 10 + 520.0 * 5.0 / 14.0, (10 + bottom) / 2.0},
   };
@@ -105,8 +105,8 @@ TEST_P(ConsoleGraphics, UnusableWindowsAreRefusedAndTheOldOneStays) {
   const PixelPoint before = world_to_pixel(screen, 2.0, 3.0);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const WorldRect bad[] = {
-      {1.0, 0.0, 1.0, 5.0},   {0.0, 2.0, 5.0, 2.0},         {nan, 0.0, 1.0, 1.0},
-      {0.0, 0.0, kInf, 1.0},  {0.0, -kInf, 1.0, 1.0},       {-kMax, 0.0, kMax, 1.0},
+      {1.0, 0.0, 1.0, 5.0},    {0.0, 2.0, 5.0, 2.0},   {nan, 0.0, 1.0, 1.0},
+      {0.0, 0.0, kInf, 1.0},   {0.0, -kInf, 1.0, 1.0}, {-kMax, 0.0, kMax, 1.0},
       {0.0, 0.0, 1e-320, 1.0},
   };
   for (const WorldRect& w : bad) {
@@ -151,11 +151,11 @@ TEST_P(ConsoleGraphics, LineInsideDrawsBothEndsAndOnePixelPerStep) {
 
 TEST_P(ConsoleGraphics, LineWhollyOutsideLeavesNoPixel) {
   const double lines[][4] = {
-      {10.0, -5.0, 12.0, 5.0},    // right of the window
-      {-9.0, 6.0, 20.0, 9.0},     // above
-      {-20.0, -6.0, 20.0, -30.0}, // below
-      {-5.6, -5.0, -5.6, 5.0},    // just left of the left edge (more than half a pixel)
-      {-40.0, 0.0, 0.0, 40.0},    // diagonal past the top left corner
+      {10.0, -5.0, 12.0, 5.0},     // right of the window
+      {-9.0, 6.0, 20.0, 9.0},      // above
+      {-20.0, -6.0, 20.0, -30.0},  // below
+      {-5.6, -5.0, -5.6, 5.0},     // just left of the left edge (more than half a pixel)
+      {-40.0, 0.0, 0.0, 40.0},     // diagonal past the top left corner
   };
   for (const auto& l : lines) draw_line(screen, l[0], l[1], l[2], l[3], kInk);
   EXPECT_EQ(count(kInk), 0);
@@ -218,7 +218,8 @@ TEST_P(ConsoleGraphics, HugeAndNonFiniteEndsAreSafe) {
   draw_line(screen, -1e6, -1e6, 1e6, 1e6, kInk);
   const PixelPoint origin = world_to_pixel(screen, 0.0, 0.0);
   EXPECT_EQ(screen.pixel(static_cast<int>(std::lround(origin.x)),
-                         static_cast<int>(std::lround(origin.y))), kInk);
+                         static_cast<int>(std::lround(origin.y))),
+            kInk);
   EXPECT_EQ(screen.pixel(10, GetParam().frame_bottom), kInk);  // enters at the bottom left
   EXPECT_TRUE(outside_untouched());
 
@@ -228,13 +229,17 @@ TEST_P(ConsoleGraphics, HugeAndNonFiniteEndsAreSafe) {
   draw_line(screen, kMax, -kMax, -kMax, kMax, kInk);
   draw_line(screen, -1e30, -1e30, 1e30, 1e30, kInk);
   draw_line(screen, 1e300, 1e300, -1e300, 1e300, kInk);  // far above: nothing
-  draw_line(screen, 0.5, 0.5, -kMax, kMax, kInk);         // one end inside: drawn from it
+  draw_line(screen, 0.5, 0.5, -kMax, kMax, kInk);        // one end inside: drawn from it
   EXPECT_EQ(screen.pixel(static_cast<int>(std::lround(world_to_pixel(screen, 0.5, 0.5).x)),
-                         static_cast<int>(std::lround(world_to_pixel(screen, 0.5, 0.5).y))), kInk);
+                         static_cast<int>(std::lround(world_to_pixel(screen, 0.5, 0.5).y))),
+            kInk);
   EXPECT_TRUE(outside_untouched());
 
   SetUp();
-  const double bad[][4] = {{kInf, 0, 0, 0}, {0, 0, 0, -kInf}, {nan, 1, 2, 3}, {0, nan, 0, 0},
+  const double bad[][4] = {{kInf, 0, 0, 0},
+                           {0, 0, 0, -kInf},
+                           {nan, 1, 2, 3},
+                           {0, nan, 0, 0},
                            {kInf, kInf, -kInf, -kInf}};
   for (const auto& l : bad) draw_line(screen, l[0], l[1], l[2], l[3], kInk);
   EXPECT_EQ(count(kInk), 0);
@@ -269,16 +274,16 @@ TEST(ConsoleGraphicsArea, LinesBetweenPixelsAreOnePixelPerStepAndNearestTheIdeal
     int x0, y0, x1, y1;
   };
   std::vector<Case> cases = {
-      {50, 50, 50, 50},  {50, 50, 51, 50},  {50, 50, 52, 51},   {50, 50, 50, 53},
-      {50, 50, 54, 52},  {50, 50, 300, 50}, {50, 50, 50, 400},  {50, 50, 400, 400},
-      {400, 50, 50, 400}, {300, 200, 21, 180}, {300, 200, 290, 17}, {20, 20, 620, 37},
-      {600, 460, 598, 20}, {0, 0, 639, 479}, {639, 0, 0, 479},
+      {50, 50, 50, 50},    {50, 50, 51, 50},    {50, 50, 52, 51},    {50, 50, 50, 53},
+      {50, 50, 54, 52},    {50, 50, 300, 50},   {50, 50, 50, 400},   {50, 50, 400, 400},
+      {400, 50, 50, 400},  {300, 200, 21, 180}, {300, 200, 290, 17}, {20, 20, 620, 37},
+      {600, 460, 598, 20}, {0, 0, 639, 479},    {639, 0, 0, 479},
   };
   // Every direction at lengths whose pixel counts cover each remainder of four.
   for (int length = 4; length <= 8; ++length) {
-    for (const auto& [sx, sy] : {std::pair{1, 0}, std::pair{1, 1}, std::pair{0, 1},
-                                 std::pair{-1, 1}, std::pair{-1, 0}, std::pair{-1, -1},
-                                 std::pair{0, -1}, std::pair{1, -1}}) {
+    for (const auto& [sx, sy] :
+         {std::pair{1, 0}, std::pair{1, 1}, std::pair{0, 1}, std::pair{-1, 1}, std::pair{-1, 0},
+          std::pair{-1, -1}, std::pair{0, -1}, std::pair{1, -1}}) {
       cases.push_back({320, 240, 320 + sx * length, 240 + sy * (length / 2)});
       cases.push_back({320, 240, 320 + sx * (length / 3), 240 + sy * length});
     }

@@ -1,10 +1,10 @@
-#include "shell/console/number_template.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <ostream>
 #include <string>
+
+#include "shell/console/number_template.h"
 
 namespace console {
 namespace {
@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"X=##.##", 3.14159, "X= 3.14"}, TemplateCase{"###.", 3, "  3."},
         TemplateCase{".##", 0.75, ".75"}, TemplateCase{"##.##", 0.75, " 0.75"},
         TemplateCase{"#.###", -0.0625, "-.063"},  // the leading zero gives way to the sign
-        TemplateCase{"## m", 5, " 5 m"},
-        TemplateCase{"#.##########", 0.1, "0.1000000000"},
+        TemplateCase{"## m", 5, " 5 m"}, TemplateCase{"#.##########", 0.1, "0.1000000000"},
         TemplateCase{"no digits", 7, "no digits%7"},
         // Non-finite values.
         TemplateCase{"####", kInf, "%inf"}, TemplateCase{" ###", -kInf, " %-inf"},

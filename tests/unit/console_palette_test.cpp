@@ -1,6 +1,6 @@
-#include "shell/console/palette.h"
-
 #include <gtest/gtest.h>
+
+#include "shell/console/palette.h"
 
 namespace console {
 namespace {
@@ -11,8 +11,9 @@ TEST(ConsolePalette, LevelsScaleToBytesRounded) {
     int byte;
   };
   // 255/63 = 4.047...: 31 gives 125.48 and 32 gives 129.52, either side of a half.
-  for (const Case c : {Case{0, 0}, Case{1, 4}, Case{21, 85}, Case{31, 125}, Case{32, 130},
-                       Case{42, 170}, Case{62, 251}, Case{63, 255}, Case{64, 255}, Case{255, 255}}) {
+  for (const Case c :
+       {Case{0, 0}, Case{1, 4}, Case{21, 85}, Case{31, 125}, Case{32, 130}, Case{42, 170},
+        Case{62, 251}, Case{63, 255}, Case{64, 255}, Case{255, 255}}) {
     EXPECT_EQ(level_to_byte(static_cast<std::uint8_t>(c.level)), c.byte) << c.level;
   }
 }

@@ -1,5 +1,3 @@
-#include "shell/console/png_writer.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 
 #include "shell/console/graphics.h"
 #include "shell/console/palette.h"
+#include "shell/console/png_writer.h"
 #include "shell/console/text_overlay.h"
 
 namespace console {
@@ -63,7 +62,7 @@ TEST_P(ConsolePngWriter, ScreenReadsBackAsTheSamePixels) {
   EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
   EXPECT_EQ(big_endian(bytes, 16), 640U);
   EXPECT_EQ(big_endian(bytes, 20), static_cast<std::uint32_t>(screen.height()));
-  EXPECT_EQ(bytes[24], 8);                    // bit depth
+  EXPECT_EQ(bytes[24], 8);  // bit depth
   EXPECT_EQ(bytes[25], PNG_COLOR_TYPE_PALETTE);
 
   // Decoded by libpng into colours: each pixel is the scaled palette colour of its index.

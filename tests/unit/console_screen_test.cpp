@@ -1,9 +1,9 @@
-#include "shell/console/screen.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+
+#include "shell/console/screen.h"
 
 namespace console {
 namespace {

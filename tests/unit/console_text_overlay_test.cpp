@@ -1,11 +1,10 @@
-#include "shell/console/text_overlay.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "shell/console/font8x8.h"
 #include "shell/console/graphics.h"
+#include "shell/console/text_overlay.h"
 
 namespace console {
 namespace {

@@ -922,7 +922,8 @@ constexpr bool glyphs_are_distinct() {
   }
   return kFont[0] == kBlank;
 }
-static_assert(glyphs_are_distinct(), "read-back needs every glyph distinct and only the space blank");
+static_assert(glyphs_are_distinct(),
+              "read-back needs every glyph distinct and only the space blank");
 
 }  // namespace
 

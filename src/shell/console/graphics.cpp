@@ -51,6 +51,13 @@ double pixel_of(const Axis& a, double v) { return a.origin + (v - a.ref) * a.sca
 // True when a pixel coordinate rounds onto the axis' pixels (NaN is not).
 bool on_pixels(const Axis& a, double p) { return p >= a.first - 0.5 && p < a.last + 0.5; }
 
+// The nearest pixel of a coordinate of at least -0.5. Adding a half and truncating is exact but
+// for the value just under one half, where either neighbour is as good; lround would cost a call
+// per end point.
+int nearest_pixel(double p) {
+  return static_cast<int>(p + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 // The world interval that lands on the pixels of an axis, whole: half a pixel beyond the outer
 // pixel centres. An axis of one pixel maps every world value onto it and has no bound.
 struct Interval {
@@ -118,7 +125,7 @@ bool to_pixel(const Axis& a, double v, int& out) {
   const double p = pixel_of(a, v);
   if (!std::isfinite(p)) return false;
   const double held = std::clamp(p, static_cast<double>(a.first), static_cast<double>(a.last));
-  out = static_cast<int>(held + 0.5);
+  out = nearest_pixel(held);
   return true;
 }
 
@@ -216,9 +223,9 @@ void fill_area(Screen& screen, PixelRect rect, std::uint8_t colour) {
     return;
   }
   screen.area = clipped;
-  std::uint8_t* row = screen.pixels().data() +
-                      static_cast<std::ptrdiff_t>(clipped.y1) * kScreenWidth + clipped.x1;
-  const auto run = static_cast<std::size_t>(clipped.x2 - clipped.x1 + 1);
+  std::uint8_t* row =
+      screen.pixels().data() + static_cast<std::ptrdiff_t>(clipped.y1) * kScreenWidth + clipped.x1;
+  const auto run = static_cast<std::size_t>(clipped.x2 - clipped.x1) + 1;
   for (int y = clipped.y1; y <= clipped.y2; ++y, row += kScreenWidth) std::fill_n(row, run, colour);
 }
 
@@ -251,9 +258,8 @@ void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::
   const double p1 = pixel_of(m.x, x2);
   const double q1 = pixel_of(m.y, y2);
   if (on_pixels(m.x, p0) && on_pixels(m.y, q0) && on_pixels(m.x, p1) && on_pixels(m.y, q1)) {
-    // Each is at least -0.5, so adding a half and truncating rounds to nearest.
-    rasterise(screen.pixels().data(), static_cast<int>(p0 + 0.5), static_cast<int>(q0 + 0.5),
-              static_cast<int>(p1 + 0.5), static_cast<int>(q1 + 0.5), colour);
+    rasterise(screen.pixels().data(), nearest_pixel(p0), nearest_pixel(q0), nearest_pixel(p1),
+              nearest_pixel(q1), colour);
     return;
   }
   int px[4];

@@ -4,12 +4,14 @@ namespace console {
 
 const Palette& read_palette() {
   // The colour table the display holds after a mode switch: the sixteen standard levels.
+  // clang-format off
   static constexpr Palette kStandard{{
       {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
       {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
       {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
       {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
   }};
+  // clang-format on
   return kStandard;
 }
 

@@ -51,13 +51,12 @@ void on_flush(png_structp png) {
 
 // Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
 // is alive in this frame, and nothing local is changed after setjmp.
-bool encode(png_structp png, png_infop info, WriteContext& context, int height,
-            png_bytepp rows, const png_color* colours) {
+bool encode(png_structp png, png_infop info, WriteContext& context, int height, png_bytepp rows,
+            const png_color* colours) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, &context, on_write, on_flush);
-  png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
   png_write_image(png, rows);
