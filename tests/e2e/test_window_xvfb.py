@@ -15,8 +15,6 @@ from e2e_support import SKIP, main, png_size
 WINDOW_TIMEOUT = 20  # seconds to wait for the window to appear
 EXIT_TIMEOUT = 20  # seconds to wait for the program to end after the last key
 NO_GRAPHICS = "\nYou need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.\n"
-
-
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
 
 
@@ -215,6 +213,28 @@ def waiting_for_a_key_does_not_spin(c):
     assert status == 0, f"status {status}\n{err}"
 
 
+def window_size(display, window):
+    out = xdotool(display, "getwindowgeometry", "--shell", window)
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def window_is_the_screen_scaled_by_a_whole_factor(c):
+    # The virtual desktop is 1280 x 1024: twice the screen fits it, three times does not.
+    for args, size in (([], (1280, 960)), (["--display", "ega"], (1280, 700)),
+                       (["--zoom", "1"], (640, 480)), (["--zoom", "3", "--display", "ega"],
+                                                       (1920, 1050))):
+        seen = []
+
+        def act(display, window, program):
+            seen.append(window_size(display, window))
+            xdotool(display, "key", "Escape")
+
+        status, err = in_window(c, args, act)
+        assert status == 0, f"{args}: status {status}\n{err}"
+        assert seen == [size], f"{args}: window {seen}, expected {size}"
+
+
 def screenshot_of_a_windowed_run(c):
     for display_offer, height in (("vga", 480), ("ega", 350)):
         shot = os.path.join(c.scratch, f"window-{display_offer}.png")
@@ -255,6 +275,7 @@ if __name__ == "__main__":
         sys.exit(SKIP)
     signal.signal(signal.SIGTERM, signal.default_int_handler)  # a killed run still stops Xvfb
     main([key_then_close_button_ends_the_run, escape_from_the_keyboard_ends_the_run,
-          waiting_for_a_key_does_not_spin, screenshot_of_a_windowed_run,
+          waiting_for_a_key_does_not_spin, window_is_the_screen_scaled_by_a_whole_factor,
+          screenshot_of_a_windowed_run,
           display_that_offers_no_mode_opens_no_window,
           no_display_at_all_ends_with_the_mode_message])

@@ -30,17 +30,20 @@ TEST_P(KeyNameTest, NameGivesItsPcKeyString) {
   EXPECT_EQ(script->keys[0], GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllNames, KeyNameTest,
-    ::testing::Values(NamedKey{"ESC", "\x1b"}, NamedKey{"ENTER", "\r"}, NamedKey{"SPACE", " "},
-                      NamedKey{"TAB", "\t"}, NamedKey{"BKSP", "\b"}, NamedKey{"UP", ext(72)},
-                      NamedKey{"DOWN", ext(80)}, NamedKey{"LEFT", ext(75)},
-                      NamedKey{"RIGHT", ext(77)}, NamedKey{"PGUP", ext(73)},
-                      NamedKey{"PGDN", ext(81)}, NamedKey{"HOME", ext(71)},
-                      NamedKey{"END", ext(79)}, NamedKey{"INS", ext(82)}, NamedKey{"DEL", ext(83)},
-                      NamedKey{"F1", ext(59)}, NamedKey{"F2", ext(60)}, NamedKey{"F5", ext(63)},
-                      NamedKey{"F9", ext(67)}, NamedKey{"F10", ext(68)}),
-    [](const ::testing::TestParamInfo<NamedKey>& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllNames, KeyNameTest,
+                         ::testing::Values(NamedKey{"ESC", "\x1b"}, NamedKey{"ENTER", "\r"},
+                                           NamedKey{"SPACE", " "}, NamedKey{"TAB", "\t"},
+                                           NamedKey{"BKSP", "\b"}, NamedKey{"UP", ext(72)},
+                                           NamedKey{"DOWN", ext(80)}, NamedKey{"LEFT", ext(75)},
+                                           NamedKey{"RIGHT", ext(77)}, NamedKey{"PGUP", ext(73)},
+                                           NamedKey{"PGDN", ext(81)}, NamedKey{"HOME", ext(71)},
+                                           NamedKey{"END", ext(79)}, NamedKey{"INS", ext(82)},
+                                           NamedKey{"DEL", ext(83)}, NamedKey{"F1", ext(59)},
+                                           NamedKey{"F2", ext(60)}, NamedKey{"F5", ext(63)},
+                                           NamedKey{"F9", ext(67)}, NamedKey{"F10", ext(68)}),
+                         [](const ::testing::TestParamInfo<NamedKey>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 TEST(KeyScript, ExtendedKeysAreTwoCharactersWithALeadingZero) {
   std::string error;
@@ -56,8 +59,8 @@ TEST(KeyScript, SingleCharactersAreTheirOwnKeysInOrder) {
   std::string error;
   const auto script = parse_key_script("PGUP RIGHT RIGHT n 1 2 ENTER c ESC", error);
   ASSERT_TRUE(script.has_value()) << error;
-  const std::vector<std::string> expected{ext(73), ext(77), ext(77), "n", "1", "2",
-                                          "\r",    "c",     "\x1b"};
+  const std::vector<std::string> expected{ext(73), ext(77), ext(77), "n",   "1",
+                                          "2",     "\r",    "c",     "\x1b"};
   EXPECT_EQ(script->keys, expected);
 }
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,11 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 const char kPrompt[] = "Enter segment number? ";
 
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
 // A console on the graphics screen, its keys from a script.
 class Entry {
  public:
@@ -33,9 +38,7 @@ class Entry {
   Screen& screen() { return console_.screen; }
   // What follows the prompt in its row, trailing blanks removed.
   std::string typed(int row, int column) {
-    std::string text = row_text(screen(), row).substr(static_cast<std::size_t>(column - 1));
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
+    return trimmed(row_text(screen(), row).substr(static_cast<std::size_t>(column - 1)));
   }
 
  private:
@@ -65,9 +68,7 @@ TEST_P(WholeNumberTest, ReadsTypedNumberWithEcho) {
   locate(entry.screen(), 20, 10);
   write_text(entry.screen(), kPrompt);
   EXPECT_EQ(enter_whole_number(entry.console()), c.value) << c.keys;
-  EXPECT_EQ(entry.typed(20, 10), std::string(kPrompt).substr(0, 21) + (c.echo[0] ? " " : "") +
-                                     c.echo)
-      << c.keys;
+  EXPECT_EQ(entry.typed(20, 10), trimmed(std::string(kPrompt) + c.echo)) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
       // The keys, as far as a test name can spell them.
       std::string name = std::to_string(param_info.index) + "_";
       for (const char* c = param_info.param.keys; *c != '\0'; ++c) {
-        const bool letter_or_digit = (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') ||
-                                     (*c >= 'a' && *c <= 'z');
+        const bool letter_or_digit =
+            (*c >= '0' && *c <= '9') || (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z');
         name += letter_or_digit ? *c : (*c == '-' ? 'M' : '_');
       }
       return name;

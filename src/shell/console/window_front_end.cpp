@@ -214,9 +214,9 @@ bool WindowFrontEnd::make_texture(int height) {
 bool WindowFrontEnd::open_window(int height) {
   const int zoom = zoom_for(height);
   if (window_ == nullptr) {
-    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, kScreenWidth * zoom, height * zoom,
-                               SDL_WINDOW_RESIZABLE);
+    window_ =
+        SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         kScreenWidth * zoom, height * zoom, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
     // A 16-colour picture shown once per key needs no graphics processor: the software renderer
     // starts at once and loads no GL driver. A renderer the user names is taken instead.
@@ -247,7 +247,7 @@ bool WindowFrontEnd::open_mode(ScreenMode mode) {
     close();
     return false;
   }
-  frame_.assign(static_cast<std::size_t>(kScreenWidth * height), 0);
+  frame_.assign(static_cast<std::size_t>(kScreenWidth) * static_cast<std::size_t>(height), 0);
   frame_height_ = height;
   upload();
   present();
@@ -282,7 +282,8 @@ void WindowFrontEnd::show(const Screen& screen) {
   if (!make_texture(screen.height())) return;
   frame_ = screen.pixels();
   frame_height_ = screen.height();
-  frame_.resize(static_cast<std::size_t>(kScreenWidth * frame_height_), 0);
+  frame_.resize(static_cast<std::size_t>(kScreenWidth) * static_cast<std::size_t>(frame_height_),
+                0);
   upload();
   present();
 }
