@@ -1,11 +1,14 @@
 // Reading and building one structure of 12000 GW cards (about 1 MB of deck) through the deck
-// file and the deck reader, as the structure cycle does.
+// file and the deck reader, as the structure cycle does. The counter allocations_per_card says
+// how many heap allocations reading costs per card (the goal: none beyond the line being read).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,27 @@
 #include "geometry/build_context.h"
 #include "geometry/wire_table.h"
 #include "shell/console/text_file.h"
+
+namespace {
+std::atomic<std::size_t> allocations{0};
+}  // namespace
+
+// Every allocation of the benchmark is counted. (GCC takes the free of a replaced operator
+// delete for a mismatch; here it is the pair's own malloc.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -86,6 +110,7 @@ void read_structure_of_12000_wires(benchmark::State& state) {
   geometry::WireTable table;
   deck::DeckPosition position;
   position.file = &file;
+  std::size_t allocations_while_reading = 0;
   for (auto _ : state) {
     if (!deck::rewind_deck(position)) {
       state.SkipWithError("rewind failed");
@@ -93,7 +118,9 @@ void read_structure_of_12000_wires(benchmark::State& state) {
     }
     table.wire_count = 0;
     geometry::BuildContext context{table, false, 0.017453292519943295};
+    const std::size_t before = allocations.load(std::memory_order_relaxed);
     const deck::StructureResult result = deck::read_structure(position, context);
+    allocations_while_reading += allocations.load(std::memory_order_relaxed) - before;
     if (result.error || table.wire_count != geometry::kTableCapacity) {
       state.SkipWithError("the deck did not read as 12000 wires");
       break;
@@ -103,6 +130,9 @@ void read_structure_of_12000_wires(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(deck.bytes()));
+  const auto cards = static_cast<double>(state.iterations()) * geometry::kTableCapacity;
+  state.counters["allocations_per_card"] =
+      cards > 0 ? static_cast<double>(allocations_while_reading) / cards : 0.0;
 }
 BENCHMARK(read_structure_of_12000_wires)->Unit(benchmark::kMillisecond);
 
