@@ -4,6 +4,7 @@
 #include <fstream>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "shell/console/text_file.h"
 
 namespace console {
@@ -11,15 +12,8 @@ namespace {
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("text_file_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
   std::string write(const std::string& name, const std::string& bytes) {
-    const auto path = (folder_ / name).string();
+    const auto path = folder_.file(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
@@ -34,7 +28,7 @@ class TextFileTest : public ::testing::Test {
     return lines;
   }
 
-  std::filesystem::path folder_;
+  ScratchFolder folder_;
 };
 
 TEST_F(TextFileTest, LineEndsAreLfOrCrLfAndBelongToNoLine) {
@@ -72,7 +66,7 @@ TEST_F(TextFileTest, LongLinesCrossTheReadBufferAndRewindStartsAgain) {
 
 TEST_F(TextFileTest, AFolderIsNotADeck) {
   TextFile file;
-  EXPECT_FALSE(file.open(folder_.string()));
+  EXPECT_FALSE(file.open(folder_.path().string()));
   EXPECT_FALSE(file.is_open());
 }
 
@@ -80,9 +74,9 @@ TEST_F(TextFileTest, FileTestTrimsBlanksAndTellsWhyItFailed) {
   const std::string deck = write("deck.nec", "CE\n");
   EXPECT_EQ(file_test(deck), 1);
   EXPECT_EQ(file_test("  " + deck + "   "), 1);
-  EXPECT_EQ(file_test((folder_ / "missing.nec").string()), 0);
-  EXPECT_EQ(file_test((folder_ / "no-such-folder" / "deck.nec").string()), 3);
-  EXPECT_EQ(file_test(folder_.string()), 2);
+  EXPECT_EQ(file_test((folder_.path() / "missing.nec").string()), 0);
+  EXPECT_EQ(file_test((folder_.path() / "no-such-folder" / "deck.nec").string()), 3);
+  EXPECT_EQ(file_test(folder_.path().string()), 2);
   EXPECT_EQ(file_test(""), 0);
   EXPECT_EQ(file_test(std::string(5000, 'a')), 2);
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "scratch_folder.h"
 #include "shell/deck_name.h"
 
 namespace shell {
@@ -21,15 +22,12 @@ std::string count_prompts(const std::string& text) {
 class DeckName : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("deck_name_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder_);
-    deck_ = (folder_ / "deck.nec").string();
+    deck_ = scratch_.file("deck.nec");
     std::ofstream(deck_) << "CE\nGW 1 1 0 0 0 1 0 0 .1\nEN\n";
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
-  std::filesystem::path folder_;
+  ScratchFolder scratch_;
+  const std::filesystem::path& folder_ = scratch_.path();
   std::string deck_;
 };
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "scratch_folder.h"
 #include "shell/structure_cycle.h"
 
 namespace shell {
@@ -19,12 +20,8 @@ constexpr const char* kSingle = "CE\nGW 1 1 0 0 0 2 0 0 .1\nGE\nEN\n";
 
 class StructureCycle : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove(path_); }
-
   void open(const char* text) {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("cycle_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".nec"))
-                .string();
+    path_ = scratch_.file("cycle.nec");
     std::ofstream(path_) << text;
     state_.deck_name = path_ + "  ";  // the trimmed name is opened
     ASSERT_TRUE(open_deck(state_));
@@ -44,6 +41,7 @@ class StructureCycle : public ::testing::Test {
     return true;
   }
 
+  ScratchFolder scratch_;
   ProgramState state_;
   std::string path_;
 };
