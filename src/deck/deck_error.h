@@ -15,8 +15,8 @@ enum class DeckErrorKind {
 
 struct DeckError {
   DeckErrorKind kind = DeckErrorKind::kRefused;
-  int line = 0;       // line number in the deck, from 1; 0 when no card is concerned
-  std::string card;   // the card name, e.g. "GW"
+  int line = 0;      // line number in the deck, from 1; 0 when no card is concerned
+  std::string card;  // the card name, e.g. "GW"
   std::string message;
 };
 

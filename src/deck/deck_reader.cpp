@@ -89,21 +89,22 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
     return result;
   }
 
+  // The next line of the deck; on a read failure the error is set and the reading stops.
+  const auto next_line = [&position, &result]() {
+    if (read_line(position)) return true;
+    result.error = read_failure(position);
+    return false;
+  };
+
   // Comment cards and anything else before CE are passed over unread.
   while (!file->at_end()) {
-    if (!read_line(position)) {
-      result.error = read_failure(position);
-      return result;
-    }
+    if (!next_line()) return result;
     if (has_name(position.card_line, "CE")) break;
   }
 
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
   while (!file->at_end()) {
-    if (!read_line(position)) {
-      result.error = read_failure(position);
-      return result;
-    }
+    if (!next_line()) return result;
     blank_separators(position.card_line);
     if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) break;
     const CardKind* kind = find_card_kind(card_kinds, position.card_line);
@@ -115,11 +116,9 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   // The rest of the structure, from the line that ended the geometry, up to NX or EN.
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
-    if (!read_line(position)) {
-      result.error = read_failure(position);
-      return result;
-    }
+    if (!next_line()) return result;
   }
+  result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");
   return result;
 }

@@ -30,6 +30,7 @@ struct DeckPosition {
 
 struct StructureResult {
   bool end_of_deck = false;  // the reading stopped at the end of the file or at EN
+  bool ended_at_nx = false;  // an NX card ended the structure
   std::optional<DeckError> error;
 };
 

@@ -13,21 +13,15 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
-// Where the number lies in the text, what std::from_chars cannot take as it stands, and its
-// digits gathered for the exact short path.
+// Where the number lies in the text, and what std::from_chars cannot take as it stands.
 struct NumberText {
   std::string_view token;        // sign, digits, point, exponent: the part that is read
   std::size_t mantissa_end = 0;  // in token: where the digits and the point end
   bool has_digits = false;
   bool negative = false;
-  bool needs_copy = false;  // a '+' sign or a D exponent, which from_chars does not accept
-  // The value is mantissa x 10^exponent exactly when mantissa_full is false.
-  std::uint64_t mantissa = 0;
-  std::int64_t exponent = 0;
-  bool mantissa_full = false;  // more digits than 64 bits surely hold
+  bool needs_copy = false;    // a '+' sign or a D exponent, which from_chars does not accept
+  std::int64_t exponent = 0;  // as written after the exponent letter
 };
-
-constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
 
 NumberText scan(std::string_view text) {
   NumberText number;
@@ -40,23 +34,18 @@ NumberText scan(std::string_view text) {
     number.needs_copy = text[i] == '+';
     ++i;
   }
-  std::int64_t digits = 0;
-  for (; i < n && is_digit(text[i]); ++i, ++digits) {
-    number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  }
-  std::int64_t fraction_digits = 0;
+  const std::size_t digits_start = i;
+  while (i < n && is_digit(text[i])) ++i;
+  bool has_digits = i > digits_start;
   if (i < n && text[i] == '.') {
-    for (++i; i < n && is_digit(text[i]); ++i, ++fraction_digits) {
-      number.mantissa = number.mantissa * 10 + static_cast<std::uint64_t>(text[i] - '0');
-    }
+    const std::size_t fraction_start = ++i;
+    while (i < n && is_digit(text[i])) ++i;
+    has_digits = has_digits || i > fraction_start;
   }
-  digits += fraction_digits;
-  number.has_digits = digits > 0;
-  if (!number.has_digits) return number;
-  number.mantissa_full = digits > kMantissaDigits;  // the mantissa above has wrapped: unused
+  number.has_digits = has_digits;
+  if (!has_digits) return number;
   number.mantissa_end = i - start;
 
-  std::int64_t exponent = 0;
   if (i < n && is_exponent_letter(text[i])) {
     std::size_t j = i + 1;
     bool exponent_negative = false;
@@ -67,17 +56,17 @@ NumberText scan(std::string_view text) {
     if (j < n && is_digit(text[j])) {
       // Held far beyond any float's range, so that a long exponent cannot overflow.
       constexpr std::int64_t kExponentHold = 1'000'000'000'000;
+      std::int64_t exponent = 0;
       for (; j < n && is_digit(text[j]); ++j) {
         if (exponent < kExponentHold) exponent = exponent * 10 + (text[j] - '0');
       }
-      if (exponent_negative) exponent = -exponent;
+      number.exponent = exponent_negative ? -exponent : exponent;
       if (text[i] == 'D' || text[i] == 'd') number.needs_copy = true;
       i = j;
     }
     // An exponent letter without digits is not part of the number.
   }
   number.token = text.substr(start, i - start);
-  number.exponent = exponent - fraction_digits;
   return number;
 }
 
@@ -93,11 +82,10 @@ std::int64_t magnitude_of(const NumberText& number) {
     place = leading < integer_end ? static_cast<std::int64_t>(integer_end - leading) - 1
                                   : -static_cast<std::int64_t>(leading - integer_end);
   }
-  // The exponent as written: the mantissa's exponent gave the fraction digits back.
-  const auto fraction_digits =
-      point == std::string_view::npos ? 0 : static_cast<std::int64_t>(mantissa.size() - point - 1);
-  return place + number.exponent + fraction_digits;
+  return place + number.exponent;
 }
+
+constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
 
 // Powers of ten that are exact in the type: up to 10^10 for a float, 10^22 for a double.
 template <typename T>
@@ -116,29 +104,11 @@ struct ExactPowers<double> {
                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 };
 
-// The short path: a mantissa and a power of ten both exact in T, joined by one correctly rounded
-// multiplication or division, is the correctly rounded value. Card fields nearly always take it.
-template <typename T>
-bool read_exactly(const NumberText& number, T& value) {
-  using Powers = ExactPowers<T>;
-  if (number.mantissa_full || number.mantissa > Powers::kMaxMantissa) return false;
-  constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
-  if (number.exponent < -kMaxPower || number.exponent > kMaxPower) return false;
-  const auto mantissa = static_cast<T>(number.mantissa);
-  const T power = Powers::kPowers[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
-                                                                               : number.exponent)];
-  value = number.exponent < 0 ? mantissa / power : mantissa * power;
-  if (number.negative) value = -value;
-  return true;
-}
-
-// Any number: the exact short path where it applies, else from_chars on a rewritten copy.
+// Any number, through from_chars (correctly rounded) on the token, rewritten where it must be.
 template <typename T>
 T parse_in_full(std::string_view text) {
   const NumberText number = scan(text);
   if (!number.has_digits) return T{0};
-  T value{};
-  if (read_exactly(number, value)) return value;
 
   const char* first = number.token.data();
   const char* last = first + number.token.size();
@@ -161,6 +131,7 @@ T parse_in_full(std::string_view text) {
     last = out;
   }
 
+  T value{};
   const auto result = std::from_chars(first, last, value, std::chars_format::general);
   if (result.ec == std::errc::result_out_of_range) {
     value = magnitude_of(number) >= 0 ? std::numeric_limits<T>::infinity() : T{0};
@@ -180,9 +151,10 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
-// The common field first: up to 19 digits with a point and a short exponent, read in one pass
-// and joined exactly. Anything else (no digits, many digits, a long exponent, a value beyond the
-// exact powers) is read in full.
+// The common field first: up to 19 digits with a point and a short exponent, read in one pass;
+// a mantissa and a power of ten both exact in T, joined by one correctly rounded multiplication
+// or division, give the correctly rounded value. Anything else (no digits, many digits, a long
+// exponent, a value beyond the exact powers) is read in full.
 template <typename T>
 T parse(std::string_view text) {
   using Powers = ExactPowers<T>;

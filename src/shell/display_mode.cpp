@@ -29,4 +29,9 @@ std::optional<DisplayMode> select_display_mode(console::Console& console) {
   return std::nullopt;
 }
 
+void exit_sequence(console::Console& console, console::TextFile& deck_file) {
+  deck_file.close();
+  if (console.front != nullptr) console.front->close();
+}
+
 }  // namespace shell

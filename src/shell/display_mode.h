@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/console/console.h"
+#include "shell/console/text_file.h"
 
 namespace shell {
 
@@ -31,6 +32,11 @@ struct DisplayMode {
 // Asks the front end for mode 12, then mode 9. On success the screen is in that mode with its text
 // rows and, in mode 12, the palette table is read back. Nothing when neither mode can be set.
 std::optional<DisplayMode> select_display_mode(console::Console& console);
+
+// The exit sequence of every end once the deck name is known: the deck closes (nothing happens
+// when it is not open) and the screen goes back to text, which closes the window. The screen's
+// pixels stay as they were, for a screenshot of the last graphics screen.
+void exit_sequence(console::Console& console, console::TextFile& deck_file);
 
 // The message written when neither graphics mode can be set.
 inline constexpr const char* kNoGraphicsMessage =

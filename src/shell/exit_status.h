@@ -4,10 +4,10 @@
 namespace shell {
 
 enum class ExitStatus : int {
-  kOk = 0,            // ESC, or a listing printed
-  kDeckError = 1,     // every deck message, "No GW, GA, or GH cards!" included
-  kUsage = 2,         // bad command line, or no deck name before input ended
-  kNoGraphics = 3,    // neither graphics mode can be opened
+  kOk = 0,              // ESC, or a listing printed
+  kDeckError = 1,       // every deck message, "No GW, GA, or GH cards!" included
+  kUsage = 2,           // bad command line, or no deck name before input ended
+  kNoGraphics = 3,      // neither graphics mode can be opened
   kPlatformFailure = 4  // the deck, a picture file, the printer or the screenshot failed
 };
 

@@ -114,7 +114,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
 }
 
 std::string usage_text(const std::string& program) {
-  return "Usage: " + program + " [options] [deck name]\n"
+  return "Usage: " + program +
+         " [options] [deck name]\n"
          "Shows the wire geometry of a NEC input deck in 3-D.\n"
          "\n"
          "  --wires               print the wire table of each structure and exit\n"

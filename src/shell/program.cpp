@@ -30,7 +30,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   }
   console::WindowSettings settings;
   settings.offer = options.display;
-  settings.title = info.name + " - " + console::trim_blanks(deck_name);
+  settings.title = info.name + " - " + deck_name;
   settings.zoom = options.zoom;
   return window_factory(settings);
 }
@@ -51,41 +51,40 @@ Outcome await_structure_keys(console::Console& console, const ProgramState& stat
   }
 }
 
+// A platform failure once the display is open: the system's reason, taken before the exit
+// sequence can change it, and the operation on the deck's file.
+ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                        const char* operation, std::ostream& err) {
+  const std::string reason = std::strerror(errno);
+  exit_sequence(console, state.deck_file);
+  report_platform_failure(err, info.name, operation, deck_file_name(state), reason);
+  return ExitStatus::kPlatformFailure;
+}
+
 // What happens on the graphics screen, from the display mode to the exit sequence.
 ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
                        std::ostream& err) {
-  if (!select_display_mode(console)) {
-    console.front->close();
+  const auto display = select_display_mode(console);
+  if (!display) {
+    exit_sequence(console, state.deck_file);
     err << '\n' << kNoGraphicsMessage << '\n';
     return ExitStatus::kNoGraphics;
   }
+  state.display = *display;
   state.table.extent = 0.0F;
-  const std::string file_name = console::trim_blanks(state.deck_name);
-  if (!open_deck(state)) {
-    const std::string reason = std::strerror(errno);
-    console.front->close();
-    report_platform_failure(err, info.name, "open deck", file_name, reason);
-    return ExitStatus::kPlatformFailure;
-  }
+  if (!open_deck(state)) return fail_on_deck(state, console, info, "open deck", err);
   state.next_structure_flag = false;
   for (;;) {
     if (const auto error = read_next_structure(state)) {
-      state.deck_file.close();
-      console.front->close();
-      return report_deck_error(err, info.name, file_name, *error);
+      exit_sequence(console, state.deck_file);
+      return report_deck_error(err, info.name, deck_file_name(state), *error);
     }
     if (await_structure_keys(console, state) == Outcome::kQuit) break;
     if (!prepare_next_structure(state)) {
-      const std::string reason = std::strerror(errno);
-      state.deck_file.close();
-      console.front->close();
-      report_platform_failure(err, info.name, "rewind deck", file_name, reason);
-      return ExitStatus::kPlatformFailure;
+      return fail_on_deck(state, console, info, "rewind deck", err);
     }
   }
-  // The exit sequence: the deck closes and the screen goes back to text.
-  state.deck_file.close();
-  console.front->close();
+  exit_sequence(console, state.deck_file);
   return ExitStatus::kOk;
 }
 
@@ -100,8 +99,8 @@ ExitStatus save_screenshot(const console::Screen& screen, const std::string& pat
 
 }  // namespace
 
-int run(const std::vector<std::string>& args, const ProgramInfo& info,
-        WindowFactory window_factory, ProgramStreams streams) {
+int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
+        ProgramStreams streams) {
   const auto parsed = parse_options(args);
   if (!parsed.options) {
     streams.err << info.name << ": " << parsed.error << "\nTry '" << info.name
@@ -129,18 +128,19 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info,
 
   if (options.wires) {
     if (!open_deck(*state)) {
-      report_platform_failure(streams.err, info.name, "open deck",
-                              console::trim_blanks(state->deck_name), std::strerror(errno));
+      report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
+                              std::strerror(errno));
       return code_of(ExitStatus::kPlatformFailure);
     }
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
   }
 
-  auto front = make_front_end(options, info, state->deck_name, window_factory);
+  auto front = make_front_end(options, info, deck_file_name(*state), window_factory);
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot = save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot =
+      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

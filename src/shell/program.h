@@ -28,7 +28,7 @@ struct ProgramStreams {
 
 // Runs the program over the arguments after its name and gives the exit status. Without a key
 // script the window comes from `window_factory` (none: no window can be opened).
-int run(const std::vector<std::string>& args, const ProgramInfo& info,
-        WindowFactory window_factory, ProgramStreams streams);
+int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
+        ProgramStreams streams);
 
 }  // namespace shell

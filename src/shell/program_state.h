@@ -7,6 +7,7 @@
 #include "deck/deck_reader.h"
 #include "geometry/wire_table.h"
 #include "shell/console/text_file.h"
+#include "shell/display_mode.h"
 
 namespace shell {
 
@@ -18,6 +19,7 @@ struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
+  DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
   deck::DeckPosition position;
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared

@@ -17,7 +17,9 @@ ExitStatus report_deck_error(std::ostream& err, const std::string& program,
   switch (error.kind) {
     case deck::DeckErrorKind::kOverLength:
       // The message stands alone between empty lines; where it stands follows.
-      err << '\n' << error.message << "\n\n" << "At " << location(deck_name, error) << ".\n";
+      err << '\n'
+          << error.message << "\n\n"
+          << "At " << location(deck_name, error) << ".\n";
       return ExitStatus::kDeckError;
     case deck::DeckErrorKind::kNoWires:
       err << kNoWiresMessage << '\n';

@@ -1,15 +1,16 @@
 #include "shell/structure_cycle.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "shell/console/text_file.h"
 
 namespace shell {
 
-bool open_deck(ProgramState& state) {
+std::string deck_file_name(const ProgramState& state) {
   // The file test trims the name; the file opened must be the one it tested.
-  if (!state.deck_file.open(console::trim_blanks(state.deck_name))) return false;
+  return console::trim_blanks(state.deck_name);
+}
+
+bool open_deck(ProgramState& state) {
+  if (!state.deck_file.open(deck_file_name(state))) return false;
   state.position = deck::DeckPosition{};
   state.position.file = &state.deck_file;
   return true;
@@ -26,7 +27,7 @@ std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
   if (state.table.wire_count == 0) {
     return deck::DeckError{deck::DeckErrorKind::kNoWires, 0, {}, {}};
   }
-  if (state.position.card_line.rfind("NX", 0) == 0) state.next_structure_flag = true;
+  if (result.ended_at_nx) state.next_structure_flag = true;
   return std::nullopt;
 }
 

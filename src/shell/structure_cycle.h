@@ -10,7 +10,11 @@
 
 namespace shell {
 
-// Opens the deck under its trimmed name; false with errno set when it cannot be opened.
+// The name of the deck's file: the deck name with its leading and trailing blanks removed, as the
+// file test tried it. The deck is opened, and named in messages, under it.
+std::string deck_file_name(const ProgramState& state);
+
+// Opens the deck under its file name; false with errno set when it cannot be opened.
 bool open_deck(ProgramState& state);
 
 // Reads the next structure. An error stops the run: a deck error, a read failure, or a structure

@@ -21,8 +21,7 @@ void put_number(std::string& row, T value) {
 
 void write_structure_listing(std::ostream& out, int structure_number,
                              const geometry::WireTable& table) {
-  out << "# structure " << structure_number << '\n'
-      << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
+  out << "# structure " << structure_number << '\n' << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
   std::string row;
   for (int i = 1; i <= table.wire_count; ++i) {
     const auto& wire = table.wires[static_cast<std::size_t>(i)];
@@ -30,8 +29,7 @@ void write_structure_listing(std::ostream& out, int structure_number,
     put_number(row, wire.tag);
     row += '\t';
     put_number(row, wire.segs);
-    for (const float value :
-         {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
+    for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
       row += '\t';
       put_number(row, value);
     }
@@ -45,7 +43,7 @@ ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostr
   for (;;) {
     if (const auto error = read_next_structure(state)) {
       out << std::flush;
-      return report_deck_error(err, program, console::trim_blanks(state.deck_name), *error);
+      return report_deck_error(err, program, deck_file_name(state), *error);
     }
     write_structure_listing(out, state.structure_number, state.table);
     if (state.end_of_deck_flag) break;

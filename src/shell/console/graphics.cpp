@@ -244,7 +244,7 @@ bool set_world_window(Screen& screen, WorldRect window) {
 
 PixelPoint world_to_pixel(const Screen& screen, double x, double y) {
   const Mapping m = mapping_of(screen);
-  return {m.x.origin + (x - m.x.ref) * m.x.scale, m.y.origin + (y - m.y.ref) * m.y.scale};
+  return {pixel_of(m.x, x), pixel_of(m.y, y)};
 }
 
 void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour) {

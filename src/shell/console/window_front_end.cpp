@@ -153,6 +153,7 @@ class WindowFrontEnd final : public FrontEnd {
   bool make_texture(int height);
   int zoom_for(int height) const;
   void upload();
+  void draw_picture();
   void present();
   void handle(const SDL_Event& event);
   void push_key(std::string key) { pending_.push_back(std::move(key)); }
@@ -269,11 +270,16 @@ void WindowFrontEnd::upload() {
   SDL_UnlockTexture(texture_);
 }
 
-void WindowFrontEnd::present() {
-  if (renderer_ == nullptr) return;
+// The picture, scaled and centred on black, drawn for the next present.
+void WindowFrontEnd::draw_picture() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+void WindowFrontEnd::present() {
+  if (renderer_ == nullptr) return;
+  draw_picture();
   SDL_RenderPresent(renderer_);
 }
 
@@ -384,9 +390,7 @@ std::string WindowFrontEnd::wait_key(const Screen& screen) {
 void WindowFrontEnd::beep() {
   if (renderer_ == nullptr) return;
   // The bell made visible: a short pale flash over the picture.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  draw_picture();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 112);
   SDL_RenderFillRect(renderer_, nullptr);
