@@ -1,8 +1,10 @@
 #include "shell/program.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
+#include "output/printer_setting.h"
 #include "shell/console/console.h"
 #include "shell/console/png_writer.h"
 #include "shell/console/script_front_end.h"
@@ -13,6 +15,10 @@
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
+#include "viewer/panel.h"
+#include "viewer/picture.h"
+#include "viewer/view_loop.h"
+#include "viewer/view_state.h"
 
 namespace shell {
 
@@ -35,19 +41,41 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   return window_factory(settings);
 }
 
-enum class Outcome { kNextStructure, kQuit };
+// The set-up of a structure read: its world window, the side panel (once per run), the listing
+// of wire 1 and, in a program that mirrors, the mirror step.
+void set_up_view(ProgramState& state, console::Console& console) {
+  viewer::ViewerState& v = state.viewer;
+  console::Screen& screen = console.screen;
+  viewer::set_world_window(screen, v.view);
+  if (!v.side_panel_written) {
+    v.printer_setting = output::printer_setting_of(std::getenv("PRINTER"));
+    viewer::write_side_panel(screen, v.view, state.display.values,
+                             {output::printer_configured(v.printer_setting),
+                              state.next_structure_flag});
+    v.side_panel_written = true;
+  }
+  v.selected_wire = 1;
+  viewer::write_listing_start(screen, state.table, state.display.values);
+  if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
+}
 
-// Until the picture and its keys are drawn by the viewer, a structure waits here for the keys that
-// move through the deck: HOME (honoured after an NX card) and ESC.
-Outcome await_structure_keys(console::Console& console, const ProgramState& state) {
+// The view loop of one structure: draw, wait for a key, act on it, until HOME is honoured or ESC.
+viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console) {
+  viewer::ViewContext context{console,
+                              state.display.values,
+                              state.table,
+                              state.viewer,
+                              state.deg_to_rad,
+                              state.mirror == Mirror::kX,
+                              state.next_structure_flag};
   for (;;) {
-    const std::string key = console::wait_key(console);
-    if (key.empty()) continue;
-    const char key_character = key.back();
-    if (key_character == console::kEscKey) return Outcome::kQuit;
-    if (key_character == console::scan::kHome && home_is_honoured(state)) {
-      return Outcome::kNextStructure;
+    viewer::draw_picture(console.screen, viewer::scene_of(context));
+    viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
+    while (outcome == viewer::KeyOutcome::kWait) {
+      const char key = viewer::key_character(console::wait_key(console));
+      if (key != 0) outcome = viewer::act_on_key(context, key);
     }
+    if (outcome != viewer::KeyOutcome::kRedraw) return outcome;
   }
 }
 
@@ -79,7 +107,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
       exit_sequence(console, state.deck_file);
       return report_deck_error(err, info.name, deck_file_name(state), *error);
     }
-    if (await_structure_keys(console, state) == Outcome::kQuit) break;
+    set_up_view(state, console);
+    if (run_view_loop(state, console) == viewer::KeyOutcome::kQuit) break;
     if (!prepare_next_structure(state)) {
       return fail_on_deck(state, console, info, "rewind deck", err);
     }

@@ -8,6 +8,7 @@
 #include "geometry/wire_table.h"
 #include "shell/console/text_file.h"
 #include "shell/display_mode.h"
+#include "viewer/view_loop.h"
 
 namespace shell {
 
@@ -25,6 +26,7 @@ struct ProgramState {
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order
+  viewer::ViewerState viewer;        // the view state, the selection, the picture number
 };
 
 }  // namespace shell

@@ -18,12 +18,10 @@ std::string deck_file_name(const ProgramState& state);
 bool open_deck(ProgramState& state);
 
 // Reads the next structure. An error stops the run: a deck error, a read failure, or a structure
-// that holds no wire ("No GW, GA, or GH cards!"). On success the next-structure flag is set when an
-// NX card ended the structure.
+// that holds no wire ("No GW, GA, or GH cards!"). On success the first structure of the deck
+// gives the view its first scale, and the next-structure flag is set when an NX card ended the
+// structure.
 std::optional<deck::DeckError> read_next_structure(ProgramState& state);
-
-// Whether HOME is honoured: only once a structure has ended at an NX card.
-bool home_is_honoured(const ProgramState& state);
 
 // Prepares for the next structure after HOME: rewinds the deck when the last one read ended the
 // deck. False when the rewind fails.

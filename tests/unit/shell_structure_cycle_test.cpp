@@ -36,7 +36,7 @@ class StructureCycle : public ::testing::Test {
 
   // HOME: honoured only after NX; rewinds after the last structure.
   bool home() {
-    if (!home_is_honoured(state_)) return false;
+    if (!state_.next_structure_flag) return false;
     EXPECT_TRUE(prepare_next_structure(state_));
     return true;
   }

@@ -1,0 +1,128 @@
+#include "viewer/panel.h"
+
+#include <cstddef>
+
+#include "shell/console/number_template.h"
+#include "shell/console/text_overlay.h"
+
+namespace viewer {
+
+namespace {
+
+enum class RowKind { kText, kAxisLength, kAngles };
+
+struct PanelRow {
+  RowKind kind;
+  const char* text;
+  int row_mode_9;
+  int row_mode_12;
+};
+
+constexpr int kAxisLengthRow = 4;
+
+// The rows written in every mode, in their order. The axis length and the angles are values
+// written with their templates; the angles' row is the mode's panel row.
+constexpr PanelRow kPanelRows[] = {
+    {RowKind::kText, "AXIS LENGTH:", 2, 2},
+    {RowKind::kAxisLength, nullptr, kAxisLengthRow, kAxisLengthRow},
+    {RowKind::kText, " PGUP/PGDN ", 6, 8},
+    {RowKind::kText, "    KEYS", 7, 9},
+    {RowKind::kText, "CHANGE SCALE", 8, 10},
+    {RowKind::kText, " PHI THETA", 12, 14},
+    {RowKind::kAngles, nullptr, 14, 16},
+    {RowKind::kText, " ARROW KEYS", 16, 20},
+    {RowKind::kText, "  TO ROTATE", 17, 21},
+    {RowKind::kText, "2-4-6-8-0:", 20, 25},
+    {RowKind::kText, " SHIFT AXES", 21, 26},
+    {RowKind::kText, "  +/-,n", 24, 30},
+    {RowKind::kText, "TO HIGHLIGHT", 25, 31},
+    {RowKind::kText, "   A WIRE:", 26, 32},
+    {RowKind::kText, " DATA BELOW", 27, 33},
+    {RowKind::kText, "B,L,S,X,Y,Z", 31, 37},
+    {RowKind::kText, "CHANGE COLORS", 32, 38},
+    {RowKind::kText, "  <ESC>", 34, 42},
+    {RowKind::kText, "   TO", 35, 43},
+    {RowKind::kText, "  QUIT", 36, 44},
+};
+
+bool is_mode_12(const shell::ModeValues& mode) {
+  return mode.screen_mode == console::ScreenMode::kVga;
+}
+
+void write_row(console::Screen& screen, int row, const char* text) {
+  console::locate(screen, row, kPanelColumn);
+  console::write_line(screen, text);
+}
+
+}  // namespace
+
+void rewrite_axis_length(console::Screen& screen, const ViewState& view) {
+  console::locate(screen, kAxisLengthRow, kPanelColumn);
+  console::write_line(screen, console::format_template("#####.###", axis_length(view)));
+}
+
+void rewrite_angles(console::Screen& screen, const ViewState& view, const shell::ModeValues& mode) {
+  console::locate(screen, mode.panel_row, kPanelColumn);
+  console::write_text(screen, console::format_template(" ###", view.phi));
+  console::write_line(screen, console::format_template(" ###", view.theta));
+}
+
+void write_side_panel(console::Screen& screen, ViewState& view, const shell::ModeValues& mode,
+                      const PanelFacts& facts) {
+  view.phi = 320.0F;
+  view.theta = 60.0F;
+  const bool mode_12 = is_mode_12(mode);
+  for (const PanelRow& r : kPanelRows) {
+    switch (r.kind) {
+      case RowKind::kText:
+        write_row(screen, mode_12 ? r.row_mode_12 : r.row_mode_9, r.text);
+        break;
+      case RowKind::kAxisLength:
+        rewrite_axis_length(screen, view);
+        break;
+      case RowKind::kAngles:
+        rewrite_angles(screen, view, mode);
+        break;
+    }
+  }
+  if (facts.printer_configured) write_row(screen, mode_12 ? 48 : 38, "O TO PRINT");
+  if (!mode_12) return;
+  write_row(screen, 52, "C FOR PCX");
+  write_row(screen, 54, "T FOR BMP");
+  if (facts.next_structure_flag) {
+    // Columns 58 to 80 of the last row exactly, with no line end: the screen does not scroll.
+    console::locate(screen, 60, 58);
+    console::write_text(screen, "HOME FOR NEXT STRUCTURE");
+  }
+}
+
+std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored) {
+  const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+  const double x_sign = x_mirrored ? -1.0 : 1.0;
+  const char* kCoordinate = " ###.####";
+  std::string line = console::format_template("####", i);
+  line += console::format_template(" ###", w.tag);
+  line += console::format_template(" ###", w.segs);
+  for (const double v : {x_sign * static_cast<double>(w.x1), static_cast<double>(w.y1),
+                         static_cast<double>(w.z1), x_sign * static_cast<double>(w.x2),
+                         static_cast<double>(w.y2), static_cast<double>(w.z2),
+                         static_cast<double>(w.rad)}) {
+    line += console::format_template(kCoordinate, v);
+  }
+  return line;
+}
+
+void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
+                     bool x_mirrored, const shell::ModeValues& mode) {
+  console::locate(screen, mode.data_row + 1, 1);
+  console::write_line(screen, data_line_text(table, i, x_mirrored));
+}
+
+void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
+                         const shell::ModeValues& mode) {
+  console::locate(screen, mode.data_row, 1);
+  console::write_line(screen, kListingHeader);
+  write_data_line(screen, table, 1, false, mode);
+}
+
+}  // namespace viewer

@@ -1,0 +1,47 @@
+// The text around the picture: the side panel at column 68 (keys, axis length, view angles),
+// written once per run; the listing header under the picture and the data line of the selected
+// wire under it, written at the start of every structure and again when the selection changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "geometry/wire_table.h"
+#include "shell/console/screen.h"
+#include "shell/display_mode.h"
+#include "viewer/view_state.h"
+
+namespace viewer {
+
+inline constexpr int kPanelColumn = 68;
+
+inline constexpr const char* kListingHeader =
+    "CARD TAG SEGS    X1       Y1       Z1       X2       Y2       Z2      RAD   ";
+
+struct PanelFacts {
+  bool printer_configured = false;   // "O TO PRINT" is shown
+  bool next_structure_flag = false;  // the first structure ended at an NX card
+};
+
+// Sets the first viewing angles (320 and 60), then writes the panel rows of the mode.
+void write_side_panel(console::Screen& screen, ViewState& view, const shell::ModeValues& mode,
+                      const PanelFacts& facts);
+
+// The axis length under "AXIS LENGTH:" and the two angles at the panel row, rewritten in place.
+void rewrite_axis_length(console::Screen& screen, const ViewState& view);
+void rewrite_angles(console::Screen& screen, const ViewState& view, const shell::ModeValues& mode);
+
+// The eleven numbers of wire i, with X1 and X2 negated back when the table holds them mirrored,
+// so that they read as in the deck.
+std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored);
+
+// Writes the data line of wire i at the row under the header.
+void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
+                     bool x_mirrored, const shell::ModeValues& mode);
+
+// Writes the header and the data line of wire 1 (the structure's first listing comes before the
+// mirror step, so it shows the table as read).
+void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
+                         const shell::ModeValues& mode);
+
+}  // namespace viewer

@@ -1,0 +1,49 @@
+#include "viewer/picture.h"
+
+#include <cstddef>
+
+#include "shell/console/graphics.h"
+
+namespace viewer {
+
+namespace {
+
+std::uint8_t colour_of(std::int16_t setting) { return static_cast<std::uint8_t>(setting & 15); }
+
+void draw_wire(console::Screen& screen, const Projection& p, const geometry::Wire& w,
+               std::uint8_t colour) {
+  console::draw_line(screen, project_x(p, w.x1, w.y1), project_y(p, w.x1, w.y1, w.z1),
+                     project_x(p, w.x2, w.y2), project_y(p, w.x2, w.y2, w.z2), colour);
+}
+
+}  // namespace
+
+console::PixelRect picture_area(int frame_bottom) { return {10, 10, 530, frame_bottom}; }
+
+void draw_picture(console::Screen& screen, const Scene& scene) {
+  const ViewState& view = scene.view;
+  const ColourSettings& colours = view.colours;
+  console::fill_area(screen, picture_area(scene.frame_bottom), colour_of(colours.background_colour));
+
+  const Projection p = projection_of(view.phi, view.theta, scene.deg_to_rad);
+  const float length = axis_length(view);
+  const float x_end = scene.mirror_x ? -length : length;
+  // The origin projects onto the origin of the plane.
+  console::draw_line(screen, 0.0, 0.0, project_x(p, x_end, 0.0F), project_y(p, x_end, 0.0F, 0.0F),
+                     colour_of(colours.x_axis_colour));
+  console::draw_line(screen, 0.0, 0.0, project_x(p, 0.0F, length),
+                     project_y(p, 0.0F, length, 0.0F), colour_of(colours.y_axis_colour));
+  console::draw_line(screen, 0.0, 0.0, project_x(p, 0.0F, 0.0F), project_y(p, 0.0F, 0.0F, length),
+                     colour_of(colours.z_axis_colour));
+
+  const std::uint8_t wire_colour = colour_of(colours.wire_colour);
+  const int count = scene.table.wire_count;
+  const geometry::Wire* wires = scene.table.wires.data();
+  for (int i = 1; i <= count; ++i) draw_wire(screen, p, wires[i], wire_colour);
+
+  if (scene.selected_wire >= 1 && scene.selected_wire <= count) {
+    draw_wire(screen, p, wires[scene.selected_wire], colour_of(colours.highlight_colour));
+  }
+}
+
+}  // namespace viewer

@@ -1,0 +1,28 @@
+// One whole picture of the current structure in the picture area: the area filled with the
+// background colour, the three axes from the origin, every wire of the table, and the selected
+// wire drawn again in the highlight colour over the others. Nothing outside the area is touched.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/wire_table.h"
+#include "shell/console/screen.h"
+#include "viewer/view_state.h"
+
+namespace viewer {
+
+// The pixel rectangle of the picture area, corners included.
+console::PixelRect picture_area(int frame_bottom);
+
+struct Scene {
+  const geometry::WireTable& table;
+  const ViewState& view;
+  std::int16_t selected_wire = 1;
+  bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
+  int frame_bottom = 440;
+  double deg_to_rad = 0.0;
+};
+
+void draw_picture(console::Screen& screen, const Scene& scene);
+
+}  // namespace viewer

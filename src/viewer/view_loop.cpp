@@ -1,0 +1,194 @@
+#include "viewer/view_loop.h"
+
+#include <cmath>
+
+#include "shell/console/front_end.h"
+#include "viewer/highlight.h"
+#include "viewer/panel.h"
+
+namespace viewer {
+
+namespace {
+
+namespace scan = console::scan;
+
+// 2 to the power 1/4, in double precision.
+const double kScaleStep = std::pow(2.0, 0.25);
+
+bool is_mode_12(const ViewContext& c) { return c.mode.screen_mode == console::ScreenMode::kVga; }
+
+// A whole number of degrees in [0, 360): rounded to nearest (halves to even), then the
+// remainder, which keeps the sign of a dividend that is never negative here.
+float whole_degrees_mod_360(double degrees) {
+  return static_cast<float>(std::fmod(std::nearbyint(degrees), 360.0));
+}
+
+void change_scale(ViewContext& c, double factor) {
+  const auto scale = static_cast<float>(factor * static_cast<double>(c.viewer.view.scale));
+  // A press that would make the window infinite or empty leaves the scale as it is.
+  if (scale_is_usable(scale)) set_scale(c.viewer.view, scale);
+  rewrite_axis_length(c.console.screen, c.viewer.view);
+  set_world_window(c.console.screen, c.viewer.view);
+}
+
+// Moves the window by tenths of its height; the picture moves the other way.
+void shift(ViewContext& c, int tenths_x, int tenths_y) {
+  ViewState& v = c.viewer.view;
+  const float step = v.scale / 10.0F;
+  if (tenths_y < 0) v.axis_shift_y -= step;
+  if (tenths_y > 0) v.axis_shift_y += step;
+  if (tenths_x < 0) v.axis_shift_x -= step;
+  if (tenths_x > 0) v.axis_shift_x += step;
+  set_world_window(c.console.screen, v);
+}
+
+void reset_shifts(ViewContext& c) {
+  c.viewer.view.axis_shift_x = 0.0F;
+  c.viewer.view.axis_shift_y = 0.0F;
+  set_world_window(c.console.screen, c.viewer.view);
+}
+
+void turn_phi(ViewState& v, double by) {
+  v.phi = whole_degrees_mod_360(static_cast<double>(v.phi) + by);
+}
+
+void rotate(ViewContext& c, char key) {
+  ViewState& v = c.viewer.view;
+  switch (key) {
+    case scan::kRight:
+      turn_phi(v, 370.0);
+      break;
+    case scan::kLeft:
+      v.phi -= 10.0F;
+      if (v.phi < 0.0F) v.phi += 360.0F;
+      break;
+    case scan::kUp:
+      v.theta += 10.0F;
+      if (v.theta > 180.0F) {
+        v.theta = 360.0F - v.theta;
+        turn_phi(v, 180.0);
+      }
+      break;
+    default:  // DOWN
+      v.theta -= 10.0F;
+      if (v.theta < 0.0F) {
+        v.theta = -v.theta;
+        turn_phi(v, 180.0);
+      }
+      break;
+  }
+  rewrite_angles(c.console.screen, v, c.mode);
+}
+
+void next_colour(std::int16_t& setting) {
+  setting = static_cast<std::int16_t>(setting + 1 > 15 ? 0 : setting + 1);
+}
+
+void select_wire(ViewContext& c, std::int16_t wire) {
+  c.viewer.selected_wire = wire;
+  write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+}
+
+bool is(char key, char lower) { return key == lower || key == lower - ('a' - 'A'); }
+
+}  // namespace
+
+char key_character(std::string_view key_string) {
+  if (key_string.empty()) return 0;
+  if (key_string == "O") return 'o';
+  return key_string.back();
+}
+
+std::int16_t next_picture_number(std::int16_t picture_number) {
+  return picture_number < 32767 ? static_cast<std::int16_t>(picture_number + 1) : std::int16_t{0};
+}
+
+Scene scene_of(const ViewContext& c) {
+  return {c.table,       c.viewer.view,        c.viewer.selected_wire,
+          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad};
+}
+
+KeyOutcome act_on_key(ViewContext& c, char key) {
+  ColourSettings& colours = c.viewer.view.colours;
+  const std::int16_t count = c.table.wire_count;
+  // In the order the keys are tested: the first that matches acts.
+  if (key == scan::kEnd) return KeyOutcome::kRedraw;
+  if (key == scan::kHome) {
+    return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
+  }
+  if (is(key, 't')) {
+    if (!is_mode_12(c)) return KeyOutcome::kWait;
+    c.viewer.picture_number = next_picture_number(c.viewer.picture_number);
+    console::beep(c.console);
+    return KeyOutcome::kWait;
+  }
+  if (key == scan::kPgUp) {
+    change_scale(c, kScaleStep);
+    return KeyOutcome::kRedraw;
+  }
+  if (key == scan::kPgDn) {
+    change_scale(c, 1.0 / kScaleStep);
+    return KeyOutcome::kRedraw;
+  }
+  // The digits move the picture as they lie on the keypad: x, then y, in tenths moved.
+  struct Shift {
+    char key;
+    int x;
+    int y;
+  };
+  static constexpr Shift kShifts[] = {{'6', -1, 0}, {'4', 1, 0},  {'8', 0, -1},
+                                      {'2', 0, 1},  {'9', -1, -1}, {'7', 1, -1},
+                                      {'3', -1, 1}, {'1', 1, 1}};
+  for (const Shift& s : kShifts) {
+    if (key == s.key) {
+      shift(c, s.x, s.y);
+      return KeyOutcome::kRedraw;
+    }
+  }
+  if (key == '0') {
+    reset_shifts(c);
+    return KeyOutcome::kRedraw;
+  }
+  if (key == scan::kRight || key == scan::kLeft || key == scan::kUp || key == scan::kDown) {
+    rotate(c, key);
+    return KeyOutcome::kRedraw;
+  }
+  if (key == '-') {
+    select_wire(c, previous_wire(c.viewer.selected_wire, count));
+    return KeyOutcome::kRedraw;
+  }
+  if (key == '+') {
+    select_wire(c, next_wire(c.viewer.selected_wire, count));
+    return KeyOutcome::kRedraw;
+  }
+  if (is(key, 'n')) {
+    select_wire(c, ask_for_wire_number(c.console, c.viewer.selected_wire, count));
+    return KeyOutcome::kRedraw;
+  }
+  struct ColourKey {
+    char key;
+    std::int16_t ColourSettings::*setting;
+  };
+  static constexpr ColourKey kColourKeys[] = {
+      {'l', &ColourSettings::wire_colour},    {'s', &ColourSettings::highlight_colour},
+      {'x', &ColourSettings::x_axis_colour},  {'y', &ColourSettings::y_axis_colour},
+      {'z', &ColourSettings::z_axis_colour},  {'b', &ColourSettings::background_colour}};
+  for (const ColourKey& k : kColourKeys) {
+    if (is(key, k.key)) {
+      next_colour(colours.*k.setting);
+      return KeyOutcome::kRedraw;
+    }
+  }
+  if (is(key, 'o')) {
+    console::beep(c.console);
+    return KeyOutcome::kWait;
+  }
+  if (is(key, 'c')) {
+    if (is_mode_12(c)) console::beep(c.console);
+    return KeyOutcome::kWait;
+  }
+  if (key == console::kEscKey) return KeyOutcome::kQuit;
+  return KeyOutcome::kRedraw;
+}
+
+}  // namespace viewer

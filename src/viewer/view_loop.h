@@ -1,0 +1,59 @@
+// One step of the view loop: a key acted on. Keys are known by their last character alone (an
+// extended key by its scan code), after a lone "O" has become "o", and are tested in a fixed
+// order, so that a capital letter whose code is a scan code acts as that key ("G" as HOME).
+// The shell owns the loop: it draws, waits for a key, acts on it and goes where the step says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "geometry/wire_table.h"
+#include "shell/console/console.h"
+#include "shell/display_mode.h"
+#include "viewer/picture.h"
+#include "viewer/view_state.h"
+
+namespace viewer {
+
+// The viewer's part of the program state; it lives for the whole run.
+struct ViewerState {
+  ViewState view;
+  std::int16_t selected_wire = 1;
+  std::int16_t picture_number = 0;  // of the next BMP file
+  bool side_panel_written = false;
+  std::string printer_setting;  // read once, when the side panel is written
+};
+
+// What one step of the loop works on.
+struct ViewContext {
+  console::Console& console;
+  const shell::ModeValues& mode;
+  geometry::WireTable& table;
+  ViewerState& viewer;
+  double deg_to_rad = 0.0;
+  bool mirror_x = false;             // the table shown holds X negated
+  bool next_structure_flag = false;  // HOME is honoured
+};
+
+// Where the loop goes on after a key.
+enum class KeyOutcome {
+  kRedraw,         // draw the picture again, then wait
+  kWait,           // wait for the next key; the picture stands
+  kNextStructure,  // HOME honoured: the shell reads on (rewinding after the last structure)
+  kQuit,           // ESC
+};
+
+// The key character of a key string: its last character, a lone "O" taken as "o" (so that the
+// letter prints while the END key, two characters long, keeps its code 79). 0 for no key.
+char key_character(std::string_view key_string);
+
+KeyOutcome act_on_key(ViewContext& context, char key_character);
+
+// The scene of the context, for drawing its picture.
+Scene scene_of(const ViewContext& context);
+
+// The picture number after a BMP save: one more, and 0 after 32767.
+std::int16_t next_picture_number(std::int16_t picture_number);
+
+}  // namespace viewer
