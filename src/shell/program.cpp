@@ -89,7 +89,8 @@ ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const Pr
   return ExitStatus::kPlatformFailure;
 }
 
-// What happens on the graphics screen, from the display mode to the exit sequence.
+}  // namespace
+
 ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
                        std::ostream& err) {
   const auto display = select_display_mode(console);
@@ -116,6 +117,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   exit_sequence(console, state.deck_file);
   return ExitStatus::kOk;
 }
+
+namespace {
 
 ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
                            const std::string& program, std::ostream& err) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "shell/console/console.h"
 #include "shell/console/window_front_end.h"
+#include "shell/exit_status.h"
 #include "shell/program_state.h"
 
 namespace shell {
@@ -25,6 +27,12 @@ struct ProgramStreams {
   std::ostream& out;  // the prompt, listings, help
   std::ostream& err;  // messages about errors
 };
+
+// What happens on the graphics screen once the deck name is known: the display mode, the deck
+// opened, then each structure read, set up and shown in the view loop, until ESC or an error;
+// the exit sequence ends it. The screen keeps the last picture.
+ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                       std::ostream& err);
 
 // Runs the program over the arguments after its name and gives the exit status. Without a key
 // script the window comes from `window_factory` (none: no window can be opened).

@@ -1,0 +1,164 @@
+// The structure cycle on the graphics screen: each structure read, set up and shown, the view
+// state kept from one structure to the next, the selection back at wire 1.
+#include "shell/program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "output/printer_setting.h"
+#include "scratch_folder.h"
+#include "shell/console/script_front_end.h"
+#include "shell/console/text_overlay.h"
+#include "viewer/panel.h"
+#include "viewer_test_support.h"
+
+namespace shell {
+namespace {
+
+// Structure 1: wire 11 from (1, 0, 0) and wire 12 from the origin to (0, 3, 0), so the extent
+// is 9 (only a first end counts, or the second when the first is the origin) and the scale 3.3.
+// Structures 2 and 3 are larger and change nothing of it.
+constexpr const char* kThree =
+    "CE\nGW 11 1 1 0 0 2 0 0 .1\nGW 12 1 0 0 0 0 3 0 .1\nGE\nNX\n"
+    "CE\nGW 21 3 -4 0 0 5 0 0 .2\nGE\nNX\n"
+    "CE\nGW 31 1 0 0 0 0 0 90 .1\nGE\nEN\n";
+
+std::string trimmed(std::string t) { return t.erase(t.find_last_not_of(' ') + 1); }
+
+struct Run {
+  ExitStatus status = ExitStatus::kOk;
+  console::Console console;
+  std::unique_ptr<console::ScriptFrontEnd> front;
+  std::unique_ptr<ProgramState> state;
+  std::string err;
+
+  std::string row(int r) const { return trimmed(console::row_text(console.screen, r)); }
+  std::string data_line() const { return row(state->display.values.data_row + 1); }
+  const viewer::ViewState& view() const { return state->viewer.view; }
+};
+
+std::unique_ptr<Run> run_deck(const std::string& path, const std::string& keys,
+                              Mirror mirror = Mirror::kNone) {
+  auto r = std::make_unique<Run>();
+  r->front = std::make_unique<console::ScriptFrontEnd>(viewer_test::script_of(keys),
+                                                       console::DisplayOffer::kVga);
+  r->console.front = r->front.get();
+  r->state = std::make_unique<ProgramState>();
+  r->state->deck_name = path;
+  r->state->mirror = mirror;
+  std::ostringstream err;
+  r->status = run_display(*r->state, r->console,
+                          {mirror == Mirror::kX ? "velmira" : "tolvane", mirror}, err);
+  r->err = err.str();
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  std::string deck(const char* text) {
+    const std::string path = scratch_.file("deck.nec");
+    std::ofstream(path) << text;
+    return path;
+  }
+  ScratchFolder scratch_;
+};
+
+TEST_F(Program, FirstStructureSetsTheScaleAndThePanel) {
+  const auto r = run_deck(deck(kThree), "ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  EXPECT_FLOAT_EQ(r->view().scale, 3.3F);
+  EXPECT_EQ(r->row(4).substr(67), "    0.825");
+  EXPECT_EQ(r->row(16).substr(67), " 320  60");
+  EXPECT_EQ(r->row(60).substr(57), "HOME FOR NEXT STRUCTURE");  // ended by NX
+  EXPECT_EQ(r->row(57), trimmed(viewer::kListingHeader));
+  EXPECT_EQ(r->data_line(),
+            "   1  11   1   1.0000   0.0000   0.0000   2.0000   0.0000   0.0000   0.1000");
+}
+
+TEST_F(Program, NextStructureKeepsTheViewAndSelectsWireOne) {
+  const auto r = run_deck(deck(kThree), "RIGHT PGUP 6 + HOME ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  const float scale = static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F));
+  EXPECT_EQ(r->view().phi, 330.0F);
+  EXPECT_FLOAT_EQ(r->view().scale, scale);
+  EXPECT_FLOAT_EQ(r->view().axis_shift_x, -scale / 10.0F);
+  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  EXPECT_EQ(r->state->table.wire_count, 1);
+  EXPECT_EQ(r->data_line(),
+            "   1  21   3  -4.0000   0.0000   0.0000   5.0000   0.0000   0.0000   0.2000");
+  EXPECT_EQ(r->row(16).substr(67), " 330  60");  // the panel is not written again
+}
+
+TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
+  const auto r = run_deck(deck(kThree), "PGUP HOME HOME + HOME ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  EXPECT_EQ(r->state->table.wire_count, 2);
+  EXPECT_EQ(r->state->table.wires[1].tag, 11);
+  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  // The scale is the user's, not the first structure's again.
+  EXPECT_FLOAT_EQ(r->view().scale, static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F)));
+
+  // The same at the end of the file, without EN.
+  const auto eof = run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 2 1 0 0 0 1 0 0 .1\n"),
+                            "HOME HOME ESC");
+  ASSERT_EQ(eof->status, ExitStatus::kOk) << eof->err;
+  EXPECT_EQ(eof->state->table.wires[1].tag, 1);
+}
+
+TEST_F(Program, SingleStructureIgnoresHomeAndShowsNoHomeLine) {
+  const auto r = run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nEN\n"), "+ HOME HOME ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  EXPECT_EQ(r->row(60), "");
+  EXPECT_EQ(r->state->table.wires[1].tag, 1);
+}
+
+TEST_F(Program, MirroringProgramListsTheDecksValues) {
+  const std::string path = deck(kThree);
+  const auto plain = run_deck(path, "+ -", Mirror::kNone);
+  const auto mirrored = run_deck(path, "+ -", Mirror::kX);
+  ASSERT_EQ(mirrored->status, ExitStatus::kOk) << mirrored->err;
+  EXPECT_EQ(mirrored->data_line(), plain->data_line());
+  EXPECT_EQ(mirrored->data_line().substr(12, 9), "   1.0000");
+  EXPECT_EQ(mirrored->state->table.wires[1].x1, -1.0F);  // shown mirrored
+  EXPECT_NE(mirrored->console.screen.pixels(), plain->console.screen.pixels());
+}
+
+TEST_F(Program, LaterStructureWithoutGeometryEndsTheRun) {
+  const auto r =
+      run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM nothing\nCE\nGE\nEN\n"), "HOME ESC");
+  EXPECT_EQ(r->status, ExitStatus::kDeckError);
+  EXPECT_EQ(r->err, "No GW, GA, or GH cards!\n");
+}
+
+TEST_F(Program, PrinterSettingIsReadWhenThePanelIsWritten) {
+  const std::string path = deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nEN\n");
+  struct Case {
+    const char* printer;  // nullptr: unset
+    const char* row_48;
+  };
+  const Case cases[] = {{"hp LaserJet 4", "O TO PRINT"}, {"8pin", "O TO PRINT"},
+                        {"EPSON", ""}, {nullptr, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printer == nullptr ? "unset" : c.printer);
+    if (c.printer == nullptr) {
+      ::unsetenv("PRINTER");
+    } else {
+      ::setenv("PRINTER", c.printer, 1);
+    }
+    const auto r = run_deck(path, "ESC");
+    ::unsetenv("PRINTER");
+    EXPECT_EQ(r->row(48).substr(std::min<std::size_t>(67, r->row(48).size())), c.row_48);
+    EXPECT_EQ(r->state->viewer.printer_setting,
+              c.printer == nullptr ? "" : output::printer_setting_of(c.printer));
+  }
+}
+
+}  // namespace
+}  // namespace shell
