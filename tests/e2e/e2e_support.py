@@ -29,9 +29,9 @@ class Result:
         return f"status {self.status}\n--- stdout\n{self.out}\n--- stderr\n{self.err}"
 
 
-def run(program, args, stdin=b"", cwd=None, timeout=60):
+def run(program, args, stdin=b"", cwd=None, timeout=60, env=None):
     completed = subprocess.run([program, *args], input=stdin, capture_output=True,
-                               cwd=cwd, timeout=timeout)
+                               cwd=cwd, timeout=timeout, env=env)
     return Result(completed)
 
 

@@ -247,6 +247,58 @@ def screenshot_of_a_windowed_run(c):
         assert png_size(shot) == (640, height), png_size(shot)
 
 
+def rgb_of_png(path):
+    from PIL import Image  # python3-pil, installed with the test packages
+    with Image.open(path) as image:
+        return image.convert("RGB").tobytes(), image.size
+
+
+def grab_window(display, window):
+    from PIL import ImageGrab
+    geometry = dict(line.split("=", 1) for line in
+                    xdotool(display, "getwindowgeometry", "--shell", window).split())
+    x, y = int(geometry["X"]), int(geometry["Y"])
+    width, height = int(geometry["WIDTH"]), int(geometry["HEIGHT"])
+    image = ImageGrab.grab(bbox=(x, y, x + width, y + height), xdisplay=display.name)
+    return image.convert("RGB").tobytes(), image.size
+
+
+def window_shows_the_headless_picture(c):
+    """The same keys typed in the window and given as a script give the same screen."""
+    yagi = os.path.abspath(os.path.join(c.examples, "yagi3.nec"))
+    headless = os.path.join(c.scratch, "headless.png")
+    r = subprocess.run([c.tolvane, "--keys", "RIGHT PGUP 6 n 2 ENTER ESC", "--screenshot", headless,
+                        yagi], capture_output=True, timeout=60)
+    assert r.returncode == 0, r
+    expected, size = rgb_of_png(headless)
+    assert size == (640, 480), size
+
+    display = VirtualDisplay()
+    program = None
+    try:
+        program = Program([os.path.abspath(c.tolvane), "--zoom", "1", yagi], display.env(),
+                          c.scratch)
+        window = window_of(display, program)
+        xdotool(display, "key", "Right", "Prior", "6", "n", "2", "Return")
+        # The window shows the screen once the keys have been taken; wait for it, not a fixed time.
+        deadline = time.monotonic() + WINDOW_TIMEOUT
+        seen = None
+        while time.monotonic() < deadline:
+            seen, seen_size = grab_window(display, window)
+            if seen_size == size and seen == expected:
+                break
+            time.sleep(0.1)
+        assert seen == expected, "the window does not show the headless picture"
+        assert program.process.poll() is None, "the keys ended the run"
+        xdotool(display, "key", "Escape")
+        status, _, err = program.finish()
+        assert status == 0, f"status {status}\n{err}"
+    finally:
+        if program is not None:
+            program.kill()
+        display.stop()
+
+
 def display_that_offers_no_mode_opens_no_window(c):
     display = VirtualDisplay()
     try:
@@ -276,6 +328,6 @@ if __name__ == "__main__":
     signal.signal(signal.SIGTERM, signal.default_int_handler)  # a killed run still stops Xvfb
     main([key_then_close_button_ends_the_run, escape_from_the_keyboard_ends_the_run,
           waiting_for_a_key_does_not_spin, window_is_the_screen_scaled_by_a_whole_factor,
-          screenshot_of_a_windowed_run,
+          screenshot_of_a_windowed_run, window_shows_the_headless_picture,
           display_that_offers_no_mode_opens_no_window,
           no_display_at_all_ends_with_the_mode_message])
