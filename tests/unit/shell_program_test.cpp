@@ -30,8 +30,6 @@ constexpr const char* kThree =
     "CE\nGW 21 3 -4 0 0 5 0 0 .2\nGE\nNX\n"
     "CE\nGW 31 1 0 0 0 0 0 90 .1\nGE\nEN\n";
 
-std::string trimmed(std::string t) { return t.erase(t.find_last_not_of(' ') + 1); }
-
 struct Run {
   ExitStatus status = ExitStatus::kOk;
   console::Console console;
@@ -39,7 +37,7 @@ struct Run {
   std::unique_ptr<ProgramState> state;
   std::string err;
 
-  std::string row(int r) const { return trimmed(console::row_text(console.screen, r)); }
+  std::string row(int r) const { return viewer_test::text_from(console.screen, r, 1); }
   std::string data_line() const { return row(state->display.values.data_row + 1); }
   const viewer::ViewState& view() const { return state->viewer.view; }
 };
@@ -77,7 +75,7 @@ TEST_F(Program, FirstStructureSetsTheScaleAndThePanel) {
   EXPECT_EQ(r->row(4).substr(67), "    0.825");
   EXPECT_EQ(r->row(16).substr(67), " 320  60");
   EXPECT_EQ(r->row(60).substr(57), "HOME FOR NEXT STRUCTURE");  // ended by NX
-  EXPECT_EQ(r->row(57), trimmed(viewer::kListingHeader));
+  EXPECT_EQ(r->row(57) + "   ", viewer::kListingHeader);  // it ends in three blanks
   EXPECT_EQ(r->data_line(),
             "   1  11   1   1.0000   0.0000   0.0000   2.0000   0.0000   0.0000   0.1000");
 }

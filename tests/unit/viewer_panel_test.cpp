@@ -13,14 +13,8 @@ namespace viewer {
 namespace {
 
 using console::ScreenMode;
+using viewer_test::text_from;
 using viewer_test::ViewerOnScreen;
-
-// What a row holds from a column on, trailing blanks removed.
-std::string text_from(const console::Screen& screen, int row, int column) {
-  std::string text = console::row_text(screen, row).substr(static_cast<std::size_t>(column - 1));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 struct PanelCase {
   ScreenMode mode;

@@ -12,6 +12,7 @@
 #include "geometry/wire_table.h"
 #include "shell/console/key_script.h"
 #include "shell/console/script_front_end.h"
+#include "shell/console/text_overlay.h"
 #include "shell/display_mode.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -26,6 +27,13 @@ inline console::KeyScript script_of(const std::string& keys) {
   auto script = console::parse_key_script(keys, error);
   EXPECT_TRUE(script.has_value()) << error;
   return script.value_or(console::KeyScript{});
+}
+
+// What a text row holds from a column on, trailing blanks removed.
+inline std::string text_from(const console::Screen& screen, int row, int column) {
+  std::string text = console::row_text(screen, row).substr(static_cast<std::size_t>(column - 1));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
 class ViewerOnScreen {

@@ -13,13 +13,8 @@ namespace viewer {
 namespace {
 
 using console::ScreenMode;
+using viewer_test::text_from;
 using viewer_test::ViewerOnScreen;
-
-std::string text_from(const console::Screen& screen, int row, int column) {
-  std::string text = console::row_text(screen, row).substr(static_cast<std::size_t>(column - 1));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 // A first structure of three wires, extent 100 (scale 11), as the program sets it up.
 class ViewLoop : public ::testing::Test {
