@@ -32,10 +32,12 @@ bool read_line(DeckPosition& position) {
   return true;
 }
 
-// Free-format cards may separate their fields with commas or semicolons as well as blanks; both
-// become blanks in place, so that the length and the columns of the line stay as read.
-void blank_separators(std::string& line) {
-  for (const char separator : {',', ';'}) {
+// Free-format cards may separate their fields with commas or semicolons as well as blanks, and
+// in relaxed reading with tabs; these become blanks in place, so that the length and the columns
+// of the line stay as read.
+void blank_separators(std::string& line, const ReadSettings& settings) {
+  const std::string_view separators = settings.relaxed ? ",;\t" : ",;";
+  for (const char separator : separators) {
     for (auto at = line.find(separator); at != std::string::npos;
          at = line.find(separator, at + 1)) {
       line[at] = ' ';
@@ -47,7 +49,9 @@ void blank_separators(std::string& line) {
 // handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
 std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& position,
                                   geometry::BuildContext& context,
-                                  std::span<const CardKind> card_kinds) {
+                                  std::span<const CardKind> card_kinds,
+                                  const ReadSettings& settings) {
+  const WideFields wide_fields = settings.relaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
   std::string_view card = position.card_line;
   const auto error = [&position](DeckErrorKind error_kind, std::string message) {
@@ -55,7 +59,7 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
                      std::move(message)};
   };
   for (int rewrites = 0;; ++rewrites) {
-    std::string message = kind->normalise(card, position.fixed_card);
+    std::string message = kind->normalise(card, position.fixed_card, wide_fields);
     if (!message.empty()) return error(DeckErrorKind::kOverLength, std::move(message));
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
     geometry::CardOutcome outcome = kind->handle(position.fixed_card, context);
@@ -76,12 +80,14 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
 
 }  // namespace
 
-StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context) {
-  return read_structure(position, context, card_table());
+StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
+                               const ReadSettings& settings) {
+  return read_structure(position, context, card_table(), settings);
 }
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
-                               std::span<const CardKind> card_kinds) {
+                               std::span<const CardKind> card_kinds,
+                               const ReadSettings& settings) {
   StructureResult result;
   console::TextFile* const file = position.file;
   if (file == nullptr || !file->is_open()) {
@@ -105,11 +111,11 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
   while (!file->at_end()) {
     if (!next_line()) return result;
-    blank_separators(position.card_line);
+    blank_separators(position.card_line, settings);
     if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) break;
     const CardKind* kind = find_card_kind(card_kinds, position.card_line);
     if (kind == nullptr) continue;
-    result.error = dispatch(*kind, position, context, card_kinds);
+    result.error = dispatch(*kind, position, context, card_kinds, settings);
     if (result.error) return result;
   }
 

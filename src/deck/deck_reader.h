@@ -9,6 +9,7 @@
 
 #include "deck/card_table.h"
 #include "deck/deck_error.h"
+#include "deck/read_settings.h"
 #include "geometry/build_context.h"
 #include "shell/console/text_file.h"
 
@@ -37,11 +38,13 @@ struct StructureResult {
 // Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
 // semicolons separate fields like blanks. A deck error stops the reading at its card; a read
 // failure gives kReadFailure with the system's reason as its message.
-StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context);
+StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
+                               const ReadSettings& settings = {});
 
 // The same with another card table in place of the program's (for tests of the dispatch).
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
-                               std::span<const CardKind> card_kinds);
+                               std::span<const CardKind> card_kinds,
+                               const ReadSettings& settings = {});
 
 // Rewinds the deck to its first byte (line numbers count from 1 again); false on failure.
 bool rewind_deck(DeckPosition& position);

@@ -5,47 +5,62 @@
 #include <span>
 
 #include "deck/field_splitter.h"
+#include "deck/number_reading.h"
+#include "deck/number_text.h"
 
 namespace deck {
 
 namespace {
 
+enum class FieldKind { kInteger, kReal, kText };
+
 struct FieldLayout {
   std::string_view name;
   std::size_t width;
+  FieldKind kind;
 };
 
-constexpr std::array<FieldLayout, 9> kGwFields{{{"ITG", 3},
-                                                {"NS", 5},
-                                                {"XW1", 10},
-                                                {"YW1", 10},
-                                                {"ZW1", 10},
-                                                {"XW2", 10},
-                                                {"YW2", 10},
-                                                {"ZW2", 10},
-                                                {"RAD", 10}}};
-constexpr std::array<FieldLayout, 6> kGaFields{
-    {{"ITG", 3}, {"NS", 5}, {"RADA", 10}, {"ANG1", 10}, {"ANG2", 10}, {"RAD", 10}}};
-constexpr std::array<FieldLayout, 9> kGhFields{{{"ITG", 3},
-                                                {"NS", 5},
-                                                {"S", 10},
-                                                {"HL", 10},
-                                                {"A1", 10},
-                                                {"B1", 10},
-                                                {"A2", 10},
-                                                {"B2", 10},
-                                                {"RAD", 10}}};
-constexpr std::array<FieldLayout, 9> kGmFields{{{"ITGI", 3},
-                                                {"NRPT", 5},
-                                                {"ROX", 10},
-                                                {"ROY", 10},
-                                                {"ROZ", 10},
-                                                {"XS", 10},
-                                                {"YS", 10},
-                                                {"ZS", 10},
-                                                {"F7", 10}}};
-constexpr std::array<FieldLayout, 3> kGmExtraFields{{{"F8", 10}, {"F9", 10}, {"F10", 10}}};
-constexpr std::array<FieldLayout, 2> kTwoIntegerFields{{{"I1", 3}, {"I2", 5}}};
+constexpr auto kInt = FieldKind::kInteger;
+constexpr auto kReal = FieldKind::kReal;
+
+constexpr std::array<FieldLayout, 9> kGwFields{{{"ITG", 3, kInt},
+                                                {"NS", 5, kInt},
+                                                {"XW1", 10, kReal},
+                                                {"YW1", 10, kReal},
+                                                {"ZW1", 10, kReal},
+                                                {"XW2", 10, kReal},
+                                                {"YW2", 10, kReal},
+                                                {"ZW2", 10, kReal},
+                                                {"RAD", 10, kReal}}};
+constexpr std::array<FieldLayout, 6> kGaFields{{{"ITG", 3, kInt},
+                                                {"NS", 5, kInt},
+                                                {"RADA", 10, kReal},
+                                                {"ANG1", 10, kReal},
+                                                {"ANG2", 10, kReal},
+                                                {"RAD", 10, kReal}}};
+constexpr std::array<FieldLayout, 9> kGhFields{{{"ITG", 3, kInt},
+                                                {"NS", 5, kInt},
+                                                {"S", 10, kReal},
+                                                {"HL", 10, kReal},
+                                                {"A1", 10, kReal},
+                                                {"B1", 10, kReal},
+                                                {"A2", 10, kReal},
+                                                {"B2", 10, kReal},
+                                                {"RAD", 10, kReal}}};
+constexpr std::array<FieldLayout, 9> kGmFields{{{"ITGI", 3, kInt},
+                                                {"NRPT", 5, kInt},
+                                                {"ROX", 10, kReal},
+                                                {"ROY", 10, kReal},
+                                                {"ROZ", 10, kReal},
+                                                {"XS", 10, kReal},
+                                                {"YS", 10, kReal},
+                                                {"ZS", 10, kReal},
+                                                {"F7", 10, kReal}}};
+constexpr std::array<FieldLayout, 3> kGmExtraFields{
+    {{"F8", 10, kReal}, {"F9", 10, kReal}, {"F10", 10, kReal}}};
+// GX's I2 holds mirror digits, read as a text; GR's I1 goes into GR's GM card as it stands.
+constexpr std::array<FieldLayout, 2> kGxFields{{{"I1", 3, kInt}, {"I2", 5, FieldKind::kText}}};
+constexpr std::array<FieldLayout, 2> kGrFields{{{"I1", 3, FieldKind::kText}, {"I2", 5, kInt}}};
 
 constexpr std::string_view kDelimiter = " ";
 
@@ -62,20 +77,42 @@ std::string over_length_message(std::string_view card_name, const FieldLayout& f
   return message;
 }
 
+// The shortest text of a field's value when the field is a number and nothing after it, and the
+// value is one its handler stores (a finite float, an integer within 16 bits); else the field.
+std::string_view shortened(std::string_view field, FieldKind kind, NumberText& text) {
+  if (kind == FieldKind::kText || number_length(field) != field.size()) return field;
+  if (kind == FieldKind::kInteger) {
+    const auto value = read_integer_value(field);
+    if (!value) return field;
+    text = shortest_integer_text(*value);
+  } else {
+    const auto value = read_real_value(field);
+    if (!value) return field;
+    text = shortest_real_text(*value);
+  }
+  return text.view();
+}
+
 // Takes the fields off `rest` in order and writes each right-aligned in its width behind what
 // the fixed card holds. Returns the over-length message of the first field that does not fit,
 // else the empty text.
 std::string append_fields(std::string_view& rest, std::span<const FieldLayout> fields,
-                          std::string_view card_name, std::string& fixed_card) {
+                          std::string_view card_name, WideFields wide_fields,
+                          std::string& fixed_card) {
   std::size_t total = 0;
   for (const FieldLayout& field : fields) total += field.width;
   std::size_t end = fixed_card.size();
   fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
+  NumberText shorter;
   for (const FieldLayout& field : fields) {
     const SplitField split = split_field(rest, kDelimiter);
-    if (split.field.size() > field.width) return over_length_message(card_name, field);
+    std::string_view text = split.field;
+    if (text.size() > field.width && wide_fields == WideFields::kShorten) {
+      text = shortened(text, field.kind, shorter);
+    }
+    if (text.size() > field.width) return over_length_message(card_name, field);
     end += field.width;
-    split.field.copy(fixed_card.data() + end - split.field.size(), split.field.size());
+    text.copy(fixed_card.data() + end - text.size(), text.size());
     rest = split.rest;
   }
   return {};
@@ -86,38 +123,46 @@ std::string_view body_of(std::string_view card_line) {
 }
 
 std::string normalise(std::string_view card_line, std::string_view card_name,
-                      std::span<const FieldLayout> fields, std::string& fixed_card) {
+                      std::span<const FieldLayout> fields, WideFields wide_fields,
+                      std::string& fixed_card) {
   fixed_card.assign(card_name);
   std::string_view rest = body_of(card_line);
-  return append_fields(rest, fields, card_name, fixed_card);
+  return append_fields(rest, fields, card_name, wide_fields, fixed_card);
 }
 
 }  // namespace
 
-std::string normalise_gw(std::string_view card_line, std::string& fixed_card) {
-  return normalise(card_line, "GW", kGwFields, fixed_card);
+std::string normalise_gw(std::string_view card_line, std::string& fixed_card,
+                         WideFields wide_fields) {
+  return normalise(card_line, "GW", kGwFields, wide_fields, fixed_card);
 }
 
-std::string normalise_ga(std::string_view card_line, std::string& fixed_card) {
-  return normalise(card_line, "GA", kGaFields, fixed_card);
+std::string normalise_ga(std::string_view card_line, std::string& fixed_card,
+                         WideFields wide_fields) {
+  return normalise(card_line, "GA", kGaFields, wide_fields, fixed_card);
 }
 
-std::string normalise_gh(std::string_view card_line, std::string& fixed_card) {
-  return normalise(card_line, "GH", kGhFields, fixed_card);
+std::string normalise_gh(std::string_view card_line, std::string& fixed_card,
+                         WideFields wide_fields) {
+  return normalise(card_line, "GH", kGhFields, wide_fields, fixed_card);
 }
 
-std::string normalise_gm(std::string_view card_line, std::string& fixed_card) {
+std::string normalise_gm(std::string_view card_line, std::string& fixed_card,
+                         WideFields wide_fields) {
   constexpr std::string_view kName = "GM";
   fixed_card.assign(kName);
   std::string_view rest = body_of(card_line);
-  std::string message = append_fields(rest, kGmFields, kName, fixed_card);
+  std::string message = append_fields(rest, kGmFields, kName, wide_fields, fixed_card);
   if (!message.empty() || rest.empty()) return message;
-  return append_fields(rest, kGmExtraFields, kName, fixed_card);
+  return append_fields(rest, kGmExtraFields, kName, wide_fields, fixed_card);
 }
 
-std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card) {
+std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card,
+                                   WideFields wide_fields) {
   const std::string_view name = card_line.substr(0, 2);
-  return normalise(card_line, name, kTwoIntegerFields, fixed_card);
+  const std::span<const FieldLayout> fields = name == "GR" ? std::span<const FieldLayout>(kGrFields)
+                                                           : std::span<const FieldLayout>(kGxFields);
+  return normalise(card_line, name, fields, wide_fields, fixed_card);
 }
 
 }  // namespace deck

@@ -215,6 +215,12 @@ T parse(std::string_view text) {
 
 double read_number(std::string_view text) { return parse<double>(text); }
 
+std::size_t number_length(std::string_view text) {
+  const NumberText number = scan(text);
+  if (!number.has_digits) return 0;
+  return static_cast<std::size_t>(number.token.data() - text.data()) + number.token.size();
+}
+
 float read_number_float(std::string_view text) { return parse<float>(text); }
 
 std::optional<std::int16_t> read_integer_value(std::string_view text) {

@@ -20,6 +20,11 @@ double read_number(std::string_view text);
 // infinity and zero standing for magnitudes out of the float's range.
 float read_number_float(std::string_view text);
 
+// How many characters of the text the number reading takes: the leading blanks and the number
+// after them, up to the character at which reading stops; 0 when the text holds no number (no
+// digit before that character).
+std::size_t number_length(std::string_view text);
+
 // An integer field: the value rounded to the nearest integer, halves to the even neighbour.
 // Nothing when the result lies outside -32768..32767.
 std::optional<std::int16_t> read_integer_value(std::string_view text);

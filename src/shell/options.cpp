@@ -66,6 +66,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       options.version = true;
     } else if (arg == "--wires" && takes_no_value()) {
       options.wires = true;
+    } else if (arg == "--relaxed" && takes_no_value()) {
+      options.relaxed = true;
     } else if (arg == "--keys" || arg == "--keys-file") {
       std::string text;
       if (!value(text)) return refuse("option " + arg + " needs a value");
@@ -119,6 +121,9 @@ std::string usage_text(const std::string& program) {
          "Shows the wire geometry of a NEC input deck in 3-D.\n"
          "\n"
          "  --wires               print the wire table of each structure and exit\n"
+         "  --relaxed             read decks written by other programs: a number wider\n"
+         "                        than its column is rewritten in its shortest form, and\n"
+         "                        a tab separates fields like a blank\n"
          "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"
          "  --keys-file FILE      run headless, taking the key script from FILE\n"
          "  --display vga|ega|none  graphics modes the display offers (default vga)\n"

@@ -13,6 +13,7 @@ namespace shell {
 
 struct Options {
   bool wires = false;
+  bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set

@@ -106,7 +106,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   for (;;) {
     if (const auto error = read_next_structure(state)) {
       exit_sequence(console, state.deck_file);
-      return report_deck_error(err, info.name, deck_file_name(state), *error);
+      return report_deck_error(err, info.name, deck_file_name(state), *error, state.read_settings);
     }
     set_up_view(state, console);
     if (run_view_loop(state, console) == viewer::KeyOutcome::kQuit) break;
@@ -151,6 +151,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
 
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
+  state->read_settings.relaxed = options.relaxed;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";

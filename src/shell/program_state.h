@@ -23,6 +23,7 @@ struct ProgramState {
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
   deck::DeckPosition position;
+  deck::ReadSettings read_settings;  // how the deck's cards are read (--relaxed)
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order

@@ -13,13 +13,15 @@ std::string location(const std::string& deck_name, const deck::DeckError& error)
 }  // namespace
 
 ExitStatus report_deck_error(std::ostream& err, const std::string& program,
-                             const std::string& deck_name, const deck::DeckError& error) {
+                             const std::string& deck_name, const deck::DeckError& error,
+                             const deck::ReadSettings& settings) {
   switch (error.kind) {
     case deck::DeckErrorKind::kOverLength:
       // The message stands alone between empty lines; where it stands follows.
       err << '\n'
           << error.message << "\n\n"
           << "At " << location(deck_name, error) << ".\n";
+      if (!settings.relaxed) err << kRelaxedHint << '\n';
       return ExitStatus::kDeckError;
     case deck::DeckErrorKind::kNoWires:
       err << kNoWiresMessage << '\n';

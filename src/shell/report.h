@@ -6,15 +6,21 @@
 #include <string>
 
 #include "deck/deck_error.h"
+#include "deck/read_settings.h"
 #include "shell/exit_status.h"
 
 namespace shell {
 
 inline constexpr const char* kNoWiresMessage = "No GW, GA, or GH cards!";
+// Follows an over-length stop when the deck was read without --relaxed.
+inline constexpr const char* kRelaxedHint =
+    "The option --relaxed reads fields wider than their columns.";
 
-// Writes the error and gives the exit status it ends the program with.
+// Writes the error and gives the exit status it ends the program with. A field too wide for its
+// columns, met without --relaxed, is followed by the hint that the option reads it.
 ExitStatus report_deck_error(std::ostream& err, const std::string& program,
-                             const std::string& deck_name, const deck::DeckError& error);
+                             const std::string& deck_name, const deck::DeckError& error,
+                             const deck::ReadSettings& settings);
 
 // "tolvane: cannot <operation> <path>: <reason>"
 void report_platform_failure(std::ostream& err, const std::string& program,

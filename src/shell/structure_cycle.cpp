@@ -21,7 +21,7 @@ std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
   geometry::BuildContext context{state.table, state.next_structure_flag, state.deg_to_rad};
-  const auto result = deck::read_structure(state.position, context);
+  const auto result = deck::read_structure(state.position, context, state.read_settings);
   if (result.error) return result.error;
   state.end_of_deck_flag = result.end_of_deck;
   ++state.structure_number;

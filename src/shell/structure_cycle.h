@@ -17,10 +17,10 @@ std::string deck_file_name(const ProgramState& state);
 // Opens the deck under its file name; false with errno set when it cannot be opened.
 bool open_deck(ProgramState& state);
 
-// Reads the next structure. An error stops the run: a deck error, a read failure, or a structure
-// that holds no wire ("No GW, GA, or GH cards!"). On success the first structure of the deck
-// gives the view its first scale, and the next-structure flag is set when an NX card ended the
-// structure.
+// Reads the next structure with the state's read settings. An error stops the run: a deck error,
+// a read failure, or a structure that holds no wire ("No GW, GA, or GH cards!"). On success the
+// first structure of the deck gives the view its first scale, and the next-structure flag is set
+// when an NX card ended the structure.
 std::optional<deck::DeckError> read_next_structure(ProgramState& state);
 
 // Prepares for the next structure after HOME: rewinds the deck when the last one read ended the

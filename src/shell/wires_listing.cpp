@@ -43,7 +43,7 @@ ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostr
   for (;;) {
     if (const auto error = read_next_structure(state)) {
       out << std::flush;
-      return report_deck_error(err, program, deck_file_name(state), *error);
+      return report_deck_error(err, program, deck_file_name(state), *error, state.read_settings);
     }
     write_structure_listing(out, state.structure_number, state.table);
     if (state.end_of_deck_flag) break;

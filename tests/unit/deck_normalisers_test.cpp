@@ -40,7 +40,7 @@ class OverLength : public ::testing::TestWithParam<OverLengthCase> {};
 TEST_P(OverLength, NamesTheFirstFieldTooWideForItsColumns) {
   const std::string line = card_with_wide_field(GetParam());
   std::string fixed;
-  EXPECT_EQ(GetParam().normalise(line, fixed), GetParam().message) << line;
+  EXPECT_EQ(GetParam().normalise(line, fixed, WideFields::kStop), GetParam().message) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +144,8 @@ class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(Normalise, RightAlignsEachFieldInItsColumns) {
   std::string fixed = "left over from an earlier card";
-  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed), "") << GetParam().line;
+  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed, WideFields::kStop), "")
+      << GetParam().line;
   EXPECT_EQ(fixed, GetParam().fixed) << GetParam().line;
 }
 
@@ -219,7 +220,7 @@ TEST(Normalise, ReusesTheCallersStringOnceItHasGrown) {
       {normalise_two_integers, "GX 1 110"},
       {normalise_gm, "GM 1 3 0 0 90 0 0 0 1. 2 3 4"}};
   for (const auto& [normalise, line] : cards) {
-    ASSERT_EQ(normalise(line, fixed), "");
+    ASSERT_EQ(normalise(line, fixed, WideFields::kStop), "");
     EXPECT_EQ(fixed.data(), storage) << line;
   }
 }

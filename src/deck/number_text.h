@@ -1,0 +1,28 @@
+// The shortest texts of field values: the fewest characters that the number reading reads back to
+// the same stored value, written without a 0 before the decimal point, without a '+' and with the
+// exponent unpadded: 0 gives "0", -0.509 "-.509", 1.23456E-05 "1.23456E-5", 10000 "1E4". Among
+// texts of the same length the plain form wins, then one digit before the point.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace deck {
+
+// Held on the stack, so that writing a number allocates nothing.
+struct NumberText {
+  std::array<char, 24> chars{};
+  std::size_t size = 0;
+
+  std::string_view view() const { return {chars.data(), size}; }
+};
+
+// A finite 32-bit float: the text reads back to the same float, its sign included (-0 stays -0).
+NumberText shortest_real_text(float value);
+
+// A 16-bit integer: the text reads back to the same value as an integer field.
+NumberText shortest_integer_text(std::int16_t value);
+
+}  // namespace deck

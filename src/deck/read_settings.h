@@ -1,0 +1,13 @@
+// How the deck reader takes the cards of a deck.
+#pragma once
+
+namespace deck {
+
+struct ReadSettings {
+  // For decks written by other programs: a tab separates fields like a blank, and a numeric
+  // field wider than its columns is rewritten in the shortest text of its value before its width
+  // is tested (WideFields::kShorten of the normalisers).
+  bool relaxed = false;
+};
+
+}  // namespace deck
