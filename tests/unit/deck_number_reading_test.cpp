@@ -119,6 +119,31 @@ TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
   }
 }
 
+struct LengthCase {
+  std::string text;
+  std::size_t length;
+};
+
+class NumberLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(NumberLength, CountsTheBlanksAndTheNumberThatIsRead) {
+  EXPECT_EQ(number_length(GetParam().text), GetParam().length) << '"' << GetParam().text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberLength,
+    ::testing::Values(LengthCase{"5", 1}, LengthCase{"  -2.5", 6}, LengthCase{"+4.5D+1", 7},
+                      LengthCase{"-5.09000E-01", 12}, LengthCase{".5", 2}, LengthCase{"5.", 2},
+                      // Reading stops before what does not fit; an exponent letter without
+                      // digits is not part of the number.
+                      LengthCase{"12abc", 2}, LengthCase{"1E", 1}, LengthCase{"7e+", 1},
+                      LengthCase{"5.00000E-01m", 11}, LengthCase{"1.5.3", 3},
+                      LengthCase{"5\t", 1},
+                      // No number: no digit before the first character that does not fit.
+                      LengthCase{"", 0}, LengthCase{"   ", 0}, LengthCase{"-", 0},
+                      LengthCase{".", 0}, LengthCase{"-.E5", 0}, LengthCase{"ABC", 0},
+                      LengthCase{"\t5", 0}));
+
 struct IntegerCase {
   std::string text;
   std::optional<std::int16_t> value;
