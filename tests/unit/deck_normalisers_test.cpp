@@ -4,16 +4,13 @@
 #include <vector>
 
 #include "deck/normalisers.h"
+#include "deck_test_support.h"
 
 namespace deck {
 namespace {
 
-std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
-// A field right-aligned in its columns.
-std::string right(const std::string& text, std::size_t width) {
-  return blanks(width - text.size()) + text;
-}
+using deck_test::blanks;
+using deck_test::right;
 
 // Every over-length message, each for a card whose fields all fit but one: that field is one
 // character wider than its columns, and the fields after it fit again.

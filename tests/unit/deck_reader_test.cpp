@@ -46,6 +46,26 @@ TEST(ReadStructure, CommasSemicolonsAndBlanksSeparateFieldsAlike) {
   EXPECT_EQ(reader.position.line_number, 9);
 }
 
+TEST(ReadStructure, RelaxedReadingOfWideFieldsStoresTheValuesOfNarrowOnes) {
+  Reader narrow(data_path("deck_narrow_fields.nec"));
+  Reader wide(data_path("deck_wide_fields.nec"));
+  ASSERT_TRUE(narrow.opened && wide.opened);
+  wide.settings.relaxed = true;
+  for (int structure = 1; structure <= 2; ++structure) {
+    SCOPED_TRACE(structure);
+    const StructureResult expected = narrow.read();
+    const StructureResult result = wide.read();
+    ASSERT_FALSE(expected.error) << expected.error->message;
+    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_EQ(wide.table.wire_count, narrow.table.wire_count);
+    ASSERT_GE(wide.table.wire_count, 1);
+    for (int i = 1; i <= wide.table.wire_count; ++i) expect_same_wire(wide.wire(i), narrow.wire(i), i);
+    EXPECT_EQ(result.end_of_deck, expected.end_of_deck);
+    EXPECT_EQ(wide.position.line_number, narrow.position.line_number);
+  }
+  EXPECT_EQ(wide.table.extent, narrow.table.extent);
+}
+
 TEST(ReadStructure, GeometryEndsAtGsAndItsScaleIsNotApplied) {
   Reader reader(data_path("deck_gs_before_ge.nec"));
   ASSERT_TRUE(reader.opened);
@@ -326,6 +346,14 @@ geometry::CardOutcome rewrite_as_gm(std::string_view fixed_card, geometry::Build
   return {{}, "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1."};
 }
 
+// The program's normalisers, with recording handlers.
+constexpr std::array<CardKind, 6> kRecordingKinds{{{"GW", normalise_gw, record, false},
+                                                   {"GA", normalise_ga, record, false},
+                                                   {"GH", normalise_gh, record, false},
+                                                   {"GX", normalise_two_integers, record, true},
+                                                   {"GR", normalise_two_integers, rewrite_as_gm, true},
+                                                   {"GM", normalise_gm, record, true}}};
+
 geometry::CardOutcome rewrite_endlessly(std::string_view, geometry::BuildContext&) {
   return {{}, "GR  1    4"};
 }
@@ -339,11 +367,12 @@ class Dispatch : public ::testing::Test {
   void SetUp() override { g_recorded = &recorded_; }
   void TearDown() override { g_recorded = nullptr; }
 
-  StructureResult read(const std::string& text, std::span<const CardKind> kinds) {
+  StructureResult read(const std::string& text, std::span<const CardKind> kinds,
+                       const ReadSettings& settings = {}) {
     deck_ = std::make_unique<TempDeck>(text);
     reader_ = std::make_unique<Reader>(deck_->path());
     geometry::BuildContext context{reader_->table, false, Reader::kDegToRad};
-    return read_structure(reader_->position, context, kinds);
+    return read_structure(reader_->position, context, kinds, settings);
   }
 
   Recorded recorded_;
@@ -352,16 +381,10 @@ class Dispatch : public ::testing::Test {
 };
 
 TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
-  const std::array<CardKind, 6> kinds{{{"GW", normalise_gw, record, false},
-                                       {"GA", normalise_ga, record, false},
-                                       {"GH", normalise_gh, record, false},
-                                       {"GX", normalise_two_integers, record, true},
-                                       {"GR", normalise_two_integers, rewrite_as_gm, true},
-                                       {"GM", normalise_gm, record, true}}};
   const StructureResult result = read(
       "CE\nGX 1 1\nGM 1 1\nGR 1 1\nGA 1 2 3 4 5 6\nGH 1\nGW 1\nGX 2 10\nGR,  1,4\n"
       "GM 0 1 0 0 0 0 0 0 1 2\nGE\n",
-      kinds);
+      kRecordingKinds);
   ASSERT_FALSE(result.error) << result.error->message;
   const std::vector<std::string> expected = {
       "GA  1    2         3         4         5         6", "GH  1" + std::string(75, ' '),
@@ -397,6 +420,91 @@ TEST_F(Dispatch, RewritesThatLeadNowhereAreRefused) {
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->message,
             "the card was rewritten into \"ZZ\", which is not a geometry card");
+}
+
+// Relaxed reading, card by card: the fixed card the handler is given (after "GW 1", so that every
+// card is handled), or the over-length message the reading stops with.
+struct RelaxedCase {
+  std::string line;
+  std::string fixed;    // empty when the reading stops
+  std::string message;  // the over-length message, when it stops
+};
+
+using deck_test::blanks;
+using deck_test::right;
+
+std::string reals(std::initializer_list<std::string> fields) {
+  std::string text;
+  for (const std::string& field : fields) text += right(field, 10);
+  return text;
+}
+
+class RelaxedDispatch : public Dispatch, public ::testing::WithParamInterface<RelaxedCase> {};
+
+TEST_P(RelaxedDispatch, RewritesWideNumbersInTheirShortestText) {
+  const RelaxedCase& c = GetParam();
+  const StructureResult result =
+      read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{true});
+  if (c.message.empty()) {
+    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_GE(recorded_.cards.size(), 2U);
+    EXPECT_EQ(recorded_.cards[1], c.fixed);
+  } else {
+    ASSERT_TRUE(result.error);
+    EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
+    EXPECT_EQ(result.error->message, c.message);
+    EXPECT_EQ(result.error->line, 3);
+  }
+}
+
+const std::string kTwelveColumnGw =
+    "GW     1    25   0.00000E+00  5.09000E-01  0.00000E+00  0.00000E+00 -5.09000E-01  "
+    "0.00000E+00  5.00000E-03";
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, RelaxedDispatch,
+    ::testing::Values(
+        // The values of a deck that writes every number in 12 columns.
+        RelaxedCase{kTwelveColumnGw,
+                    "GW  1   25" + reals({"0", ".509", "0", "0", "-.509", "0", ".005"}), ""},
+        RelaxedCase{"GW 1 1 1.23456E-05", "GW  1    1" + reals({"1.23456E-5"}) + blanks(60), ""},
+        // Integer fields: padding blanks are no part of a field; the value is the rounded one.
+        RelaxedCase{"GW   25.0    2.50000E+01", "GW 25   25" + blanks(70), ""},
+        RelaxedCase{"GW 2.50000 3.5000000", "GW  2    4" + blanks(70), ""},
+        // A field that fits stays as written, shortest or not.
+        RelaxedCase{"GW 1 1 0.0000E+00", "GW  1    1" + reals({"0.0000E+00"}) + blanks(60), ""},
+        // Still too wide, not a number alone, or no value its handler stores: the stop.
+        RelaxedCase{"GW 1 1 1.2345670E-05", "", "XW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 0 5.00000E-01m", "", "YW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 0 0 ABCDEFGHIJK", "", "ZW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 1.00000E+99", "", "XW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 4.00000E+04", "", "NS parameter on GW card longer than 5 characters."},
+        // Tabs separate fields like blanks.
+        RelaxedCase{"GW\t1\t25\t0.00000E+00 \t.5", "GW  1   25" + reals({"0", ".5"}) + blanks(50),
+                    ""},
+        RelaxedCase{"GA     3     8  1.25000E+00  0.00000E+00  9.00000E+01  2.00000E-03",
+                    "GA  3    8" + reals({"1.25", "0", "90", ".002"}), ""},
+        RelaxedCase{"GH     4    16  3.00000E-01  1.20000E+00  1.00000E-01  1.00000E-01  "
+                    "1.50000E-01  1.50000E-01  1.00000E-03",
+                    "GH  4   16" + reals({".3", "1.2", ".1", ".1", ".15", ".15", ".001"}), ""},
+        // GM's F8 to F10 as well.
+        RelaxedCase{"GM     0     0  3.00000E+01  0.00000E+00  0.00000E+00  0.00000E+00  "
+                    "0.00000E+00  1.50000E+00  1.00000E+00  1.00000E+00  2.00000E+00  8.00000E+00",
+                    "GM  0    0" + reals({"30", "0", "0", "0", "0", "1.5", "1", "1", "2", "8"}),
+                    ""},
+        // GX's I2 and GR's I1 are texts, never rewritten; their other fields are integers.
+        RelaxedCase{"GX 1.00000 110", "GX  1  110", ""},
+        RelaxedCase{"GX 1 0000110", "", "I2 parameter on GX card longer than 5 characters."},
+        RelaxedCase{"GR 1 4.00000", "GR  1    4", ""},
+        RelaxedCase{"GR 1.00 4", "", "I1 parameter on GR card longer than 3 characters."}));
+
+TEST_F(Dispatch, WithoutRelaxedReadingWideNumbersAndTabsStop) {
+  StructureResult result = read("CE\n" + kTwelveColumnGw + "\nGE\n", kRecordingKinds);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message, "XW1 parameter on GW card longer than 10 characters.");
+  result = read("CE\nGW\t1\t25\nGE\n", kRecordingKinds);
+  ASSERT_TRUE(result.error);
+  EXPECT_EQ(result.error->message, "ITG parameter on GW card longer than 3 characters.");
 }
 
 TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {

@@ -20,6 +20,13 @@ inline std::string data_path(const std::string& name) {
   return std::string(NECVIEW_TEST_DATA) + "/" + name;
 }
 
+inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
+// A field right-aligned in its columns, as a fixed card holds it.
+inline std::string right(const std::string& text, std::size_t width) {
+  return blanks(width - text.size()) + text;
+}
+
 inline std::string read_whole_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text(static_cast<std::size_t>(std::filesystem::file_size(path)), '\0');
@@ -60,7 +67,7 @@ struct Reader {
   deck::StructureResult read() {
     table.wire_count = 0;
     geometry::BuildContext context{table, next_structure_flag, kDegToRad};
-    deck::StructureResult result = deck::read_structure(position, context);
+    deck::StructureResult result = deck::read_structure(position, context, settings);
     if (!result.error && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
     return result;
   }
@@ -72,6 +79,7 @@ struct Reader {
   static constexpr double kDegToRad = 0.017453292519943295;
   console::TextFile file;
   deck::DeckPosition position;
+  deck::ReadSettings settings;
   geometry::WireTable table;
   bool next_structure_flag = false;
   bool opened = false;

@@ -28,7 +28,7 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "deck.nec"});
+                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);
@@ -37,6 +37,9 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.zoom, 3);
   EXPECT_TRUE(o.wires);
+  EXPECT_TRUE(o.relaxed);
+  EXPECT_EQ(o.deck_name, "deck.nec");
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->relaxed);
   EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
   EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
 }
@@ -57,6 +60,7 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--screenshot"}, "--screenshot"},
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
+      {{"--relaxed=no"}, "--relaxed"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);

@@ -88,6 +88,29 @@ TEST_F(StructureCycle, HomeIsNotHonouredWithoutAnNxCard) {
   EXPECT_FALSE(home());
 }
 
+// Two structures whose numbers are written in 12 columns.
+constexpr const char* kTwelveColumns =
+    "CE\nGW     1     1  0.00000E+00  0.00000E+00  0.00000E+00  2.00000E+00  0.00000E+00  "
+    "0.00000E+00  1.00000E-01\nGE\nNX\nCE\nGW     2     1  0.00000E+00  0.00000E+00  "
+    "0.00000E+00  1.00000E+00  0.00000E+00  0.00000E+00  1.00000E-01\nGE\n";
+
+TEST_F(StructureCycle, EveryStructureIsReadWithTheStatesReadSettings) {
+  state_.read_settings.relaxed = true;
+  open(kTwelveColumns);
+  for (const int tag : {1, 2, 1}) {
+    EXPECT_EQ(next_tag(), tag);
+    EXPECT_EQ(state_.table.wires[1].x2, tag == 1 ? 2.0F : 1.0F);
+    ASSERT_TRUE(home());
+  }
+
+  state_.read_settings.relaxed = false;
+  open(kTwelveColumns);
+  const auto error = read_next_structure(state_);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind, deck::DeckErrorKind::kOverLength);
+  EXPECT_EQ(error->message, "XW1 parameter on GW card longer than 10 characters.");
+}
+
 TEST_F(StructureCycle, AStructureWithoutWiresIsAnError) {
   open("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM empty\nCE\nGM 0 1 0 0 90 0 0 0\nGE\nEN\n");
   EXPECT_EQ(next_tag(), 1);
