@@ -1,6 +1,8 @@
 // Reading and building one structure of 12000 GW cards (about 1 MB of deck) through the deck
-// file and the deck reader, as the structure cycle does. The counter allocations_per_card says
-// how many heap allocations reading costs per card (the goal: none beyond the line being read).
+// file and the deck reader, as the structure cycle does: fixed-column cards, and cards that
+// write every number in 12 columns read with relaxed settings (each real field rewritten in its
+// shortest text). The counter allocations_per_card says how many heap allocations reading costs
+// per card (the goal: none beyond the line being read).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -41,33 +43,49 @@ void operator delete(void* block, std::size_t) noexcept { std::free(block); }
 
 namespace {
 
-// A real field right-aligned in ten columns, with four decimals.
-void put_field(std::string& line, double value, std::size_t width) {
+enum class Style {
+  kFixedColumns,  // "GW  1    5    0.0010   -0.0020 ..."
+  kTwelveColumns  // "GW     1     5  1.00000E-03 -2.00000E-03 ..."
+};
+
+// A real field right-aligned in its columns: four decimals in fixed columns, five in the
+// exponent form of the 12-column style.
+void put_field(std::string& line, double value, Style style) {
+  const bool fixed = style == Style::kFixedColumns;
+  const std::size_t width = fixed ? 10 : 13;
   std::array<char, 32> text{};
-  const auto end =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, 4).ptr;
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                 fixed ? std::chars_format::fixed : std::chars_format::scientific,
+                                 fixed ? 4 : 5)
+                       .ptr;
   const auto length = static_cast<std::size_t>(end - text.data());
   line.append(width > length ? width - length : 1, ' ');
   line.append(text.data(), length);
 }
 
-// Fixed-column GW cards with values that differ from card to card, between a CE and a GE card.
-std::string deck_of_wires(int count) {
+void put_integer(std::string& line, int value, std::size_t width) {
+  const std::string text = std::to_string(value);
+  line.append(width - text.size(), ' ').append(text);
+}
+
+// GW cards with values that differ from card to card, between a CE and a GE card.
+std::string deck_of_wires(int count, Style style) {
+  const bool fixed = style == Style::kFixedColumns;
   std::string deck = "CM benchmark deck\nCE\n";
   std::string line;
   for (int i = 1; i <= count; ++i) {
     line = "GW";
-    const std::string tag = std::to_string(i % 1000);
-    line.append(3 - tag.size(), ' ').append(tag);
-    line.append("    5");
+    put_integer(line, i % 1000, fixed ? 3 : 6);
+    put_integer(line, 5, fixed ? 5 : 6);
     const double t = i * 0.001;
-    put_field(line, t, 10);
-    put_field(line, -t * 2.0, 10);
-    put_field(line, 1.0 + t, 10);
-    put_field(line, t * 3.0, 10);
-    put_field(line, 2.5 - t, 10);
-    put_field(line, -1.0 - t, 10);
-    line.append("  1.0E-3  ");
+    for (const double value : {t, -t * 2.0, 1.0 + t, t * 3.0, 2.5 - t, -1.0 - t}) {
+      put_field(line, value, style);
+    }
+    if (fixed) {
+      line.append("  1.0E-3  ");
+    } else {
+      put_field(line, 1.0E-3, style);
+    }
     deck.append(line).append("\n");
   }
   return deck + "GE\nEN\n";
@@ -75,11 +93,12 @@ std::string deck_of_wires(int count) {
 
 class DeckFile {
  public:
-  DeckFile() {
+  explicit DeckFile(Style style) {
     path_ = (std::filesystem::temp_directory_path() /
-             ("deck_bench_" + std::to_string(::getpid()) + ".nec"))
+             ("deck_bench_" + std::to_string(::getpid()) + "_" +
+              std::to_string(static_cast<int>(style)) + ".nec"))
                 .string();
-    const std::string text = deck_of_wires(geometry::kTableCapacity);
+    const std::string text = deck_of_wires(geometry::kTableCapacity, style);
     bytes_ = text.size();
     std::ofstream(path_, std::ios::binary) << text;
   }
@@ -95,13 +114,15 @@ class DeckFile {
   std::size_t bytes_ = 0;
 };
 
-const DeckFile& deck_file() {
-  static const DeckFile file;
-  return file;
+const DeckFile& deck_file(Style style) {
+  static const DeckFile fixed(Style::kFixedColumns);
+  static const DeckFile twelve(Style::kTwelveColumns);
+  return style == Style::kFixedColumns ? fixed : twelve;
 }
 
-void read_structure_of_12000_wires(benchmark::State& state) {
-  const DeckFile& deck = deck_file();
+void read_structure_of_12000_wires(benchmark::State& state, Style style,
+                                   const deck::ReadSettings& settings) {
+  const DeckFile& deck = deck_file(style);
   console::TextFile file;
   if (!file.open(deck.path())) {
     state.SkipWithError("cannot open the benchmark deck");
@@ -119,7 +140,7 @@ void read_structure_of_12000_wires(benchmark::State& state) {
     table.wire_count = 0;
     geometry::BuildContext context{table, false, 0.017453292519943295};
     const std::size_t before = allocations.load(std::memory_order_relaxed);
-    const deck::StructureResult result = deck::read_structure(position, context);
+    const deck::StructureResult result = deck::read_structure(position, context, settings);
     allocations_while_reading += allocations.load(std::memory_order_relaxed) - before;
     if (result.error || table.wire_count != geometry::kTableCapacity) {
       state.SkipWithError("the deck did not read as 12000 wires");
@@ -134,6 +155,11 @@ void read_structure_of_12000_wires(benchmark::State& state) {
   state.counters["allocations_per_card"] =
       cards > 0 ? static_cast<double>(allocations_while_reading) / cards : 0.0;
 }
-BENCHMARK(read_structure_of_12000_wires)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_structure_of_12000_wires, fixed_columns, Style::kFixedColumns,
+                  deck::ReadSettings{})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_structure_of_12000_wires, twelve_columns_relaxed, Style::kTwelveColumns,
+                  deck::ReadSettings{true})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
