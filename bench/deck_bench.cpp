@@ -54,10 +54,10 @@ void put_field(std::string& line, double value, Style style) {
   const bool fixed = style == Style::kFixedColumns;
   const std::size_t width = fixed ? 10 : 13;
   std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                 fixed ? std::chars_format::fixed : std::chars_format::scientific,
-                                 fixed ? 4 : 5)
-                       .ptr;
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value,
+                    fixed ? std::chars_format::fixed : std::chars_format::scientific, fixed ? 4 : 5)
+          .ptr;
   const auto length = static_cast<std::size_t>(end - text.data());
   line.append(width > length ? width - length : 1, ' ');
   line.append(text.data(), length);

@@ -86,8 +86,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 }
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
-                               std::span<const CardKind> card_kinds,
-                               const ReadSettings& settings) {
+                               std::span<const CardKind> card_kinds, const ReadSettings& settings) {
   StructureResult result;
   console::TextFile* const file = position.file;
   if (file == nullptr || !file->is_open()) {

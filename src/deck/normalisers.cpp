@@ -160,8 +160,8 @@ std::string normalise_gm(std::string_view card_line, std::string& fixed_card,
 std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card,
                                    WideFields wide_fields) {
   const std::string_view name = card_line.substr(0, 2);
-  const std::span<const FieldLayout> fields = name == "GR" ? std::span<const FieldLayout>(kGrFields)
-                                                           : std::span<const FieldLayout>(kGxFields);
+  using Fields = std::span<const FieldLayout>;
+  const Fields fields = name == "GR" ? Fields(kGrFields) : Fields(kGxFields);
   return normalise(card_line, name, fields, wide_fields, fixed_card);
 }
 

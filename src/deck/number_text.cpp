@@ -46,7 +46,7 @@ std::size_t decimal_width(int value) {
 // when one is needed.
 std::size_t plain_length(const Decimal& d) {
   const auto n = static_cast<int>(d.count);
-  if (d.exponent >= n - 1) return static_cast<std::size_t>(d.exponent + 1);
+  if (d.exponent >= n - 1) return static_cast<std::size_t>(d.exponent) + 1;
   if (d.exponent >= 0) return d.count + 1;
   return d.count + 1 + static_cast<std::size_t>(-d.exponent - 1);
 }
@@ -74,7 +74,7 @@ void write_plain(NumberText& out, const Decimal& d) {
     put_digits(out, d, 0, d.count);
     put_zeros(out, d.exponent - n + 1);
   } else if (d.exponent >= 0) {
-    const auto before = static_cast<std::size_t>(d.exponent + 1);
+    const auto before = static_cast<std::size_t>(d.exponent) + 1;
     put_digits(out, d, 0, before);
     put(out, '.');
     put_digits(out, d, before, d.count);

@@ -141,8 +141,7 @@ class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(Normalise, RightAlignsEachFieldInItsColumns) {
   std::string fixed = "left over from an earlier card";
-  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed, WideFields::kStop), "")
-      << GetParam().line;
+  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed, WideFields::kStop), "") << GetParam().line;
   EXPECT_EQ(fixed, GetParam().fixed) << GetParam().line;
 }
 

@@ -137,8 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Reading stops before what does not fit; an exponent letter without
                       // digits is not part of the number.
                       LengthCase{"12abc", 2}, LengthCase{"1E", 1}, LengthCase{"7e+", 1},
-                      LengthCase{"5.00000E-01m", 11}, LengthCase{"1.5.3", 3},
-                      LengthCase{"5\t", 1},
+                      LengthCase{"5.00000E-01m", 11}, LengthCase{"1.5.3", 3}, LengthCase{"5\t", 1},
                       // No number: no digit before the first character that does not fit.
                       LengthCase{"", 0}, LengthCase{"   ", 0}, LengthCase{"-", 0},
                       LengthCase{".", 0}, LengthCase{"-.E5", 0}, LengthCase{"ABC", 0},

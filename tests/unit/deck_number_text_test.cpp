@@ -1,5 +1,3 @@
-#include "deck/number_text.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -11,6 +9,7 @@
 #include <string>
 
 #include "deck/number_reading.h"
+#include "deck/number_text.h"
 
 namespace deck {
 namespace {

@@ -59,7 +59,8 @@ TEST(ReadStructure, RelaxedReadingOfWideFieldsStoresTheValuesOfNarrowOnes) {
     ASSERT_FALSE(result.error) << result.error->message;
     ASSERT_EQ(wide.table.wire_count, narrow.table.wire_count);
     ASSERT_GE(wide.table.wire_count, 1);
-    for (int i = 1; i <= wide.table.wire_count; ++i) expect_same_wire(wide.wire(i), narrow.wire(i), i);
+    for (int i = 1; i <= wide.table.wire_count; ++i)
+      expect_same_wire(wide.wire(i), narrow.wire(i), i);
     EXPECT_EQ(result.end_of_deck, expected.end_of_deck);
     EXPECT_EQ(wide.position.line_number, narrow.position.line_number);
   }
@@ -347,12 +348,13 @@ geometry::CardOutcome rewrite_as_gm(std::string_view fixed_card, geometry::Build
 }
 
 // The program's normalisers, with recording handlers.
-constexpr std::array<CardKind, 6> kRecordingKinds{{{"GW", normalise_gw, record, false},
-                                                   {"GA", normalise_ga, record, false},
-                                                   {"GH", normalise_gh, record, false},
-                                                   {"GX", normalise_two_integers, record, true},
-                                                   {"GR", normalise_two_integers, rewrite_as_gm, true},
-                                                   {"GM", normalise_gm, record, true}}};
+constexpr std::array<CardKind, 6> kRecordingKinds{
+    {{"GW", normalise_gw, record, false},
+     {"GA", normalise_ga, record, false},
+     {"GH", normalise_gh, record, false},
+     {"GX", normalise_two_integers, record, true},
+     {"GR", normalise_two_integers, rewrite_as_gm, true},
+     {"GM", normalise_gm, record, true}}};
 
 geometry::CardOutcome rewrite_endlessly(std::string_view, geometry::BuildContext&) {
   return {{}, "GR  1    4"};
@@ -474,10 +476,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A field that fits stays as written, shortest or not.
         RelaxedCase{"GW 1 1 0.0000E+00", "GW  1    1" + reals({"0.0000E+00"}) + blanks(60), ""},
         // Still too wide, not a number alone, or no value its handler stores: the stop.
-        RelaxedCase{"GW 1 1 1.2345670E-05", "", "XW1 parameter on GW card longer than 10 characters."},
-        RelaxedCase{"GW 1 1 0 5.00000E-01m", "", "YW1 parameter on GW card longer than 10 characters."},
-        RelaxedCase{"GW 1 1 0 0 ABCDEFGHIJK", "", "ZW1 parameter on GW card longer than 10 characters."},
-        RelaxedCase{"GW 1 1 1.00000E+99", "", "XW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 1.2345670E-05", "",
+                    "XW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 0 5.00000E-01m", "",
+                    "YW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 0 0 ABCDEFGHIJK", "",
+                    "ZW1 parameter on GW card longer than 10 characters."},
+        RelaxedCase{"GW 1 1 1.00000E+99", "",
+                    "XW1 parameter on GW card longer than 10 characters."},
         RelaxedCase{"GW 1 4.00000E+04", "", "NS parameter on GW card longer than 5 characters."},
         // Tabs separate fields like blanks.
         RelaxedCase{"GW\t1\t25\t0.00000E+00 \t.5", "GW  1   25" + reals({"0", ".5"}) + blanks(50),

@@ -1,9 +1,9 @@
-#include "shell/report.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+#include "shell/report.h"
 
 namespace shell {
 namespace {
