@@ -79,7 +79,7 @@ std::string over_length_message(std::string_view card_name, const FieldLayout& f
 
 // The shortest text of a field's value when the field is a number and nothing after it, and the
 // value is one its handler stores (a finite float, an integer within 16 bits); else the field.
-std::string_view shortened(std::string_view field, FieldKind kind, NumberText& text) {
+std::string_view shortened(std::string_view field, FieldKind kind, FieldText& text) {
   if (kind == FieldKind::kText || number_length(field) != field.size()) return field;
   if (kind == FieldKind::kInteger) {
     const auto value = read_integer_value(field);
@@ -103,7 +103,7 @@ std::string append_fields(std::string_view& rest, std::span<const FieldLayout> f
   for (const FieldLayout& field : fields) total += field.width;
   std::size_t end = fixed_card.size();
   fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
-  NumberText shorter;
+  FieldText shorter;
   for (const FieldLayout& field : fields) {
     const SplitField split = split_field(rest, kDelimiter);
     std::string_view text = split.field;

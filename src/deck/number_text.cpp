@@ -58,17 +58,17 @@ std::size_t exponent_length(const Decimal& d, std::size_t before) {
   return d.count + (before < d.count ? 1 : 0) + 1 + decimal_width(exponent);
 }
 
-void put(NumberText& out, char c) { out.chars[out.size++] = c; }
+void put(FieldText& out, char c) { out.chars[out.size++] = c; }
 
-void put_digits(NumberText& out, const Decimal& d, std::size_t first, std::size_t last) {
+void put_digits(FieldText& out, const Decimal& d, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i < last; ++i) put(out, d.digits[i]);
 }
 
-void put_zeros(NumberText& out, int count) {
+void put_zeros(FieldText& out, int count) {
   for (int i = 0; i < count; ++i) put(out, '0');
 }
 
-void write_plain(NumberText& out, const Decimal& d) {
+void write_plain(FieldText& out, const Decimal& d) {
   const auto n = static_cast<int>(d.count);
   if (d.exponent >= n - 1) {
     put_digits(out, d, 0, d.count);
@@ -85,7 +85,7 @@ void write_plain(NumberText& out, const Decimal& d) {
   }
 }
 
-void write_with_exponent(NumberText& out, const Decimal& d, std::size_t before) {
+void write_with_exponent(FieldText& out, const Decimal& d, std::size_t before) {
   put_digits(out, d, 0, before);
   if (before < d.count) put(out, '.');
   put_digits(out, d, before, d.count);
@@ -98,7 +98,7 @@ void write_with_exponent(NumberText& out, const Decimal& d, std::size_t before) 
 
 // The shortest layout of the digits; on a tie the plain form, then one digit before the point,
 // then the fewest digits after it.
-NumberText shortest(const Decimal& d) {
+FieldText shortest(const Decimal& d) {
   constexpr std::size_t kPlain = ~std::size_t{0};
   std::size_t best = kPlain;
   std::size_t best_length = plain_length(d);
@@ -113,7 +113,7 @@ NumberText shortest(const Decimal& d) {
   for (std::size_t before = d.count; before >= 2; --before) consider(before);
   consider(0);
 
-  NumberText out;
+  FieldText out;
   if (d.negative) put(out, '-');
   if (best == kPlain) {
     write_plain(out, d);
@@ -125,7 +125,7 @@ NumberText shortest(const Decimal& d) {
 
 }  // namespace
 
-NumberText shortest_real_text(float value) {
+FieldText shortest_real_text(float value) {
   // std::to_chars without a precision gives the fewest digits that read back to the same
   // float; the number reading rounds correctly, so it reads them back alike.
   std::array<char, 32> text{};
@@ -135,7 +135,7 @@ NumberText shortest_real_text(float value) {
   return shortest(from_scientific({text.data(), static_cast<std::size_t>(end - text.data())}));
 }
 
-NumberText shortest_integer_text(std::int16_t value) {
+FieldText shortest_integer_text(std::int16_t value) {
   std::array<char, 8> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
   Decimal decimal;

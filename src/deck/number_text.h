@@ -12,7 +12,7 @@
 namespace deck {
 
 // Held on the stack, so that writing a number allocates nothing.
-struct NumberText {
+struct FieldText {
   std::array<char, 24> chars{};
   std::size_t size = 0;
 
@@ -20,9 +20,9 @@ struct NumberText {
 };
 
 // A finite 32-bit float: the text reads back to the same float, its sign included (-0 stays -0).
-NumberText shortest_real_text(float value);
+FieldText shortest_real_text(float value);
 
 // A 16-bit integer: the text reads back to the same value as an integer field.
-NumberText shortest_integer_text(std::int16_t value);
+FieldText shortest_integer_text(std::int16_t value);
 
 }  // namespace deck

@@ -219,6 +219,15 @@ TEST(Normalise, ReusesTheCallersStringOnceItHasGrown) {
     ASSERT_EQ(normalise(line, fixed, WideFields::kStop), "");
     EXPECT_EQ(fixed.data(), storage) << line;
   }
+  // Wide fields rewritten in their shortest text as well.
+  const std::vector<std::pair<Normaliser, std::string>> wide_cards = {
+      {normalise_gw, "GW     1    25   0.00000E+00  5.09000E-01 -5.09000E-01  1.23456E-05"},
+      {normalise_two_integers, "GX   1.0000000   110"},
+      {normalise_gm, "GM 0 0 3.00000E+01 0 0 0 0 1.50000E+00 1.00000E+00 1.00000E+00 2.0E+00"}};
+  for (const auto& [normalise, line] : wide_cards) {
+    ASSERT_EQ(normalise(line, fixed, WideFields::kShorten), "") << line;
+    EXPECT_EQ(fixed.data(), storage) << line;
+  }
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ TEST(ShortestIntegerText, EverySixteenBitValueReadsBackAsAnIntegerField) {
   for (int v = std::numeric_limits<std::int16_t>::min();
        v <= std::numeric_limits<std::int16_t>::max(); ++v) {
     const auto value = static_cast<std::int16_t>(v);
-    const NumberText text = shortest_integer_text(value);
+    const FieldText text = shortest_integer_text(value);
     ASSERT_EQ(read_integer_value(text.view()), value) << text.view();
     ASSERT_LE(text.size, std::to_string(v).size()) << text.view();
   }
@@ -107,7 +107,7 @@ TEST(ShortestRealText, ReadsBackToTheSameFloatWithTheFewestDigits) {
     const auto value = std::bit_cast<float>(bits(random));
     if (!std::isfinite(value)) continue;
     ++checked;
-    const NumberText text = shortest_real_text(value);
+    const FieldText text = shortest_real_text(value);
     const auto read = read_real_value(text.view());
     ASSERT_TRUE(read) << text.view();
     ASSERT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(value))
