@@ -42,6 +42,17 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
+def screen_of(c, program, keys, deck, name, env=None, options=()):
+    """The last screen of a headless run that ends with status 0, decoded as RGB pixels."""
+    from PIL import Image  # python3-pil, installed with the test packages
+    shot = os.path.join(c.scratch, name + ".png")
+    r = run(program, [*options, "--keys", keys, "--screenshot", shot, deck], env=env)
+    assert r.status == 0, r
+    with Image.open(shot) as image:
+        assert image.size == (640, 480), image.size
+        return image.convert("RGB")
+
+
 def write_deck(folder, name, text):
     path = os.path.join(folder, name)
     with open(path, "w", newline="") as f:

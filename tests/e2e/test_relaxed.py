@@ -3,7 +3,7 @@ separated by tabs) reads as the same deck written in short fields; without the o
 at its first wide field and says that the option reads it."""
 import os
 
-from e2e_support import main, run, write_deck
+from e2e_support import main, run, screen_of, write_deck
 
 HINT = "The option --relaxed reads fields wider than their columns.\n"
 
@@ -43,17 +43,13 @@ def wide_deck_without_the_option_stops_with_the_message_and_the_hint(c):
 
 
 def wide_deck_shows_the_picture_of_the_narrow_deck(c):
-    from PIL import Image
-
     for program in (c.tolvane, c.velmira):
-        pixels = []
-        for deck, extra in ((wide(c), ["--relaxed"]), (narrow(c), [])):
-            shot = os.path.join(c.scratch, f"{os.path.basename(program)}_{len(pixels)}.png")
-            r = run(program, [*extra, "--keys", "HOME ESC", "--screenshot", shot, deck])
-            assert r.status == 0 and r.err == "", r
-            with Image.open(shot) as picture:
-                pixels.append((picture.size, picture.convert("RGB").tobytes()))
-        assert pixels[0] == pixels[1], program
+        name = os.path.basename(program)
+        # The first structure, then (HOME) the second.
+        for keys in ("ESC", "HOME ESC"):
+            relaxed = screen_of(c, program, keys, wide(c), name + "_wide", options=["--relaxed"])
+            expected = screen_of(c, program, keys, narrow(c), name + "_narrow")
+            assert relaxed.tobytes() == expected.tobytes(), (program, keys)
 
 
 def still_too_wide_stops_without_the_hint(c):

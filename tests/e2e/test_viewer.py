@@ -2,20 +2,10 @@
 pixels between runs that must agree and runs that must not."""
 import os
 
-from e2e_support import SKIP, main, run
+from e2e_support import SKIP, main, run, screen_of
 
 PICTURE_ROWS = range(10, 441)  # the picture area of mode 12
 LISTING_ROWS = range(56 * 8, 58 * 8)  # text rows 57 and 58: the header and the data line
-
-
-def screen_of(c, program, keys, deck, name, env=None):
-    from PIL import Image  # python3-pil, installed with the test packages
-    shot = os.path.join(c.scratch, name + ".png")
-    r = run(program, ["--keys", keys, "--screenshot", shot, deck], env=env)
-    assert r.status == 0, r
-    with Image.open(shot) as image:
-        assert image.size == (640, 480), image.size
-        return image.convert("RGB")
 
 
 def rows(image, picked):
