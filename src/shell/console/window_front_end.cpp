@@ -21,8 +21,9 @@ namespace {
 
 // Room left for the title bar and frame when the zoom is chosen from the desktop's usable area.
 constexpr int kDecorationAllowance = 48;
-// Longest single wait for an event; the wait itself blocks, so this only bounds a pass.
-constexpr int kWaitSliceMs = 100;
+// The sleep between two polls of a wait for a key: a key waits at most this long, and the
+// process sleeps through nearly all of the wait.
+constexpr Uint32 kWaitSliceMs = 10;
 constexpr Uint32 kFlashMs = 70;
 
 std::array<Uint32, 16> argb_palette() {
@@ -382,8 +383,10 @@ std::string WindowFrontEnd::wait_key(const Screen& screen) {
   for (;;) {
     std::string key = read_key();
     if (!key.empty()) return key;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kWaitSliceMs) != 0) handle(event);
+    // A short sleep between polls, not SDL_WaitEventTimeout: while that waits, SDL's X11 driver
+    // wakes itself by sending an event to the window over a second connection, and a key that
+    // closes the window can race that event to the server, which ends the process on BadWindow.
+    SDL_Delay(kWaitSliceMs);
   }
 }
 
