@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 
-#include "deck/number_reading.h"
+#include "geometry/card_fields.h"
 
 namespace geometry {
 
@@ -11,24 +11,17 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kRealFieldNames{"XW1", "YW1", "ZW1", "XW2",
                                                           "YW2", "ZW2", "RAD"};
-constexpr std::size_t kFirstRealColumn = 11;
-constexpr std::size_t kRealWidth = 10;
 
 }  // namespace
 
 CardOutcome handle_gw(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
   Wire wire;
-  if (!deck::read_integer_field(fixed_card, 3, 3, "ITG", wire.tag, outcome.error) ||
-      !deck::read_integer_field(fixed_card, 6, 5, "NS", wire.segs, outcome.error)) {
-    return outcome;
-  }
   std::array<float, kRealFieldNames.size()> reals{};
-  for (std::size_t k = 0; k < reals.size(); ++k) {
-    if (!deck::read_real_field(fixed_card, kFirstRealColumn + k * kRealWidth, kRealWidth,
-                               kRealFieldNames[k], reals[k], outcome.error)) {
-      return outcome;
-    }
+  if (!read_i1(fixed_card, "ITG", wire.tag, outcome.error) ||
+      !read_i2(fixed_card, "NS", wire.segs, outcome.error) ||
+      !read_real_fields(fixed_card, 1, kRealFieldNames, reals, outcome.error)) {
+    return outcome;
   }
   wire.x1 = reals[0];
   wire.y1 = reals[1];
@@ -39,13 +32,9 @@ CardOutcome handle_gw(std::string_view fixed_card, BuildContext& context) {
   wire.rad = reals[6];
 
   WireTable& table = context.table;
-  if (table.wire_count >= kTableCapacity) {
-    outcome.error = table_full_reason();
-    return outcome;
-  }
-  ++table.wire_count;
-  table.wires[static_cast<std::size_t>(table.wire_count)] = wire;
-  extent_update(table, table.wire_count, context.next_structure_flag);
+  if (!has_room(table, 1, outcome.error)) return outcome;
+  table.wires[static_cast<std::size_t>(table.wire_count) + 1] = wire;
+  take_new_entries(table, table.wire_count + 1, context.next_structure_flag);
   return outcome;
 }
 

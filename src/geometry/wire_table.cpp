@@ -1,6 +1,8 @@
 #include "geometry/wire_table.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace geometry {
@@ -23,6 +25,49 @@ void extent_update(WireTable& table, int index, bool next_structure_flag) {
 
 std::string table_full_reason() {
   return "the wire table is full (" + std::to_string(kTableCapacity) + " wires)";
+}
+
+bool has_room(const WireTable& table, std::int64_t more, std::string& error) {
+  const std::int64_t needed = table.wire_count + more;
+  if (needed <= kTableCapacity) return true;
+  error = more == 1 ? table_full_reason()
+                    : "the card would make " + std::to_string(needed) +
+                          " wires, more than the wire table holds (" +
+                          std::to_string(kTableCapacity) + ")";
+  return false;
+}
+
+void take_new_entries(WireTable& table, int new_count, bool next_structure_flag) {
+  const int first = table.wire_count + 1;
+  table.wire_count = static_cast<std::int16_t>(new_count);
+  for (int i = first; i <= new_count; ++i) extent_update(table, i, next_structure_flag);
+}
+
+bool has_finite_ends(const Wire& wire) {
+  for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
+std::string not_finite_reason() {
+  return "the card gives a wire end a coordinate that is infinite or not a number";
+}
+
+bool copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag,
+                std::string& error) {
+  if (source <= 0) {
+    tag = source;
+    return true;
+  }
+  const std::int64_t raised = source + increment;
+  if (raised < std::numeric_limits<std::int16_t>::min()) {
+    error = "a copy of tag " + std::to_string(source) + " would get the tag " +
+            std::to_string(raised) + ", below -32768";
+    return false;
+  }
+  tag = static_cast<std::int16_t>(raised > kHighestCopiedTag ? kHighestCopiedTag : raised);
+  return true;
 }
 
 }  // namespace geometry

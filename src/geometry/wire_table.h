@@ -10,6 +10,8 @@
 namespace geometry {
 
 inline constexpr int kTableCapacity = 12000;
+// The highest tag a copy gets: a higher incremented tag is held at this value.
+inline constexpr std::int64_t kHighestCopiedTag = 999;
 
 struct Wire {
   std::int16_t tag = 0;
@@ -35,7 +37,25 @@ struct WireTable {
 // end counts, and the second only when the first lies exactly at the origin.
 void extent_update(WireTable& table, int index, bool next_structure_flag);
 
-// The reason every handler gives when a card would need a slot past the table capacity.
+// The reason a handler gives when a card would need a slot past the table capacity.
 std::string table_full_reason();
+
+// Whether `more` entries fit behind the current ones. If not, `error` gets the reason: that of
+// table_full_reason() for one entry, else one that says how many wires the card would need.
+bool has_room(const WireTable& table, std::int64_t more, std::string& error);
+
+// Handlers build their new entries in the slots behind wire_count, where nothing reads them, and
+// take them into the structure only when the whole card has worked out: this sets wire_count to
+// `new_count` and applies the extent update to every new entry.
+void take_new_entries(WireTable& table, int new_count, bool next_structure_flag);
+
+// Whether both ends of the entry have finite coordinates; the reason given when they do not.
+bool has_finite_ends(const Wire& wire);
+std::string not_finite_reason();
+
+// The tag of a copy of an entry tagged `source`: source + increment when source is above 0, held
+// at kHighestCopiedTag; tags of 0 and below are kept. False, with the reason in `error`, when the
+// result lies below the 16-bit range.
+bool copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag, std::string& error);
 
 }  // namespace geometry
