@@ -1,12 +1,41 @@
-// The GM handler (moves and copies), reached through the card table. Not built yet: for now it
-// accepts the card and changes nothing (see handlers_not_built.cpp).
+// The GM handler: turns and shifts the entries a card selects. With NRPT 0 the selected entries
+// are moved in place; with NRPT of 1 or more they stay as they are and NRPT copies of them are
+// appended, copy c turned by c times the card's angles (about X, then Y, then Z, each
+// right-handed) and shifted by c times its shifts, with tags raised by c times ITGI (held at 999;
+// tags of 0 and below are kept). Every copy is made from its source entry, never from an earlier
+// copy, and goes to the next free slot, copy number by copy number and each in index order.
+//
+// An entry is selected when its index lies in the wire range and its tag in the tag range of the
+// card (see gm_selection); tags of 0 and below are never selected. A card whose copies would not
+// fit the table, whose copies or moves would give a coordinate that is not finite, or whose copy
+// would get a tag below the 16-bit range is refused and leaves the table as it was.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "geometry/build_context.h"
 
 namespace geometry {
+
+// The ranges a GM card selects from the N entries it meets. They are worked out without a 16-bit
+// limit, so a first tag of 1E9 selects nothing rather than wrapping.
+struct GmSelection {
+  std::int64_t first_tag = 1;
+  std::int64_t last_tag = 0;
+  std::int64_t first_wire = 1;
+  std::int64_t last_wire = 0;
+  // The lowest index whose tag is the first tag, else the first tag itself. When the selected
+  // entries are consecutive from here and end at N (or NRPT is 1), copy c of entry i lies at
+  // index (N - anchor_index + 1) * c + i.
+  std::int64_t anchor_index = 1;
+};
+
+// F7 alone (an 80-character card): the first tag is its integer part, the last tag its first
+// three decimals (none: no upper limit), every entry's index in range. F7 to F10 (a
+// 110-character card): F8 and F10 give the index range and F9 the last tag instead.
+GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& table);
 
 CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context);
 

@@ -1,0 +1,177 @@
+#include "geometry/gm.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "geometry/card_fields.h"
+
+namespace geometry {
+
+namespace {
+
+constexpr std::array<std::string_view, 10> kRealFieldNames{"ROX", "ROY", "ROZ", "XS", "YS",
+                                                           "ZS",  "F7",  "F8",  "F9", "F10"};
+constexpr std::size_t kF7 = 6;  // index of F7 among the real fields
+constexpr std::size_t kShortCardLength = 80;
+constexpr std::int64_t kNoUpperTag = 32767;
+
+// Rounded down and held within +-2^40, far beyond any tag or wire index, so that the tests
+// against them come out as they would without a limit.
+std::int64_t whole_part(double value) {
+  constexpr double kHold = 1099511627776.0;
+  return static_cast<std::int64_t>(std::clamp(std::floor(value), -kHold, kHold));
+}
+
+bool is_selected(const GmSelection& selection, const Wire& wire) {
+  return wire.tag >= selection.first_tag && wire.tag <= selection.last_tag;
+}
+
+// The angles and shifts of one copy number: ROX, ROY, ROZ, XS, YS, ZS.
+using CopyTransform = std::array<float, 6>;
+
+// A copy transform ready to apply: the cosine and sine of each turn.
+struct Turns {
+  explicit Turns(const CopyTransform& transform, double deg_to_rad) : shift{} {
+    const auto turn = [deg_to_rad](double degrees, double& c, double& s) {
+      const double w = degrees * deg_to_rad;
+      c = std::cos(w);
+      s = std::sin(w);
+    };
+    turn(transform[0], cos_x, sin_x);
+    turn(-transform[1], cos_y, sin_y);  // (X, Z) turned by -ROY is a right-handed turn about Y
+    turn(transform[2], cos_z, sin_z);
+    std::copy_n(transform.begin() + 3, 3, shift.begin());
+  }
+  double cos_x = 1.0, sin_x = 0.0, cos_y = 1.0, sin_y = 0.0, cos_z = 1.0, sin_z = 0.0;
+  std::array<float, 3> shift;
+};
+
+// Turns the pair counter-clockwise in the (a, b) plane; both are stored as 32-bit values.
+void rotate_pair(float& a, float& b, double c, double s) {
+  const double x = a;
+  const double y = b;
+  a = static_cast<float>(x * c - y * s);
+  b = static_cast<float>(x * s + y * c);
+}
+
+void move_end(float& x, float& y, float& z, const Turns& turns) {
+  rotate_pair(y, z, turns.cos_x, turns.sin_x);
+  rotate_pair(x, z, turns.cos_y, turns.sin_y);
+  rotate_pair(x, y, turns.cos_z, turns.sin_z);
+  x += turns.shift[0];
+  y += turns.shift[1];
+  z += turns.shift[2];
+}
+
+Wire moved(const Wire& source, const Turns& turns) {
+  Wire wire = source;
+  move_end(wire.x1, wire.y1, wire.z1, turns);
+  move_end(wire.x2, wire.y2, wire.z2, turns);
+  return wire;
+}
+
+}  // namespace
+
+GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& table) {
+  GmSelection selection;
+  const int n = table.wire_count;
+  const double f7 = f7_to_f10[0];
+  const double whole = std::floor(f7);
+  const double fraction = static_cast<float>(f7 - whole);
+  selection.first_tag = whole_part(whole);
+  selection.last_tag = whole_part(1000.0 * fraction + static_cast<double>(0.0001F));
+  if (selection.last_tag == 0) selection.last_tag = kNoUpperTag;
+  selection.last_wire = n;
+  if (f7_to_f10.size() > 1) {
+    selection.first_wire = whole_part(f7_to_f10[1]);
+    selection.last_tag = whole_part(f7_to_f10[2]);
+    selection.last_wire = whole_part(f7_to_f10[3]);
+  }
+  selection.first_tag = std::max<std::int64_t>(selection.first_tag, 1);
+  selection.first_wire = std::max<std::int64_t>(selection.first_wire, 1);
+  selection.last_wire = std::min<std::int64_t>(selection.last_wire, n);
+  selection.anchor_index = selection.first_tag;
+  for (int j = 1; j <= n; ++j) {
+    if (table.wires[static_cast<std::size_t>(j)].tag == selection.first_tag) {
+      selection.anchor_index = j;
+      break;
+    }
+  }
+  return selection;
+}
+
+CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
+  CardOutcome outcome;
+  std::int16_t itgi = 0;
+  std::int16_t nrpt = 0;
+  std::array<float, kRealFieldNames.size()> reals{};
+  const bool long_card = fixed_card.size() > kShortCardLength;
+  const std::size_t real_count = long_card ? reals.size() : kF7 + 1;
+  if (!read_i1(fixed_card, "ITGI", itgi, outcome.error) ||
+      !read_i2(fixed_card, "NRPT", nrpt, outcome.error) ||
+      !read_real_fields(fixed_card, 1, std::span(kRealFieldNames).first(real_count),
+                        std::span(reals).first(real_count), outcome.error)) {
+    return outcome;
+  }
+  WireTable& table = context.table;
+  const int n = table.wire_count;
+  const GmSelection selection =
+      gm_selection(std::span(reals).subspan(kF7, real_count - kF7), table);
+  // Only entries in the wire range can be selected.
+  const auto first = static_cast<int>(selection.first_wire);
+  const auto last = static_cast<int>(std::min<std::int64_t>(selection.last_wire, n));
+  const auto source = [&table](int i) -> const Wire& {
+    return table.wires[static_cast<std::size_t>(i)];
+  };
+  const CopyTransform card{reals[0], reals[1], reals[2], reals[3], reals[4], reals[5]};
+
+  if (nrpt <= 0) {
+    // Moved in place: every move is worked out before the first is stored.
+    const Turns turns(card, context.deg_to_rad);
+    for (int i = first; i <= last; ++i) {
+      if (is_selected(selection, source(i)) && !has_finite_ends(moved(source(i), turns))) {
+        outcome.error = not_finite_reason();
+        return outcome;
+      }
+    }
+    for (int i = first; i <= last; ++i) {
+      if (!is_selected(selection, source(i))) continue;
+      table.wires[static_cast<std::size_t>(i)] = moved(source(i), turns);
+      extent_update(table, i, context.next_structure_flag);
+    }
+    return outcome;
+  }
+
+  std::int64_t per_copy = 0;
+  for (int i = first; i <= last; ++i) per_copy += is_selected(selection, source(i)) ? 1 : 0;
+  if (per_copy == 0) return outcome;
+  if (!has_room(table, per_copy * nrpt, outcome.error)) return outcome;
+
+  // The copies are built behind the N entries, which they never change, and taken into the
+  // structure once all of them have worked out.
+  CopyTransform transform = card;
+  int running = n;
+  for (int c = 1; c <= nrpt; ++c) {
+    const Turns turns(transform, context.deg_to_rad);
+    for (int i = first; i <= last; ++i) {
+      if (!is_selected(selection, source(i))) continue;
+      Wire copy = moved(source(i), turns);
+      if (!copied_tag(source(i).tag, std::int64_t{c} * itgi, copy.tag, outcome.error)) {
+        return outcome;
+      }
+      if (!has_finite_ends(copy)) {
+        outcome.error = not_finite_reason();
+        return outcome;
+      }
+      table.wires[static_cast<std::size_t>(++running)] = copy;
+    }
+    // Copy c + 1 turns and shifts by c + 1 times the card's values, summed in 32 bits.
+    for (std::size_t k = 0; k < transform.size(); ++k) transform[k] += card[k];
+  }
+  take_new_entries(table, running, context.next_structure_flag);
+  return outcome;
+}
+
+}  // namespace geometry

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/gm.h"
+#include "geometry_test_support.h"
+
+namespace geometry {
+namespace {
+
+using geometry_test::Build;
+using geometry_test::fixed;
+using geometry_test::Point;
+
+constexpr double kTolerance = 1e-6;
+
+CardOutcome gm(Build& build, const std::string& line) {
+  return handle_gm(fixed(deck::normalise_gm, line), build.context);
+}
+
+// An entry appended as it stands, with its extent update.
+void add_wire(Build& build, int tag, const Point& first, const Point& second) {
+  WireTable& table = build.table;
+  table.wires[static_cast<std::size_t>(table.wire_count) + 1] = Wire{static_cast<std::int16_t>(tag),
+                                                                     3,
+                                                                     static_cast<float>(first.x),
+                                                                     static_cast<float>(first.y),
+                                                                     static_cast<float>(first.z),
+                                                                     static_cast<float>(second.x),
+                                                                     static_cast<float>(second.y),
+                                                                     static_cast<float>(second.z),
+                                                                     0.01F};
+  take_new_entries(table, table.wire_count + 1, false);
+}
+
+// Entries tagged as given, entry i running from (i, 0, 0) to (i, 1, 0).
+void add_tagged(Build& build, const std::vector<int>& tags) {
+  for (std::size_t k = 0; k < tags.size(); ++k) {
+    const double x = static_cast<double>(k) + 1;
+    add_wire(build, tags[k], {x, 0, 0}, {x, 1, 0});
+  }
+}
+
+struct CopyCase {
+  std::string name;
+  std::string line;  // the GM card, met by one entry of tag 1 from (1,0,0) to (2,0,0)
+  // The table after the card: each entry's tag and ends.
+  std::vector<std::pair<int, std::pair<Point, Point>>> entries;
+};
+
+class HandleGm : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(HandleGm, TurnsAndShiftsTheSelectedEntries) {
+  const CopyCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  Build build;
+  add_wire(build, 1, {1, 0, 0}, {2, 0, 0});
+  const CardOutcome outcome = gm(build, c.line);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.redispatch, "");
+  ASSERT_EQ(build.table.wire_count, static_cast<int>(c.entries.size()));
+  for (int i = 1; i <= build.table.wire_count; ++i) {
+    const auto& [tag, ends] = c.entries[static_cast<std::size_t>(i) - 1];
+    EXPECT_EQ(build.wire(i).tag, tag) << "entry " << i;
+    EXPECT_EQ(build.wire(i).segs, 3) << "entry " << i;
+    EXPECT_EQ(build.wire(i).rad, 0.01F) << "entry " << i;
+    geometry_test::expect_ends_near(build.wire(i), ends.first, ends.second, kTolerance,
+                                    "entry " + std::to_string(i));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, HandleGm,
+    ::testing::Values(
+        CopyCase{"three turned copies",
+                 "GM 1 3 0 0 90 0 0 0 1",
+                 {{1, {{1, 0, 0}, {2, 0, 0}}},
+                  {2, {{0, 1, 0}, {0, 2, 0}}},
+                  {3, {{-1, 0, 0}, {-2, 0, 0}}},
+                  {4, {{0, -1, 0}, {0, -2, 0}}}}},
+        CopyCase{"moved in place", "GM 1 0 0 0 90 0 0 0 1", {{1, {{0, 1, 0}, {0, 2, 0}}}}},
+        CopyCase{
+            "NRPT below 0 moves in place", "GM 1 -2 0 0 90 0 0 0 1", {{1, {{0, 1, 0}, {0, 2, 0}}}}},
+        // Copy 2 is turned by 180 degrees and shifted by 2 from the source itself, not copy 1
+        // moved once more.
+        CopyCase{"each copy from its source",
+                 "GM 1 2 0 0 90 1 0 0 1",
+                 {{1, {{1, 0, 0}, {2, 0, 0}}},
+                  {2, {{1, 1, 0}, {1, 2, 0}}},
+                  {3, {{1, 0, 0}, {0, 0, 0}}}}},
+        // The shift comes after the turns.
+        CopyCase{"turned, then shifted", "GM 1 0 0 0 90 1 0 0 1", {{1, {{1, 1, 0}, {1, 2, 0}}}}},
+        CopyCase{"tags raised by ITGI times the copy number",
+                 "GM 10 2 0 0 0 0 0 1 1",
+                 {{1, {{1, 0, 0}, {2, 0, 0}}},
+                  {11, {{1, 0, 1}, {2, 0, 1}}},
+                  {21, {{1, 0, 2}, {2, 0, 2}}}}},
+        CopyCase{"a blank F7 selects tags from 1",
+                 "GM 0 1 0 0 0 0 5",
+                 {{1, {{1, 0, 0}, {2, 0, 0}}}, {1, {{1, 5, 0}, {2, 5, 0}}}}},
+        CopyCase{
+            "F7 of 1E9 selects nothing", "GM 1 1 0 0 90 0 0 0 1E9", {{1, {{1, 0, 0}, {2, 0, 0}}}}},
+        // A 110-character card whose F9 (the last tag) is blank selects nothing.
+        CopyCase{"blank F9", "GM 1 1 0 0 90 0 0 0 1 1", {{1, {{1, 0, 0}, {2, 0, 0}}}}},
+        CopyCase{"F9 of 0", "GM 1 0 0 0 90 0 0 0 1 1 0 1", {{1, {{1, 0, 0}, {2, 0, 0}}}}},
+        // F10 beyond N is cut to N, F9 has no 16-bit limit.
+        CopyCase{"F8 to F10",
+                 "GM 1 1 0 0 90 0 0 0 1 -5 99999 99999",
+                 {{1, {{1, 0, 0}, {2, 0, 0}}}, {2, {{0, 1, 0}, {0, 2, 0}}}}}));
+
+// Each turn is right-handed about its positive axis, and they come in the order X, Y, Z.
+struct TurnCase {
+  std::string line;
+  Point from;
+  Point to;
+};
+
+class GmTurns : public ::testing::TestWithParam<TurnCase> {};
+
+TEST_P(GmTurns, AreRightHandedInTheOrderXYZ) {
+  const TurnCase& c = GetParam();
+  SCOPED_TRACE(c.line);
+  Build build;
+  add_wire(build, 1, c.from, {0, 0, 0});
+  ASSERT_EQ(gm(build, c.line).error, "");
+  geometry_test::expect_ends_near(build.wire(1), c.to, {0, 0, 0}, kTolerance, "entry 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitPoints, GmTurns,
+    ::testing::Values(TurnCase{"GM 0 0 90 0 0 0 0 0 1", {0, 1, 0}, {0, 0, 1}},
+                      TurnCase{"GM 0 0 0 90 0 0 0 0 1", {0, 0, 1}, {1, 0, 0}},
+                      TurnCase{"GM 0 0 0 0 90 0 0 0 1", {1, 0, 0}, {0, 1, 0}},
+                      TurnCase{"GM 0 0 -90 0 0 0 0 0 1", {0, 1, 0}, {0, 0, -1}},
+                      // X first: (0,1,0) to (0,0,1), which Y then turns to (1,0,0).
+                      TurnCase{"GM 0 0 90 90 0 0 0 0 1", {0, 1, 0}, {1, 0, 0}},
+                      // Y before Z: (0,0,1) to (1,0,0), which Z then turns to (0,1,0).
+                      TurnCase{"GM 0 0 0 90 90 0 0 0 1", {0, 0, 1}, {0, 1, 0}},
+                      // X before Z: (1,0,0) stays under X, then Z turns it to (0,1,0).
+                      TurnCase{"GM 0 0 90 0 90 0 0 0 1", {1, 0, 0}, {0, 1, 0}}));
+
+TEST(HandleGm, F7SelectsTheTagsOfItsIntegerPartToItsFirstThreeDecimals) {
+  Build build;
+  add_tagged(build, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  ASSERT_EQ(gm(build, "GM 1 1 0 0 0 0 0 5 3.007").error, "");
+  ASSERT_EQ(build.table.wire_count, 15);
+  for (int k = 0; k < 5; ++k) {
+    const Wire& copy = build.wire(11 + k);
+    EXPECT_EQ(copy.tag, 4 + k) << "copy of tag " << 3 + k;
+    EXPECT_EQ(copy.x1, static_cast<float>(3 + k));
+    EXPECT_EQ(copy.z1, 5.0F);
+  }
+}
+
+struct SelectionCase {
+  std::vector<float> f7_to_f10;
+  std::vector<int> tags;
+  GmSelection want;
+};
+
+class GmSelectionValues : public ::testing::TestWithParam<SelectionCase> {};
+
+TEST_P(GmSelectionValues, FollowF7OrF8ToF10) {
+  const SelectionCase& c = GetParam();
+  Build build;
+  add_tagged(build, c.tags);
+  const GmSelection got = gm_selection(c.f7_to_f10, build.table);
+  EXPECT_EQ(got.first_tag, c.want.first_tag);
+  EXPECT_EQ(got.last_tag, c.want.last_tag);
+  EXPECT_EQ(got.first_wire, c.want.first_wire);
+  EXPECT_EQ(got.last_wire, c.want.last_wire);
+  EXPECT_EQ(got.anchor_index, c.want.anchor_index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, GmSelectionValues,
+    ::testing::Values(SelectionCase{{3.007F}, {1, 2, 3}, {3, 7, 1, 3, 3}},
+                      SelectionCase{{12.345F}, {1, 2, 3}, {12, 345, 1, 3, 12}},
+                      SelectionCase{{2.1F}, {1, 2, 3}, {2, 100, 1, 3, 2}},
+                      SelectionCase{{5.0F}, {5, 5, 6}, {5, 32767, 1, 3, 1}},
+                      SelectionCase{{0.0F}, {0, 1}, {1, 32767, 1, 2, 2}},
+                      SelectionCase{{-2.5F}, {1}, {1, 500, 1, 1, 1}},
+                      SelectionCase{{1E9F}, {1}, {1000000000, 32767, 1, 1, 1000000000}},
+                      SelectionCase{{2.0F, 0.0F, 99999.0F, 99999.0F}, {1, 2}, {2, 99999, 1, 2, 2}},
+                      SelectionCase{{2.0F, 3.9F, 0.0F, 4.5F}, {2, 2, 2, 2, 2}, {2, 0, 3, 4, 1}}));
+
+// In the usual case (consecutive entries from the anchor index to N, or NRPT 1) copy c of entry
+// i lies at (N - anchor index + 1) * c + i.
+struct UsualCase {
+  std::vector<int> tags;
+  std::string line;
+  int selected;  // how many entries from the anchor index on the card selects
+};
+
+class GmUsualPlacement : public ::testing::TestWithParam<UsualCase> {};
+
+TEST_P(GmUsualPlacement, PutsCopyCOfEntryIAtItsIndex) {
+  const UsualCase& c = GetParam();
+  SCOPED_TRACE(c.line);
+  Build build;
+  add_tagged(build, c.tags);
+  const int n = build.table.wire_count;
+  const std::string fixed_card = fixed(deck::normalise_gm, c.line);
+  const std::array<float, 1> f7{std::stof(fixed_card.substr(70, 10))};
+  const std::int64_t anchor = gm_selection(f7, build.table).anchor_index;
+  const int nrpt = std::stoi(fixed_card.substr(5, 5));
+  ASSERT_EQ(handle_gm(fixed_card, build.context).error, "");
+  EXPECT_EQ(build.table.wire_count, n + nrpt * c.selected);
+  for (int cn = 1; cn <= nrpt; ++cn) {
+    for (auto i = anchor; i < anchor + c.selected; ++i) {
+      const auto at = static_cast<int>((n - anchor + 1) * cn + i);
+      EXPECT_EQ(build.wire(at).x1, static_cast<float>(i)) << "copy " << cn << " of " << i;
+      EXPECT_EQ(build.wire(at).z1, static_cast<float>(cn)) << "copy " << cn << " of " << i;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, GmUsualPlacement,
+                         ::testing::Values(UsualCase{{1, 2, 3}, "GM 0 2 0 0 0 0 0 1 1", 3},
+                                           UsualCase{{1, 1, 2, 3}, "GM 0 3 0 0 0 0 0 1 2", 2},
+                                           // NRPT 1: the range may stop before N.
+                                           UsualCase{{1, 2, 3, 4}, "GM 0 1 0 0 0 0 0 1 2.003", 2}));
+
+// Where the selection is not that usual case, each copy still goes to the next free slot with
+// its ends, tag, segments and radius together, and entries 1 to N stay as they were.
+struct UnusualCase {
+  std::string name;
+  std::vector<int> tags;
+  std::string line;                         // shifts only: copy c lies c higher in Z
+  std::vector<std::pair<int, int>> copies;  // (source entry, copy number), in table order
+};
+
+class GmUnusualSelection : public ::testing::TestWithParam<UnusualCase> {};
+
+TEST_P(GmUnusualSelection, AppendsEachCopyWholeAtTheNextFreeSlot) {
+  const UnusualCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  Build build;
+  add_tagged(build, c.tags);
+  const int n = build.table.wire_count;
+  ASSERT_EQ(gm(build, c.line).error, "");
+  ASSERT_EQ(build.table.wire_count, n + static_cast<int>(c.copies.size()));
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_EQ(build.wire(i).tag, c.tags[static_cast<std::size_t>(i) - 1]) << i;
+    EXPECT_EQ(build.wire(i).x1, static_cast<float>(i)) << i;
+    EXPECT_EQ(build.wire(i).z1, 0.0F) << i;
+  }
+  for (std::size_t k = 0; k < c.copies.size(); ++k) {
+    const auto [from, copy_number] = c.copies[k];
+    const Wire& copy = build.wire(n + 1 + static_cast<int>(k));
+    const int source_tag = c.tags[static_cast<std::size_t>(from) - 1];
+    EXPECT_EQ(copy.tag, source_tag + copy_number) << k;
+    EXPECT_EQ(copy.x1, static_cast<float>(from)) << k;
+    EXPECT_EQ(copy.y2, 1.0F) << k;
+    EXPECT_EQ(copy.z1, static_cast<float>(copy_number)) << k;
+    EXPECT_EQ(copy.z2, static_cast<float>(copy_number)) << k;
+    EXPECT_EQ(copy.segs, 3) << k;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, GmUnusualSelection,
+    ::testing::Values(UnusualCase{"an entry before the anchor index",
+                                  {5, 2, 5},
+                                  "GM 1 2 0 0 0 0 0 1 2",
+                                  {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+                      UnusualCase{"a gap",
+                                  {1, 9, 2},
+                                  "GM 1 2 0 0 0 0 0 1 1.002",
+                                  {{1, 1}, {3, 1}, {1, 2}, {3, 2}}},
+                      UnusualCase{"a range that stops before N",
+                                  {1, 2, 3},
+                                  "GM 1 2 0 0 0 0 0 1 1.002",
+                                  {{1, 1}, {2, 1}, {1, 2}, {2, 2}}},
+                      UnusualCase{"F8 after the anchor index",
+                                  {1, 1, 1},
+                                  "GM 1 2 0 0 0 0 0 1 1 2 5 3",
+                                  {{2, 1}, {3, 1}, {2, 2}, {3, 2}}},
+                      UnusualCase{"an anchor taken from the tag value",
+                                  {4, 5, 6},
+                                  "GM 1 2 0 0 0 0 0 1 2",
+                                  {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}}));
+
+TEST(HandleGm, CopiedTagsAreHeldAt999AndTagsOfZeroAreNeverSelected) {
+  Build build;
+  add_tagged(build, {998, 0, -4});
+  ASSERT_EQ(gm(build, "GM 5 1 0 0 0 0 0 1").error, "");
+  ASSERT_EQ(build.table.wire_count, 4);
+  EXPECT_EQ(build.wire(4).tag, 999);
+  EXPECT_EQ(build.wire(4).x1, 1.0F);
+  EXPECT_EQ(build.wire(2).tag, 0);
+  EXPECT_EQ(build.wire(3).tag, -4);
+
+  std::int16_t tag = 7;
+  std::string error;
+  for (const auto& [source, increment, want] : std::vector<std::array<int, 3>>{
+           {998, 5, 999}, {0, 5, 0}, {-3, 50, -3}, {10, -15, -5}, {1, -32769, -32768}}) {
+    ASSERT_TRUE(copied_tag(static_cast<std::int16_t>(source), increment, tag, error)) << source;
+    EXPECT_EQ(tag, want) << source << " + " << increment;
+  }
+  EXPECT_FALSE(copied_tag(1, -32770, tag, error));
+  EXPECT_EQ(error, "a copy of tag 1 would get the tag -32769, below -32768");
+}
+
+// The copy transform grows by 32-bit sums: ten shifts of 0.1 add up to 1.0000001, where ten
+// times 0.1 would be 1.
+TEST(HandleGm, SumsTheCopyTransformInThirtyTwoBits) {
+  Build build;
+  add_wire(build, 1, {0, 0, 0}, {0, 0, 1});
+  ASSERT_EQ(gm(build, "GM 0 10 0 0 0 .1 0 0 1").error, "");
+  float sum = 0.0F;
+  for (int k = 0; k < 10; ++k) sum += 0.1F;
+  ASSERT_NE(sum, 1.0F);
+  EXPECT_EQ(build.wire(11).x1, sum);
+}
+
+// The turns work on 32-bit coordinates: X takes the turned Y and Z, Y the turned X and Z.
+TEST(HandleGm, StoresEachTurnInThirtyTwoBits) {
+  Build build;
+  add_wire(build, 1, {0.3, 0.7, 1.1}, {0, 0, 0});
+  ASSERT_EQ(gm(build, "GM 0 0 31 47 59 0 0 0 1").error, "");
+  const auto pair = [](float& a, float& b, double degrees) {
+    const double w = degrees * geometry_test::kDegToRad;
+    const double x = a;
+    const double y = b;
+    a = static_cast<float>(x * std::cos(w) - y * std::sin(w));
+    b = static_cast<float>(x * std::sin(w) + y * std::cos(w));
+  };
+  float x = 0.3F;
+  float y = 0.7F;
+  float z = 1.1F;
+  pair(y, z, 31);
+  pair(x, z, -47);
+  pair(x, y, 59);
+  EXPECT_EQ(build.wire(1).x1, x);
+  EXPECT_EQ(build.wire(1).y1, y);
+  EXPECT_EQ(build.wire(1).z1, z);
+}
+
+TEST(HandleGm, UpdatesTheExtentFromMovedAndCopiedEntries) {
+  Build build;
+  add_wire(build, 1, {1, 0, 0}, {2, 0, 0});
+  EXPECT_EQ(build.table.extent, 1.0F);
+  ASSERT_EQ(gm(build, "GM 0 0 0 0 0 2 0 0 1").error, "");
+  EXPECT_EQ(build.table.extent, 9.0F) << "moved to (3,0,0)";
+  ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 4 0 1").error, "");
+  EXPECT_EQ(build.table.extent, 25.0F) << "copied to (3,4,0)";
+  build.context.next_structure_flag = true;
+  ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 40 0 1").error, "");
+  EXPECT_EQ(build.table.extent, 25.0F) << "after NX the extent stays";
+}
+
+TEST(HandleGm, DoesNothingOnAnEmptyTable) {
+  Build build;
+  ASSERT_EQ(gm(build, "GM 1 3 0 0 90 0 0 0 1").error, "");
+  ASSERT_EQ(gm(build, "GM 1 0 0 0 90 0 0 0 1").error, "");
+  EXPECT_EQ(build.table.wire_count, 0);
+  EXPECT_EQ(build.table.extent, 0.0F);
+}
+
+struct RefusalCase {
+  std::string name;
+  std::vector<std::pair<Point, Point>> wires;  // tagged 5
+  std::string line;
+  std::string reason;
+};
+
+class GmRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(GmRefusal, LeavesTheTableAsItWas) {
+  const RefusalCase& c = GetParam();
+  SCOPED_TRACE(c.name);
+  Build build;
+  for (const auto& [first, second] : c.wires) add_wire(build, 5, first, second);
+  const std::vector<Wire> before(build.table.wires.begin(),
+                                 build.table.wires.begin() + build.table.wire_count + 1);
+  const float extent = build.table.extent;
+  EXPECT_EQ(gm(build, c.line).error, c.reason);
+  ASSERT_EQ(build.table.wire_count, static_cast<int>(c.wires.size()));
+  EXPECT_EQ(build.table.extent, extent);
+  for (int i = 1; i <= build.table.wire_count; ++i) {
+    EXPECT_EQ(build.wire(i).x1, before[static_cast<std::size_t>(i)].x1) << i;
+    EXPECT_EQ(build.wire(i).y1, before[static_cast<std::size_t>(i)].y1) << i;
+    EXPECT_EQ(build.wire(i).tag, before[static_cast<std::size_t>(i)].tag) << i;
+  }
+}
+
+const std::vector<std::pair<Point, Point>> kOneWire{{{1, 0, 0}, {2, 0, 0}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, GmRefusal,
+    ::testing::Values(
+        RefusalCase{"past the table", kOneWire, "GM 1 12000 0 0 0 1 0 0 1",
+                    "the card would make 12001 wires, more than the wire table holds (12000)"},
+        RefusalCase{"shifts summed past the float range", kOneWire, "GM 1 2 0 0 0 3E38 0 0 1",
+                    "the card gives a wire end a coordinate that is infinite or not a number"},
+        RefusalCase{"angles summed past the float range", kOneWire, "GM 1 2 0 0 3E38 0 0 0 1",
+                    "the card gives a wire end a coordinate that is infinite or not a number"},
+        RefusalCase{"a move past the float range",
+                    {{{1, 0, 0}, {2, 0, 0}}, {{3E38, 3E38, 0}, {0, 0, 0}}},
+                    "GM 1 0 0 0 45 0 0 0 1",
+                    "the card gives a wire end a coordinate that is infinite or not a number"},
+        RefusalCase{"a tag below the 16-bit range", kOneWire, "GM -99 400 0 0 0 0 0 1 1",
+                    "a copy of tag 5 would get the tag -32863, below -32768"},
+        RefusalCase{"NRPT out of range", kOneWire, "GM 1 40000 0 0 0 1 0 0 1",
+                    "NRPT value 40000 does not fit a 16-bit integer"},
+        RefusalCase{"F10 not finite", kOneWire, "GM 1 1 0 0 0 1 0 0 1 1 5 1E39",
+                    "F10 value 1E39 is not a finite 32-bit float"}));
+
+}  // namespace
+}  // namespace geometry
