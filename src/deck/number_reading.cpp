@@ -223,15 +223,32 @@ std::size_t number_length(std::string_view text) {
 
 float read_number_float(std::string_view text) { return parse<float>(text); }
 
-std::optional<std::int16_t> read_integer_value(std::string_view text) {
+namespace {
+
+// The number rounded to the nearest integer of type T; nothing outside T's range.
+template <typename T>
+std::optional<T> read_rounded(std::string_view text) {
   const double value = read_number(text);
   if (!std::isfinite(value)) return std::nullopt;
   // Halves go to the even neighbour, whatever the floating-point rounding mode is.
   double rounded = std::floor(value);
   const double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
-  if (rounded < -32768.0 || rounded > 32767.0) return std::nullopt;
-  return static_cast<std::int16_t>(rounded);
+  if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<T>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<T>(rounded);
+}
+
+}  // namespace
+
+std::optional<std::int16_t> read_integer_value(std::string_view text) {
+  return read_rounded<std::int16_t>(text);
+}
+
+std::optional<std::int32_t> read_integer_value_32(std::string_view text) {
+  return read_rounded<std::int32_t>(text);
 }
 
 std::optional<float> read_real_value(std::string_view text) {
@@ -246,16 +263,34 @@ std::string_view fixed_field(std::string_view fixed_card, std::size_t first_colu
   return fixed_card.substr(first_column - 1, width);
 }
 
-bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                        std::string_view field_name, std::int16_t& value, std::string& error) {
+namespace {
+
+template <typename T>
+bool read_rounded_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                        std::string_view field_name, T& value, std::string& error) {
   const std::string_view text = fixed_field(fixed_card, first_column, width);
-  if (const auto read = read_integer_value(text)) {
+  if (const auto read = read_rounded<T>(text)) {
     value = *read;
     return true;
   }
   error.assign(field_name);
-  error.append(" value ").append(trim(text)).append(" does not fit a 16-bit integer");
+  error.append(" value ")
+      .append(trim(text))
+      .append(sizeof(T) == 2 ? " does not fit a 16-bit integer" : " does not fit a 32-bit integer");
   return false;
+}
+
+}  // namespace
+
+bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                        std::string_view field_name, std::int16_t& value, std::string& error) {
+  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
+}
+
+bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
+                           std::size_t width, std::string_view field_name, std::int32_t& value,
+                           std::string& error) {
+  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
 }
 
 bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,

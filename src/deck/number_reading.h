@@ -29,6 +29,9 @@ std::size_t number_length(std::string_view text);
 // Nothing when the result lies outside -32768..32767.
 std::optional<std::int16_t> read_integer_value(std::string_view text);
 
+// The same rounding into 32 bits: nothing outside -2147483648..2147483647.
+std::optional<std::int32_t> read_integer_value_32(std::string_view text);
+
 // A real field: the value as a 32-bit float. Nothing when it is not a finite float.
 std::optional<float> read_real_value(std::string_view text);
 
@@ -43,5 +46,10 @@ bool read_integer_field(std::string_view fixed_card, std::size_t first_column, s
                         std::string_view field_name, std::int16_t& value, std::string& error);
 bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
                      std::string_view field_name, float& value, std::string& error);
+// The same for an integer field read into 32 bits ("NR value 3E9 does not fit a 32-bit
+// integer").
+bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
+                           std::size_t width, std::string_view field_name, std::int32_t& value,
+                           std::string& error);
 
 }  // namespace deck

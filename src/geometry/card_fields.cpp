@@ -14,6 +14,11 @@ bool read_i2(std::string_view fixed_card, std::string_view field_name, std::int1
   return deck::read_integer_field(fixed_card, kI2Column, kI2Width, field_name, value, error);
 }
 
+bool read_i2_32(std::string_view fixed_card, std::string_view field_name, std::int32_t& value,
+                std::string& error) {
+  return deck::read_integer_field_32(fixed_card, kI2Column, kI2Width, field_name, value, error);
+}
+
 bool read_real_fields(std::string_view fixed_card, std::size_t first_number,
                       std::span<const std::string_view> names, std::span<float> values,
                       std::string& error) {

@@ -24,6 +24,9 @@ bool read_i1(std::string_view fixed_card, std::string_view field_name, std::int1
              std::string& error);
 bool read_i2(std::string_view fixed_card, std::string_view field_name, std::int16_t& value,
              std::string& error);
+// I2 read into 32 bits.
+bool read_i2_32(std::string_view fixed_card, std::string_view field_name, std::int32_t& value,
+                std::string& error);
 
 // Reads values.size() real fields in order, starting at F`first_number`; names[k] names the k-th.
 bool read_real_fields(std::string_view fixed_card, std::size_t first_number,

@@ -169,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"40000", std::nullopt}, IntegerCase{"65536", std::nullopt},
                       IntegerCase{"1E99", std::nullopt}, IntegerCase{"-1E400", std::nullopt}));
 
+struct Integer32Case {
+  std::string text;
+  std::optional<std::int32_t> value;
+};
+
+class ReadInteger32 : public ::testing::TestWithParam<Integer32Case> {};
+
+TEST_P(ReadInteger32, RoundsHalvesToEvenInto32Bits) {
+  EXPECT_EQ(read_integer_value_32(GetParam().text), GetParam().value) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadInteger32,
+    ::testing::Values(Integer32Case{"2.5", 2}, Integer32Case{"-3.5", -4}, Integer32Case{"", 0},
+                      Integer32Case{"99999", 99999}, Integer32Case{"-9999", -9999},
+                      Integer32Case{"1E9", 1000000000},
+                      Integer32Case{"2147483647.4", 2147483647},
+                      Integer32Case{"2147483647.5", std::nullopt},
+                      Integer32Case{"-2147483648.5", -2147483647 - 1},
+                      Integer32Case{"-3E9", std::nullopt}, Integer32Case{"1E99", std::nullopt}));
+
 struct RealCase {
   std::string text;
   std::optional<float> value;

@@ -102,8 +102,14 @@ TEST(ReadStructure, CardsThatNeedAWireAreIgnoredBeforeTheFirstAndOddNamesAlways)
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
   ASSERT_FALSE(result.error);
-  ASSERT_EQ(reader.table.wire_count, 1) << "gw, \" GW\" and \"G\" are no GW cards";
+  // The GM, GX and GR cards before the wire did nothing; the GX after it mirrored it once.
+  ASSERT_EQ(reader.table.wire_count, 2) << "gw, \" GW\" and \"G\" are no GW cards";
+  EXPECT_EQ(reader.wire(1).tag, 1);
   EXPECT_EQ(reader.wire(1).x1, 1.0F);
+  EXPECT_EQ(reader.wire(1).x2, 2.0F);
+  EXPECT_EQ(reader.wire(2).tag, 2);
+  EXPECT_EQ(reader.wire(2).x1, 1.0F);
+  EXPECT_EQ(reader.wire(2).x2, 2.0F);
 }
 
 TEST(ReadStructure, TextAfterEnIsNeverRead) {
