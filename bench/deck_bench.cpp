@@ -1,8 +1,9 @@
-// Reading and building one structure of 12000 GW cards (about 1 MB of deck) through the deck
-// file and the deck reader, as the structure cycle does: fixed-column cards, and cards that
-// write every number in 12 columns read with relaxed settings (each real field rewritten in its
-// shortest text). The counter allocations_per_card says how many heap allocations reading costs
-// per card (the goal: none beyond the line being read).
+// Reading and building one structure of 12000 wires through the deck file and the deck reader, as
+// the structure cycle does. From 12000 GW cards (about 1 MB of deck): fixed-column cards, and
+// cards that write every number in 12 columns read with relaxed settings (each real field
+// rewritten in its shortest text). From a helix that a GR and a GX card multiply to 12000 wires
+// (goal: under 5 ms). The counter allocations_per_card says how many heap allocations reading
+// costs per card (the goal for GW cards: none beyond the line being read).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "deck/deck_reader.h"
 #include "geometry/build_context.h"
@@ -91,15 +93,22 @@ std::string deck_of_wires(int count, Style style) {
   return deck + "GE\nEN\n";
 }
 
+// A helix of 250 pieces, six times around the Z axis, mirrored in Z, Y and X: 250 x 6 x 8.
+constexpr std::string_view kSymmetricDeck =
+    "CM benchmark deck: a helix, turned copies and mirrorings\n"
+    "CE\n"
+    "GH  1  250       0.3       3.0       0.5       0.5       0.8       0.8     0.001\n"
+    "GR  1    6\n"
+    "GX 10  111\n"
+    "GE\n"
+    "EN\n";
+
 class DeckFile {
  public:
-  explicit DeckFile(Style style) {
+  DeckFile(std::string_view name, const std::string& text) : bytes_(text.size()) {
     path_ = (std::filesystem::temp_directory_path() /
-             ("deck_bench_" + std::to_string(::getpid()) + "_" +
-              std::to_string(static_cast<int>(style)) + ".nec"))
+             ("deck_bench_" + std::to_string(::getpid()) + "_" + std::string(name) + ".nec"))
                 .string();
-    const std::string text = deck_of_wires(geometry::kTableCapacity, style);
-    bytes_ = text.size();
     std::ofstream(path_, std::ios::binary) << text;
   }
   ~DeckFile() { std::filesystem::remove(path_); }
@@ -115,14 +124,21 @@ class DeckFile {
 };
 
 const DeckFile& deck_file(Style style) {
-  static const DeckFile fixed(Style::kFixedColumns);
-  static const DeckFile twelve(Style::kTwelveColumns);
+  static const DeckFile fixed("fixed",
+                              deck_of_wires(geometry::kTableCapacity, Style::kFixedColumns));
+  static const DeckFile twelve("twelve",
+                               deck_of_wires(geometry::kTableCapacity, Style::kTwelveColumns));
   return style == Style::kFixedColumns ? fixed : twelve;
 }
 
-void read_structure_of_12000_wires(benchmark::State& state, Style style,
-                                   const deck::ReadSettings& settings) {
-  const DeckFile& deck = deck_file(style);
+const DeckFile& symmetric_deck() {
+  static const DeckFile file("symmetric", std::string(kSymmetricDeck));
+  return file;
+}
+
+// Reads the deck's one structure again and again; every reading must give 12000 wires.
+void read_12000_wires(benchmark::State& state, const DeckFile& deck,
+                      const deck::ReadSettings& settings, double cards_per_reading) {
   console::TextFile file;
   if (!file.open(deck.path())) {
     state.SkipWithError("cannot open the benchmark deck");
@@ -151,9 +167,14 @@ void read_structure_of_12000_wires(benchmark::State& state, Style style,
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(deck.bytes()));
-  const auto cards = static_cast<double>(state.iterations()) * geometry::kTableCapacity;
+  const auto cards = static_cast<double>(state.iterations()) * cards_per_reading;
   state.counters["allocations_per_card"] =
       cards > 0 ? static_cast<double>(allocations_while_reading) / cards : 0.0;
+}
+
+void read_structure_of_12000_wires(benchmark::State& state, Style style,
+                                   const deck::ReadSettings& settings) {
+  read_12000_wires(state, deck_file(style), settings, geometry::kTableCapacity);
 }
 BENCHMARK_CAPTURE(read_structure_of_12000_wires, fixed_columns, Style::kFixedColumns,
                   deck::ReadSettings{})
@@ -161,5 +182,11 @@ BENCHMARK_CAPTURE(read_structure_of_12000_wires, fixed_columns, Style::kFixedCol
 BENCHMARK_CAPTURE(read_structure_of_12000_wires, twelve_columns_relaxed, Style::kTwelveColumns,
                   deck::ReadSettings{true})
     ->Unit(benchmark::kMillisecond);
+
+// GH, GR (with the GM card it is rewritten into) and GX.
+void build_12000_wires_through_gh_gr_gx(benchmark::State& state) {
+  read_12000_wires(state, symmetric_deck(), {}, 3);
+}
+BENCHMARK(build_12000_wires_through_gh_gr_gx)->Unit(benchmark::kMillisecond);
 
 }  // namespace
