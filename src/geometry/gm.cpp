@@ -119,9 +119,10 @@ CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
   const int n = table.wire_count;
   const GmSelection selection =
       gm_selection(std::span(reals).subspan(kF7, real_count - kF7), table);
-  // Only entries in the wire range can be selected.
-  const auto first = static_cast<int>(selection.first_wire);
-  const auto last = static_cast<int>(std::min<std::int64_t>(selection.last_wire, n));
+  // Only entries in the wire range can be selected; it is held within 1..N + 1 (an empty range
+  // stays empty) before it is narrowed to int.
+  const auto first = static_cast<int>(std::min<std::int64_t>(selection.first_wire, n + 1));
+  const auto last = static_cast<int>(std::clamp<std::int64_t>(selection.last_wire, 0, n));
   const auto source = [&table](int i) -> const Wire& {
     return table.wires[static_cast<std::size_t>(i)];
   };
