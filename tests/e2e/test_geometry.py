@@ -117,7 +117,7 @@ def refused_cards_end_with_their_line_and_reason(c):
         assert r.status == 1 and r.err == expected, (k, r, expected)
 
 
-EXAMPLES = {"helix.nec": ({"GW", "GR", "GH"}, 8 + 64), "stacked_loops.nec": ({"GA", "GM", "GW"}, 33),
+EXAMPLES = {"helix.nec": ({"GW", "GR", "GH", "GM"}, 8 + 64), "stacked_loops.nec": ({"GA", "GM", "GW"}, 33),
             "bowtie.nec": ({"GW", "GX"}, 9), "spiral.nec": ({"GH", "GM", "GW"}, 145)}
 
 
