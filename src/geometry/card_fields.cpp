@@ -31,4 +31,11 @@ bool read_real_fields(std::string_view fixed_card, std::size_t first_number,
   return true;
 }
 
+bool read_itg_ns_and_reals(std::string_view fixed_card, std::int16_t& itg, std::int16_t& ns,
+                           std::span<const std::string_view> names, std::span<float> values,
+                           std::string& error) {
+  return read_i1(fixed_card, "ITG", itg, error) && read_i2(fixed_card, "NS", ns, error) &&
+         read_real_fields(fixed_card, 1, names, values, error);
+}
+
 }  // namespace geometry

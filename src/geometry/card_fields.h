@@ -3,6 +3,7 @@
 // float. A field whose value does not fit refuses the card with a reason that names the field.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,5 +33,24 @@ bool read_i2_32(std::string_view fixed_card, std::string_view field_name, std::i
 bool read_real_fields(std::string_view fixed_card, std::size_t first_number,
                       std::span<const std::string_view> names, std::span<float> values,
                       std::string& error);
+
+// The fields of the cards that make wires (GW, GA, GH): ITG in I1, NS in I2, then N real fields
+// from F1.
+template <std::size_t N>
+struct WireCardFields {
+  std::int16_t itg = 0;
+  std::int16_t ns = 0;
+  std::array<float, N> reals{};
+};
+
+bool read_itg_ns_and_reals(std::string_view fixed_card, std::int16_t& itg, std::int16_t& ns,
+                           std::span<const std::string_view> names, std::span<float> values,
+                           std::string& error);
+
+template <std::size_t N>
+bool read_wire_card(std::string_view fixed_card, const std::array<std::string_view, N>& names,
+                    WireCardFields<N>& fields, std::string& error) {
+  return read_itg_ns_and_reals(fixed_card, fields.itg, fields.ns, names, fields.reals, error);
+}
 
 }  // namespace geometry

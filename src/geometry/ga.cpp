@@ -16,34 +16,28 @@ constexpr std::array<std::string_view, 4> kRealFieldNames{"RADA", "ANG1", "ANG2"
 
 CardOutcome handle_ga(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
-  std::int16_t tag = 0;
-  std::int16_t ns = 0;
-  std::array<float, kRealFieldNames.size()> reals{};
-  if (!read_i1(fixed_card, "ITG", tag, outcome.error) ||
-      !read_i2(fixed_card, "NS", ns, outcome.error) ||
-      !read_real_fields(fixed_card, 1, kRealFieldNames, reals, outcome.error)) {
-    return outcome;
-  }
-  if (ns == 0) {
+  WireCardFields<kRealFieldNames.size()> card;
+  if (!read_wire_card(fixed_card, kRealFieldNames, card, outcome.error)) return outcome;
+  if (card.ns == 0) {
     outcome.error = "NS is 0: an arc needs at least one chord";
     return outcome;
   }
-  const int chords = ns >= 1 ? ns : 1;
+  const int chords = card.ns >= 1 ? card.ns : 1;
   WireTable& table = context.table;
   if (!has_room(table, chords, outcome.error)) return outcome;
 
-  const double rada = reals[0];
-  const double ang1 = reals[1];
-  const double ang2 = reals[2];
+  const double rada = card.reals[0];
+  const double ang1 = card.reals[1];
+  const double ang2 = card.reals[2];
   // The angles and the angle step are 32-bit working values, held in double for what follows.
   const double a1 = static_cast<float>(ang1 * context.deg_to_rad);
   const double a2 = static_cast<float>(ang2 * context.deg_to_rad);
-  const double d = static_cast<float>((a2 - a1) / ns);
+  const double d = static_cast<float>((a2 - a1) / card.ns);
 
   const int first = table.wire_count + 1;
   for (int k = 1; k <= chords; ++k) {
     const auto slot = static_cast<std::size_t>(first + k - 1);
-    Wire chord{tag, 1, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, reals[3]};
+    Wire chord{card.itg, 1, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, card.reals[3]};
     double t = 0.0;  // the angle of the chord's second end
     if (k == 1) {
       chord.x1 = static_cast<float>(rada * std::cos(a1));

@@ -23,24 +23,18 @@ std::string zero_semi_axis_reason(const char* axis, int piece) {
 
 CardOutcome handle_gh(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
-  std::int16_t tag = 0;
-  std::int16_t ns = 0;
-  std::array<float, kRealFieldNames.size()> reals{};
-  if (!read_i1(fixed_card, "ITG", tag, outcome.error) ||
-      !read_i2(fixed_card, "NS", ns, outcome.error) ||
-      !read_real_fields(fixed_card, 1, kRealFieldNames, reals, outcome.error)) {
-    return outcome;
-  }
-  const double s = reals[0];
-  const double hl = reals[1];
-  const double a1 = reals[2];
-  const double b1 = reals[3];
-  const double a2 = reals[4];
-  const double b2 = reals[5];
+  WireCardFields<kRealFieldNames.size()> card;
+  if (!read_wire_card(fixed_card, kRealFieldNames, card, outcome.error)) return outcome;
+  const double s = card.reals[0];
+  const double hl = card.reals[1];
+  const double a1 = card.reals[2];
+  const double b1 = card.reals[3];
+  const double a2 = card.reals[4];
+  const double b2 = card.reals[5];
   const bool helix = std::fabs(hl) > static_cast<double>(kHelixThreshold);
   // Differences of two floats are exact in double, so a span of 0 means equal ends.
   const double span = std::max(a2, b2) - std::min(a1, b1);
-  if (ns == 0) {
+  if (card.ns == 0) {
     outcome.error = "NS is 0: a helix needs at least one piece";
     return outcome;
   }
@@ -52,7 +46,7 @@ CardOutcome handle_gh(std::string_view fixed_card, BuildContext& context) {
     outcome.error = "the spiral's radial span max(A2, B2) - min(A1, B1) is 0";
     return outcome;
   }
-  const int pieces = ns >= 1 ? ns : 1;
+  const int pieces = card.ns >= 1 ? card.ns : 1;
   WireTable& table = context.table;
   if (!has_room(table, pieces, outcome.error)) return outcome;
 
@@ -61,16 +55,16 @@ CardOutcome handle_gh(std::string_view fixed_card, BuildContext& context) {
   // of height in a helix, per piece in a spiral.
   const double length = std::fabs(hl);
   const double turns = static_cast<float>((helix ? length : span) / s);
-  const double per = helix ? length : static_cast<double>(ns);
+  const double per = helix ? length : static_cast<double>(card.ns);
   const double sa = static_cast<float>((a2 - a1) / per);
   const double sb = static_cast<float>((b2 - b1) / per);
-  const double d = static_cast<float>(360.0 * turns / ns * context.deg_to_rad);
+  const double d = static_cast<float>(360.0 * turns / card.ns * context.deg_to_rad);
   const double h = static_cast<float>(hl / (turns * 360.0) / context.deg_to_rad);
 
   const int first = table.wire_count + 1;
   for (int k = 1; k <= pieces; ++k) {
     const auto slot = static_cast<std::size_t>(first + k - 1);
-    Wire piece{tag, 1, reals[2], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, reals[6]};
+    Wire piece{card.itg, 1, card.reals[2], 0.0F, 0.0F, 0.0F, 0.0F, 0.0F, card.reals[6]};
     double theta = d;  // the turning angle of the piece's second end
     if (k > 1) {
       theta = static_cast<float>(k * d);

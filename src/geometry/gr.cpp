@@ -28,10 +28,10 @@ std::string angle_text(float value) {
   if (value == 0.0F) return "0";
   // d.dddddde+XX: the seven digits and the place of the first.
   std::array<char, 32> buffer{};
-  const char* const end = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                        static_cast<double>(value), std::chars_format::scientific,
-                                        kSignificantDigits - 1)
-                              .ptr;
+  const char* const end =
+      std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+                    std::chars_format::scientific, kSignificantDigits - 1)
+          .ptr;
   std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
   std::string result;
   if (text.front() == '-') {

@@ -16,20 +16,10 @@ constexpr std::array<std::string_view, 7> kRealFieldNames{"XW1", "YW1", "ZW1", "
 
 CardOutcome handle_gw(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
-  Wire wire;
-  std::array<float, kRealFieldNames.size()> reals{};
-  if (!read_i1(fixed_card, "ITG", wire.tag, outcome.error) ||
-      !read_i2(fixed_card, "NS", wire.segs, outcome.error) ||
-      !read_real_fields(fixed_card, 1, kRealFieldNames, reals, outcome.error)) {
-    return outcome;
-  }
-  wire.x1 = reals[0];
-  wire.y1 = reals[1];
-  wire.z1 = reals[2];
-  wire.x2 = reals[3];
-  wire.y2 = reals[4];
-  wire.z2 = reals[5];
-  wire.rad = reals[6];
+  WireCardFields<kRealFieldNames.size()> card;
+  if (!read_wire_card(fixed_card, kRealFieldNames, card, outcome.error)) return outcome;
+  const auto& [x1, y1, z1, x2, y2, z2, rad] = card.reals;
+  const Wire wire{card.itg, card.ns, x1, y1, z1, x2, y2, z2, rad};
 
   WireTable& table = context.table;
   if (!has_room(table, 1, outcome.error)) return outcome;

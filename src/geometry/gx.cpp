@@ -18,9 +18,8 @@ struct Mirroring {
   float Wire::*second;
 };
 
-constexpr std::array<Mirroring, 3> kMirrorings{{{1, &Wire::z1, &Wire::z2},
-                                                {2, &Wire::y1, &Wire::y2},
-                                                {4, &Wire::x1, &Wire::x2}}};
+constexpr std::array<Mirroring, 3> kMirrorings{
+    {{1, &Wire::z1, &Wire::z2}, {2, &Wire::y1, &Wire::y2}, {4, &Wire::x1, &Wire::x2}}};
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

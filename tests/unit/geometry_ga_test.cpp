@@ -102,21 +102,12 @@ TEST(HandleGa, UpdatesTheExtentFromEachChord) {
   EXPECT_NEAR(build.table.extent, 9.0, 1e-5) << "after NX the extent stays";
 }
 
-struct RefusalCase {
-  std::string line;
-  int wires_before;
-  std::string reason;
-};
+using geometry_test::RefusalCase;
 
 class GaRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GaRefusal, LeavesTheTableAsItWas) {
-  const RefusalCase& c = GetParam();
-  Build build;
-  build.table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(handle_ga(fixed(deck::normalise_ga, c.line), build.context).error, c.reason);
-  EXPECT_EQ(build.table.wire_count, c.wires_before);
-  EXPECT_EQ(build.table.extent, 0.0F);
+  geometry_test::expect_refusal(handle_ga, deck::normalise_ga, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

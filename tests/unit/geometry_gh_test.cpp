@@ -24,15 +24,19 @@ Point on_ellipse(double a, double b, double degrees, double z) {
   return {rho * std::cos(w), rho * std::sin(w), z};
 }
 
-// The ends of NS pieces that turn by `step` degrees each, their semi-axes and height given by
-// the piece number k, after the start (A1, 0, 0).
-template <typename Semi, typename Height>
-std::vector<Point> pieces(double a1, int ns, double step, Semi semi, Height height) {
-  std::vector<Point> points{{a1, 0, 0}};
-  for (int k = 1; k <= ns; ++k) {
-    const auto [a, b] = semi(k);
-    points.push_back(on_ellipse(a, b, k * step, height(k)));
-  }
+// A semi-axis that goes linearly with the piece number k: start + k * step.
+struct Linear {
+  double start;
+  double step;
+  double at(int k) const { return start + k * step; }
+};
+
+// The ends of NS pieces after the start (A1, 0, 0): piece k ends at k * `degrees` on the ellipse
+// of semi-axes a(k) and b(k), at the height k * rise.
+std::vector<Point> pieces(int ns, double degrees, Linear a, Linear b, double rise) {
+  std::vector<Point> points{{a.start, 0, 0}};
+  for (int k = 1; k <= ns; ++k)
+    points.push_back(on_ellipse(a.at(k), b.at(k), k * degrees, k * rise));
   return points;
 }
 
@@ -60,63 +64,35 @@ TEST_P(HandleGh, CutsTheHelixIntoPiecesThatMeetExactly) {
   }
 }
 
-const auto kCircle = [](int) { return std::pair{1.0, 1.0}; };
+const Linear kUnit{1, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, HandleGh,
     ::testing::Values(
         // 4 turns of 90 degrees a piece, rising 0.25 a piece, to (1, about 0, 4).
-        HelixCase{"helix", "GH 1 16 1 4 1 1 1 1 .001",
-                  pieces(1, 16, 90, kCircle, [](int k) { return k / 4.0; })},
+        HelixCase{"helix", "GH 1 16 1 4 1 1 1 1 .001", pieces(16, 90, kUnit, kUnit, .25)},
         // HL -4 climbs down, turning the same way.
-        HelixCase{"downward", "GH 1 16 1 -4 1 1 1 1 .001",
-                  pieces(1, 16, 90, kCircle, [](int k) { return -k / 4.0; })},
+        HelixCase{"downward", "GH 1 16 1 -4 1 1 1 1 .001", pieces(16, 90, kUnit, kUnit, -.25)},
         // HL 0: a spiral of 2 turns whose semi-axes grow by 1/8 a piece, to (2, about 0, 0).
         HelixCase{"spiral", "GH 1 8 .5 0 1 1 2 2 .001",
-                  pieces(
-                      1, 8, 90,
-                      [](int k) {
-                        return std::pair{1 + k / 8.0, 1 + k / 8.0};
-                      },
-                      [](int) { return 0.0; })},
+                  pieces(8, 90, {1, 1 / 8.0}, {1, 1 / 8.0}, 0)},
         // An elliptic helix: X = 2 where it crosses the X-Z plane, Y = 1 at 90 degrees.
-        HelixCase{"elliptic", "GH 1 8 1 2 2 1 2 1 .001",
-                  pieces(
-                      2, 8, 90,
-                      [](int) {
-                        return std::pair{2.0, 1.0};
-                      },
-                      [](int k) { return k / 4.0; })},
+        HelixCase{"elliptic", "GH 1 8 1 2 2 1 2 1 .001", pieces(8, 90, {2, 0}, {1, 0}, .25)},
         // A helix whose X semi-axis grows with the height from 0.5 to 1.5.
         HelixCase{"tapered", "GH 1 8 1 2 .5 1 1.5 1 .001",
-                  pieces(
-                      .5, 8, 90,
-                      [](int k) {
-                        return std::pair{.5 + k / 8.0, 1.0};
-                      },
-                      [](int k) { return k / 4.0; })},
+                  pieces(8, 90, {.5, 1 / 8.0}, {1, 0}, .25)},
         // A cone from the axis: A1 = B1 = 0 is no zero semi-axis, since the first end is taken
         // as it stands and every later end lies above the start.
         HelixCase{"from the axis", "GH 1 4 1 1 0 0 1 1 .001",
-                  pieces(
-                      0, 4, 90,
-                      [](int k) {
-                        return std::pair{k / 4.0, k / 4.0};
-                      },
-                      [](int k) { return k / 4.0; })},
+                  pieces(4, 90, {0, .25}, {0, .25}, .25)},
         // A negative NS makes the first piece only: one turn of -360 degrees, down to -1.
         HelixCase{"negative NS", "GH 1 -4 1 4 1 1 1 1 .001", {{1, 0, 0}, {1, 0, -1}}},
         // |HL| of 1e-11 counts as a spiral (2 turns of 180 degrees a piece); 1e-9 as a helix
         // (its turns are 1e-9, and it rises to HL).
         HelixCase{"1e-11 is a spiral", "GH 1 4 .5 1E-11 1 1 2 2 .001",
-                  pieces(
-                      1, 4, 180,
-                      [](int k) {
-                        return std::pair{1 + k / 4.0, 1 + k / 4.0};
-                      },
-                      [](int) { return 0.0; })},
+                  pieces(4, 180, {1, .25}, {1, .25}, 0)},
         HelixCase{"1e-9 is a helix", "GH 1 4 1 1E-9 1 1 1 1 .001",
-                  pieces(1, 4, 0, kCircle, [](int k) { return k * 0.25e-9; })}));
+                  pieces(4, 0, kUnit, kUnit, .25e-9)}));
 
 TEST(HandleGh, SpiralEndsLieInThePlane) {
   Build build;
@@ -183,21 +159,12 @@ TEST(HandleGh, UpdatesTheExtentFromEachPiece) {
   EXPECT_NEAR(build.table.extent, 1.0 + 1.75 * 1.75, 1e-5);
 }
 
-struct RefusalCase {
-  std::string line;
-  int wires_before;
-  std::string reason;
-};
+using geometry_test::RefusalCase;
 
 class GhRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GhRefusal, LeavesTheTableAsItWas) {
-  const RefusalCase& c = GetParam();
-  Build build;
-  build.table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(handle_gh(fixed(deck::normalise_gh, c.line), build.context).error, c.reason);
-  EXPECT_EQ(build.table.wire_count, c.wires_before);
-  EXPECT_EQ(build.table.extent, 0.0F);
+  geometry_test::expect_refusal(handle_gh, deck::normalise_gh, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

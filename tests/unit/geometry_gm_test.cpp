@@ -108,9 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"blank F9", "GM 1 1 0 0 90 0 0 0 1 1", {{1, {{1, 0, 0}, {2, 0, 0}}}}},
         CopyCase{"F9 of 0", "GM 1 0 0 0 90 0 0 0 1 1 0 1", {{1, {{1, 0, 0}, {2, 0, 0}}}}},
         // Wire indexes far beyond 32 bits select nothing rather than wrap.
-        CopyCase{"F8 beyond 32 bits", "GM 1 1 0 0 90 0 0 0 1 4294967297 5 5",
+        CopyCase{"F8 beyond 32 bits",
+                 "GM 1 1 0 0 90 0 0 0 1 4294967297 5 5",
                  {{1, {{1, 0, 0}, {2, 0, 0}}}}},
-        CopyCase{"F10 below -32 bits", "GM 1 1 0 0 90 0 0 0 1 1 5 -4.29497E9",
+        CopyCase{"F10 below -32 bits",
+                 "GM 1 1 0 0 90 0 0 0 1 1 5 -4.29497E9",
                  {{1, {{1, 0, 0}, {2, 0, 0}}}}},
         // F10 beyond N is cut to N, F9 has no 16-bit limit.
         CopyCase{"F8 to F10",

@@ -58,6 +58,26 @@ inline void expect_polyline(const geometry::WireTable& table, int first,
   }
 }
 
+// A card refused by its handler: the card's line, the wire count it meets and the reason.
+struct RefusalCase {
+  std::string line;
+  int wires_before;
+  std::string reason;
+};
+
+// The handler refuses the card with the reason and leaves the table's count and extent as they
+// were.
+inline void expect_refusal(geometry::CardHandler handle, deck::Normaliser normalise,
+                           const RefusalCase& c) {
+  SCOPED_TRACE(c.line);
+  geometry::WireTable table;
+  geometry::BuildContext context{table, false, kDegToRad};
+  table.wire_count = static_cast<std::int16_t>(c.wires_before);
+  EXPECT_EQ(handle(fixed(normalise, c.line), context).error, c.reason);
+  EXPECT_EQ(table.wire_count, c.wires_before);
+  EXPECT_EQ(table.extent, 0.0F);
+}
+
 // A table with its context, as the structure cycle hands them to a handler.
 struct Build {
   Build() = default;
