@@ -18,7 +18,7 @@ inline constexpr double kDegToRad = 0.017453292519943295;
 // The fixed card of a free-format line, through the normaliser the card table gives its card.
 inline std::string fixed(deck::Normaliser normalise, const std::string& line) {
   std::string card;
-  EXPECT_EQ(normalise(line, card), "") << line;
+  EXPECT_EQ(normalise(line, card, deck::WideFields::kStop), "") << line;
   return card;
 }
 
