@@ -54,7 +54,8 @@ CardOutcome handle_gx(std::string_view fixed_card, BuildContext& context) {
       copy.*mirroring.first = -(source.*mirroring.first);
       copy.*mirroring.second = -(source.*mirroring.second);
       if (!copied_tag(source.tag, tag_step, copy.tag, outcome.error)) return outcome;
-      table.wires[static_cast<std::size_t>(count + i)] = copy;
+      const int target = count + i;  // at most the table capacity: room was made sure of above
+      table.wires[static_cast<std::size_t>(target)] = copy;
     }
     count *= 2;
     tag_step *= 2;

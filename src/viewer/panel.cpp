@@ -99,7 +99,7 @@ void write_side_panel(console::Screen& screen, ViewState& view, const shell::Mod
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored) {
   const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
   const double x_sign = x_mirrored ? -1.0 : 1.0;
-  const char* kCoordinate = " ###.####";
+  constexpr const char* kCoordinate = " ###.####";
   std::string line = console::format_template("####", i);
   line += console::format_template(" ###", w.tag);
   line += console::format_template(" ###", w.segs);
