@@ -1,7 +1,9 @@
 #include "deck/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string>
 
 namespace deck {
 
@@ -59,16 +61,20 @@ std::size_t exponent_length(const Decimal& d, std::size_t before) {
 }
 
 void put(FieldText& out, char c) { out.chars[out.size++] = c; }
+void put(std::string& out, char c) { out += c; }
 
-void put_digits(FieldText& out, const Decimal& d, std::size_t first, std::size_t last) {
+template <typename Out>
+void put_digits(Out& out, const Decimal& d, std::size_t first, std::size_t last) {
   for (std::size_t i = first; i < last; ++i) put(out, d.digits[i]);
 }
 
-void put_zeros(FieldText& out, int count) {
+template <typename Out>
+void put_zeros(Out& out, int count) {
   for (int i = 0; i < count; ++i) put(out, '0');
 }
 
-void write_plain(FieldText& out, const Decimal& d) {
+template <typename Out>
+void write_plain(Out& out, const Decimal& d) {
   const auto n = static_cast<int>(d.count);
   if (d.exponent >= n - 1) {
     put_digits(out, d, 0, d.count);
@@ -124,6 +130,21 @@ FieldText shortest(const Decimal& d) {
 }
 
 }  // namespace
+
+std::string plain_decimal_text(double value, int significant_digits) {
+  if (value == 0.0) return "0";
+  std::array<char, 40> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
+                                 std::chars_format::scientific,
+                                 std::clamp(significant_digits, 1, 17) - 1)
+                       .ptr;
+  Decimal d = from_scientific({text.data(), static_cast<std::size_t>(end - text.data())});
+  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  std::string out;
+  if (d.negative) put(out, '-');
+  write_plain(out, d);
+  return out;
+}
 
 FieldText shortest_real_text(float value) {
   // std::to_chars without a precision gives the fewest digits that read back to the same

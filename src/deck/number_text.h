@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace deck {
@@ -24,5 +25,10 @@ FieldText shortest_real_text(float value);
 
 // A 16-bit integer: the text reads back to the same value as an integer field.
 FieldText shortest_integer_text(std::int16_t value);
+
+// A finite value rounded to `significant_digits` (1 to 17) in plain notation, in the same layout:
+// no exponent, no trailing zeros, no point when it is whole, no 0 before the point (22.5, ".36",
+// "90"); 0 gives "0".
+std::string plain_decimal_text(double value, int significant_digits);
 
 }  // namespace deck

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "deck/number_reading.h"
+#include "deck/number_text.h"
 #include "geometry/card_fields.h"
 
 namespace geometry {
@@ -20,50 +21,6 @@ constexpr int kSignificantDigits = 7;
 float rotation_angle(std::int32_t nr) {
   const double steps = std::floor(36000000.0 / nr + static_cast<double>(0.501F));
   return static_cast<float>(steps * static_cast<double>(0.00001F));
-}
-
-// The value rounded to seven significant digits, in plain decimal notation: no exponent, no
-// trailing zeros, no point when it is whole, no 0 before the point of a value below 1.
-std::string angle_text(float value) {
-  if (value == 0.0F) return "0";
-  // d.dddddde+XX: the seven digits and the place of the first.
-  std::array<char, 32> buffer{};
-  const char* const end =
-      std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
-                    std::chars_format::scientific, kSignificantDigits - 1)
-          .ptr;
-  std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  std::string result;
-  if (text.front() == '-') {
-    result += '-';
-    text.remove_prefix(1);
-  }
-  const auto e = text.find('e');
-  std::string digits;
-  digits += text[0];
-  digits.append(text.substr(2, e - 2));
-  digits.erase(digits.find_last_not_of('0') + 1);
-  std::string_view exponent_text = text.substr(e + 1);
-  if (exponent_text.front() == '+') exponent_text.remove_prefix(1);
-  int exponent = 0;
-  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
-
-  if (exponent < 0) {
-    result += '.';
-    result.append(static_cast<std::size_t>(-exponent - 1), '0');
-    result += digits;
-    return result;
-  }
-  const auto whole_digits = static_cast<std::size_t>(exponent) + 1;
-  if (digits.size() <= whole_digits) {
-    result += digits;
-    result.append(whole_digits - digits.size(), '0');
-    return result;
-  }
-  result.append(digits, 0, whole_digits);
-  result += '.';
-  result.append(digits, whole_digits);
-  return result;
 }
 
 void append_right_aligned(std::string& card, std::string_view text, std::size_t width) {
@@ -95,7 +52,9 @@ CardOutcome handle_gr(std::string_view fixed_card, BuildContext& /*context*/) {
       card, std::string_view(copies.data(), static_cast<std::size_t>(copies_end - copies.data())),
       kI2Width);
   card.append("        0.        0.");
-  append_right_aligned(card, angle_text(rotation_angle(nr)), kRealWidth);
+  // The angle with at most seven significant digits, in plain decimal notation.
+  append_right_aligned(card, deck::plain_decimal_text(rotation_angle(nr), kSignificantDigits),
+                       kRealWidth);
   card.append("        0.        0.        0.        1.");
   return outcome;
 }
