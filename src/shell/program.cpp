@@ -41,11 +41,16 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   return window_factory(settings);
 }
 
-// The set-up of a structure read: its world window, the side panel (once per run), the listing
-// of wire 1 and, in a program that mirrors, the mirror step.
+// The set-up of a structure read: the first scale (first structure only), its world window, the
+// side panel (once per run), the listing of wire 1 and, in a program that mirrors, the mirror step.
 void set_up_view(ProgramState& state, console::Console& console) {
   viewer::ViewerState& v = state.viewer;
   console::Screen& screen = console.screen;
+  // The run's first structure is the one read while the next-structure flag was clear, so the
+  // only one whose extent the builder recorded; later ones keep the scale the user left.
+  if (!v.side_panel_written) {
+    viewer::set_scale(v.view, viewer::initial_scale(state.table.extent));
+  }
   viewer::set_world_window(screen, v.view);
   if (!v.side_panel_written) {
     v.printer_setting = output::printer_setting_of(std::getenv("PRINTER"));

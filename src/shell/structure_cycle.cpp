@@ -1,7 +1,6 @@
 #include "shell/structure_cycle.h"
 
 #include "shell/console/text_file.h"
-#include "viewer/view_state.h"
 
 namespace shell {
 
@@ -27,10 +26,6 @@ std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
   ++state.structure_number;
   if (state.table.wire_count == 0) {
     return deck::DeckError{deck::DeckErrorKind::kNoWires, 0, {}, {}};
-  }
-  // Only the deck's first structure sets the scale: the flag is still clear until an NX card.
-  if (!state.next_structure_flag) {
-    viewer::set_scale(state.viewer.view, viewer::initial_scale(state.table.extent));
   }
   if (result.ended_at_nx) state.next_structure_flag = true;
   return std::nullopt;
