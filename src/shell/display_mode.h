@@ -21,6 +21,11 @@ struct ModeValues {
 
 ModeValues mode_values_of(console::ScreenMode mode);
 
+// Mode 12 (640 x 480): the only mode that saves picture files and shows their panel lines.
+inline bool is_mode_12(const ModeValues& mode) {
+  return mode.screen_mode == console::ScreenMode::kVga;
+}
+
 // Red, green and blue levels (0..63) of colours 0..15 as read back in mode 12; all zero in mode 9.
 using PaletteTable = std::array<std::array<std::int16_t, 3>, 16>;
 

@@ -45,10 +45,6 @@ constexpr PanelRow kPanelRows[] = {
     {RowKind::kText, "  QUIT", 36, 44},
 };
 
-bool is_mode_12(const shell::ModeValues& mode) {
-  return mode.screen_mode == console::ScreenMode::kVga;
-}
-
 void write_row(console::Screen& screen, int row, const char* text) {
   console::locate(screen, row, kPanelColumn);
   console::write_line(screen, text);
@@ -71,7 +67,7 @@ void write_side_panel(console::Screen& screen, ViewState& view, const shell::Mod
                       const PanelFacts& facts) {
   view.phi = 320.0F;
   view.theta = 60.0F;
-  const bool mode_12 = is_mode_12(mode);
+  const bool mode_12 = shell::is_mode_12(mode);
   for (const PanelRow& r : kPanelRows) {
     switch (r.kind) {
       case RowKind::kText:

@@ -15,8 +15,6 @@ namespace scan = console::scan;
 // 2 to the power 1/4, in double precision.
 const double kScaleStep = std::pow(2.0, 0.25);
 
-bool is_mode_12(const ViewContext& c) { return c.mode.screen_mode == console::ScreenMode::kVga; }
-
 // A whole number of degrees in [0, 360): rounded to nearest (halves to even), then the
 // remainder, which keeps the sign of a dividend that is never negative here.
 float whole_degrees_mod_360(double degrees) {
@@ -117,7 +115,7 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
   }
   if (is(key, 't')) {
-    if (!is_mode_12(c)) return KeyOutcome::kWait;
+    if (!shell::is_mode_12(c.mode)) return KeyOutcome::kWait;
     c.viewer.picture_number = next_picture_number(c.viewer.picture_number);
     console::beep(c.console);
     return KeyOutcome::kWait;
@@ -184,7 +182,7 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     return KeyOutcome::kWait;
   }
   if (is(key, 'c')) {
-    if (is_mode_12(c)) console::beep(c.console);
+    if (shell::is_mode_12(c.mode)) console::beep(c.console);
     return KeyOutcome::kWait;
   }
   if (key == console::kEscKey) return KeyOutcome::kQuit;
