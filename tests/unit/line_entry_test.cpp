@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console_test_support.h"
 #include "shell/console/key_script.h"
 #include "shell/console/script_front_end.h"
 #include "shell/console/text_overlay.h"
@@ -30,7 +31,7 @@ std::string trimmed(std::string text) {
 class Entry {
  public:
   explicit Entry(const std::string& keys, ScreenMode mode = ScreenMode::kVga)
-      : front_(script_of(keys), DisplayOffer::kVga) {
+      : front_(console_test::script_of(keys), DisplayOffer::kVga) {
     console_.front = &front_;
     console_.screen.set_mode(mode);
   }
@@ -38,16 +39,10 @@ class Entry {
   Screen& screen() { return console_.screen; }
   // What follows the prompt in its row, trailing blanks removed.
   std::string typed(int row, int column) {
-    return trimmed(row_text(screen(), row).substr(static_cast<std::size_t>(column - 1)));
+    return console_test::text_from(screen(), row, column);
   }
 
  private:
-  static KeyScript script_of(const std::string& keys) {
-    std::string error;
-    auto script = parse_key_script(keys, error);
-    EXPECT_TRUE(script.has_value()) << error;
-    return script.value_or(KeyScript{});
-  }
   ScriptFrontEnd front_;
   Console console_;
 };

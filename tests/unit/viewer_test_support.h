@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "console_test_support.h"
 #include "geometry/wire_table.h"
-#include "shell/console/key_script.h"
 #include "shell/console/script_front_end.h"
-#include "shell/console/text_overlay.h"
 #include "shell/display_mode.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -22,19 +21,8 @@ namespace viewer_test {
 
 inline constexpr double kDegToRad = 0.017453292519943295;
 
-inline console::KeyScript script_of(const std::string& keys) {
-  std::string error;
-  auto script = console::parse_key_script(keys, error);
-  EXPECT_TRUE(script.has_value()) << error;
-  return script.value_or(console::KeyScript{});
-}
-
-// What a text row holds from a column on, trailing blanks removed.
-inline std::string text_from(const console::Screen& screen, int row, int column) {
-  std::string text = console::row_text(screen, row).substr(static_cast<std::size_t>(column - 1));
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
+using console_test::script_of;
+using console_test::text_from;
 
 class ViewerOnScreen {
  public:
