@@ -95,6 +95,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!value(options.screenshot) || options.screenshot.empty()) {
         return refuse("option --screenshot needs a file name");
       }
+    } else if (arg == "--printer") {
+      if (!value(options.printer) || options.printer.empty()) {
+        return refuse("option --printer needs a file or device name");
+      }
     } else if (arg == "--zoom") {
       std::string text;
       if (!value(text)) return refuse("option --zoom needs a value");
@@ -128,6 +132,8 @@ std::string usage_text(const std::string& program) {
          "  --keys-file FILE      run headless, taking the key script from FILE\n"
          "  --display vga|ega|none  graphics modes the display offers (default vga)\n"
          "  --screenshot FILE     save the last graphics screen as PNG at the end\n"
+         "  --printer PATH        file or device print jobs are appended to\n"
+         "                        (default LPT1.PRN in the current folder)\n"
          "  --zoom N              window scale factor (default: largest that fits)\n"
          "  -h, --help            this text\n"
          "  --version             the version\n"

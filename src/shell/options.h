@@ -19,6 +19,7 @@ struct Options {
   std::optional<console::KeyScript> keys;  // headless when set
   console::DisplayOffer display = console::DisplayOffer::kVga;
   std::string screenshot;  // empty: none
+  std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
   int zoom = 0;
   std::string deck_name;
 };

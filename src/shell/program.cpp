@@ -114,7 +114,15 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
       return report_deck_error(err, info.name, deck_file_name(state), *error, state.read_settings);
     }
     set_up_view(state, console);
-    if (run_view_loop(state, console) == viewer::KeyOutcome::kQuit) break;
+    const viewer::KeyOutcome outcome = run_view_loop(state, console);
+    if (outcome == viewer::KeyOutcome::kQuit) break;
+    if (outcome == viewer::KeyOutcome::kOutputFailed) {
+      const output::OutputFailure failure = state.viewer.output_failure.value_or(
+          output::OutputFailure{"write output", "", "unknown failure"});
+      exit_sequence(console, state.deck_file);
+      report_platform_failure(err, info.name, failure.operation, failure.file, failure.reason);
+      return ExitStatus::kPlatformFailure;
+    }
     if (!prepare_next_structure(state)) {
       return fail_on_deck(state, console, info, "rewind deck", err);
     }
@@ -157,6 +165,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
+  state->viewer.printer_device = options.printer;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "geometry/wire_table.h"
+#include "output/output_failure.h"
 #include "shell/console/console.h"
 #include "shell/display_mode.h"
 #include "viewer/picture.h"
@@ -23,6 +25,8 @@ struct ViewerState {
   std::int16_t picture_number = 0;  // of the next BMP file
   bool side_panel_written = false;
   std::string printer_setting;  // read once, when the side panel is written
+  std::string printer_device = "LPT1.PRN";  // where print jobs are appended
+  std::optional<output::OutputFailure> output_failure;  // set with KeyOutcome::kOutputFailed
 };
 
 // What one step of the loop works on.
@@ -42,6 +46,7 @@ enum class KeyOutcome {
   kWait,           // wait for the next key; the picture stands
   kNextStructure,  // HOME honoured: the shell reads on (rewinding after the last structure)
   kQuit,           // ESC
+  kOutputFailed,   // a picture file or print job could not be written: see output_failure
 };
 
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the

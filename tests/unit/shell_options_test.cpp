@@ -28,7 +28,8 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "deck.nec"});
+                                     "out.png", "--zoom", "3", "--wires", "--relaxed",
+                                     "--printer", "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);
@@ -38,10 +39,12 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(o.zoom, 3);
   EXPECT_TRUE(o.wires);
   EXPECT_TRUE(o.relaxed);
+  EXPECT_EQ(o.printer, "/dev/usb/lp0");
   EXPECT_EQ(o.deck_name, "deck.nec");
   EXPECT_FALSE(parse_options({"deck.nec"}).options->relaxed);
   EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
   EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
+  EXPECT_EQ(parse_options({}).options->printer, "LPT1.PRN");
 }
 
 TEST(Options, RefusesBadCommandLinesWithAReason) {
@@ -58,6 +61,8 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--zoom", "0"}, "0"},
       {{"--zoom", "two"}, "two"},
       {{"--screenshot"}, "--screenshot"},
+      {{"--printer"}, "--printer"},
+      {{"--printer="}, "--printer"},
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
       {{"--relaxed=no"}, "--relaxed"},
