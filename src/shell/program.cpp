@@ -72,7 +72,8 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.viewer,
                               state.deg_to_rad,
                               state.mirror == Mirror::kX,
-                              state.next_structure_flag};
+                              state.next_structure_flag,
+                              state.display.palette_table};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "output/bmp_file.h"
+#include "output/pcx_file.h"
 #include "shell/console/front_end.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
@@ -87,6 +89,12 @@ void select_wire(ViewContext& c, std::int16_t wire) {
   write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
 }
 
+// Ends the loop with a save or print that could not be written; the shell reports it.
+KeyOutcome failed(ViewContext& c, output::OutputFailure failure) {
+  c.viewer.output_failure = std::move(failure);
+  return KeyOutcome::kOutputFailed;
+}
+
 bool is(char key, char lower) { return key == lower || key == lower - ('a' - 'A'); }
 
 }  // namespace
@@ -116,6 +124,10 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
   }
   if (is(key, 't')) {
     if (!shell::is_mode_12(c.mode)) return KeyOutcome::kWait;
+    const std::string name = output::bmp_file_name(c.viewer.picture_number);
+    if (auto failure = output::bmp_save(c.console.screen, c.mode.frame_bottom, name)) {
+      return failed(c, std::move(*failure));
+    }
     c.viewer.picture_number = next_picture_number(c.viewer.picture_number);
     console::beep(c.console);
     return KeyOutcome::kWait;
@@ -182,7 +194,12 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     return KeyOutcome::kWait;
   }
   if (is(key, 'c')) {
-    if (shell::is_mode_12(c.mode)) console::beep(c.console);
+    if (!shell::is_mode_12(c.mode)) return KeyOutcome::kWait;
+    if (auto failure = output::pcx_save(c.console.screen, c.mode.frame_bottom, c.palette_table,
+                                        output::kPcxFileName)) {
+      return failed(c, std::move(*failure));
+    }
+    console::beep(c.console);
     return KeyOutcome::kWait;
   }
   if (key == console::kEscKey) return KeyOutcome::kQuit;

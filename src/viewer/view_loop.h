@@ -38,6 +38,7 @@ struct ViewContext {
   double deg_to_rad = 0.0;
   bool mirror_x = false;             // the table shown holds X negated
   bool next_structure_flag = false;  // HOME is honoured
+  shell::PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
 };
 
 // Where the loop goes on after a key.

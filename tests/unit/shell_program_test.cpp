@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -133,6 +134,18 @@ TEST_F(Program, LaterStructureWithoutGeometryEndsTheRun) {
       run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM nothing\nCE\nGE\nEN\n"), "HOME ESC");
   EXPECT_EQ(r->status, ExitStatus::kDeckError);
   EXPECT_EQ(r->err, "No GW, GA, or GH cards!\n");
+}
+
+TEST_F(Program, APictureFileThatCannotBeSavedEndsTheRunAsAPlatformFailure) {
+  const std::string path = deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nEN\n");
+  InWorkingFolder in(scratch_.path());
+  std::filesystem::create_directory("RAVIRO.PCX");
+  const auto r = run_deck(path, "t c t ESC");
+  EXPECT_EQ(r->status, ExitStatus::kPlatformFailure);
+  EXPECT_EQ(r->err, "tolvane: cannot save picture RAVIRO.PCX: Is a directory\n");
+  EXPECT_FALSE(r->state->deck_file.is_open());
+  EXPECT_TRUE(std::filesystem::exists("NEC00000.BMP"));
+  EXPECT_FALSE(std::filesystem::exists("NEC00001.BMP"));  // the run ended at the failure
 }
 
 TEST_F(Program, PrinterSettingIsReadWhenThePanelIsWritten) {

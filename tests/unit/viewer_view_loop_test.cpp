@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/console/text_overlay.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
+#include "scratch_folder.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -194,36 +199,87 @@ TEST_F(ViewLoop, HomeLeavesOnlyAfterAnNxCardAndEscQuits) {
   EXPECT_EQ(v.press("ESC"), KeyOutcome::kQuit);
 }
 
-TEST(ViewLoopKeys, PictureKeysSoundTheBellOnlyInMode12) {
+TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
   struct Case {
     ScreenMode mode;
     const char* key;
     int beeps;
     std::int16_t picture_number;
+    std::vector<std::string> files;  // what the key leaves in the working folder
     KeyOutcome outcome;
   };
   constexpr KeyOutcome kWait = KeyOutcome::kWait;
+  const std::vector<std::string> kNone;
   const Case cases[] = {
-      {ScreenMode::kVga, "t", 1, 1, kWait}, {ScreenMode::kVga, "T", 1, 1, kWait},
-      {ScreenMode::kVga, "c", 1, 0, kWait}, {ScreenMode::kVga, "C", 1, 0, kWait},
-      {ScreenMode::kVga, "o", 1, 0, kWait}, {ScreenMode::kVga, "O", 1, 0, kWait},
-      {ScreenMode::kEga, "t", 0, 0, kWait}, {ScreenMode::kEga, "C", 0, 0, kWait},
-      {ScreenMode::kEga, "O", 1, 0, kWait},
+      {ScreenMode::kVga, "t", 1, 1, {"NEC00000.BMP"}, kWait},
+      {ScreenMode::kVga, "T", 1, 1, {"NEC00000.BMP"}, kWait},
+      {ScreenMode::kVga, "c", 1, 0, {"RAVIRO.PCX"}, kWait},
+      {ScreenMode::kVga, "C", 1, 0, {"RAVIRO.PCX"}, kWait},
+      {ScreenMode::kVga, "o", 1, 0, kNone, kWait},
+      {ScreenMode::kVga, "O", 1, 0, kNone, kWait},
+      {ScreenMode::kEga, "t", 0, 0, kNone, kWait},
+      {ScreenMode::kEga, "C", 0, 0, kNone, kWait},
+      {ScreenMode::kEga, "O", 1, 0, kNone, kWait},
       // Code 79, as "O", but two characters long: END, a redraw.
-      {ScreenMode::kVga, "END", 0, 0, KeyOutcome::kRedraw},
+      {ScreenMode::kVga, "END", 0, 0, kNone, KeyOutcome::kRedraw},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " in mode " << static_cast<int>(c.mode));
+    ScratchFolder folder;
+    InWorkingFolder in(folder.path());
     ViewerOnScreen v(c.mode);
     v.add(0, 0, 0, 1, 0, 0);
     v.set_up();
     EXPECT_EQ(v.press(c.key), c.outcome);
     EXPECT_EQ(v.console().beeps, c.beeps);
     EXPECT_EQ(v.viewer().picture_number, c.picture_number);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, c.files);
   }
+}
+
+TEST(ViewLoopKeys, EachBmpTakesTheNextNumberAndTheNumberWrapsAfter32767) {
+  ScratchFolder folder;
+  InWorkingFolder in(folder.path());
+  ViewerOnScreen v;
+  v.add(0, 0, 0, 1, 0, 0);
+  v.set_up();
+  v.press("t");
+  v.press("t");
+  EXPECT_TRUE(std::filesystem::exists("NEC00000.BMP"));
+  EXPECT_TRUE(std::filesystem::exists("NEC00001.BMP"));
+  v.viewer().picture_number = 32767;
+  v.press("t");
+  EXPECT_TRUE(std::filesystem::exists("NEC32767.BMP"));
+  EXPECT_EQ(v.viewer().picture_number, 0);
   EXPECT_EQ(next_picture_number(0), 1);
   EXPECT_EQ(next_picture_number(32766), 32767);
-  EXPECT_EQ(next_picture_number(32767), 0);
+}
+
+TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {
+  ScratchFolder folder;
+  InWorkingFolder in(folder.path());
+  std::filesystem::create_directory("RAVIRO.PCX");  // the name is taken by a folder
+  std::filesystem::create_directory("NEC00000.BMP");
+  for (const char* key : {"c", "t"}) {
+    SCOPED_TRACE(key);
+    ViewerOnScreen v;
+    v.add(0, 0, 0, 1, 0, 0);
+    v.set_up();
+    EXPECT_EQ(v.press(key), KeyOutcome::kOutputFailed);
+    ASSERT_TRUE(v.viewer().output_failure);
+    EXPECT_EQ(v.viewer().output_failure->operation, "save picture");
+    EXPECT_EQ(v.viewer().output_failure->file, key == std::string("c") ? "RAVIRO.PCX" : "NEC00000.BMP");
+    EXPECT_EQ(v.viewer().output_failure->reason, std::strerror(EISDIR));
+    EXPECT_EQ(v.console().beeps, 0);
+    EXPECT_EQ(v.viewer().picture_number, 0);
+  }
+  // Nothing is left behind but the two folders.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
+                          std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(ViewLoop, PlusAndMinusWrapAtBothEnds) {
