@@ -1,0 +1,69 @@
+// Saving the picture area as RAVIRO.PCX and as a numbered BMP file, each through its temporary
+// file and the rename over the final name. The time per iteration is the time per saved file.
+// The screen holds runs of random colours and lengths 1 to 16, harder for the PCX coding than a
+// drawn picture, whose background makes long runs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "output/bmp_file.h"
+#include "output/pcx_file.h"
+#include "shell/console/palette.h"
+#include "shell/console/screen.h"
+#include "shell/display_mode.h"
+
+namespace {
+
+console::Screen busy_screen() {
+  console::Screen screen;
+  screen.set_mode(console::ScreenMode::kVga);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> length(1, 16);
+  std::uniform_int_distribution<int> colour(0, 15);
+  auto& pixels = screen.pixels();
+  for (std::size_t i = 0; i < pixels.size();) {
+    const auto value = static_cast<std::uint8_t>(colour(random));
+    for (int k = length(random); k > 0 && i < pixels.size(); --k) pixels[i++] = value;
+  }
+  return screen;
+}
+
+std::filesystem::path bench_folder() {
+  auto folder = std::filesystem::temp_directory_path() /
+                ("necview_picture_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+void BM_SavePcx(benchmark::State& state) {
+  const console::Screen screen = busy_screen();
+  shell::PaletteTable table{};
+  const auto& palette = console::read_palette();
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = {palette[i].red, palette[i].green, palette[i].blue};
+  }
+  const auto folder = bench_folder();
+  const std::string path = (folder / "RAVIRO.PCX").string();
+  for (auto _ : state) {
+    if (output::pcx_save(screen, 440, table, path)) state.SkipWithError("save failed");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SavePcx)->Unit(benchmark::kMillisecond);
+
+void BM_SaveBmp(benchmark::State& state) {
+  const console::Screen screen = busy_screen();
+  const auto folder = bench_folder();
+  const std::string path = (folder / output::bmp_file_name(0)).string();
+  for (auto _ : state) {
+    if (output::bmp_save(screen, 440, path)) state.SkipWithError("save failed");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
