@@ -1,5 +1,6 @@
-// Saving the picture area as RAVIRO.PCX and as a numbered BMP file, each through its temporary
-// file and the rename over the final name. The time per iteration is the time per saved file.
+// Saving the picture area as RAVIRO.PCX (each save replacing the last, as C does) and as numbered
+// BMP files (each a new name, as T does), each through its temporary file and the rename to the
+// final name. The time per iteration is the time per saved file, the file system's work included.
 // The screen holds runs of random colours and lengths 1 to 16, harder for the PCX coding than a
 // drawn picture, whose background makes long runs.
 #include <benchmark/benchmark.h>
@@ -55,12 +56,15 @@ void BM_SavePcx(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePcx)->Unit(benchmark::kMillisecond);
 
+// Each T press of a run writes a new name: the folder holds no file of it yet.
 void BM_SaveBmp(benchmark::State& state) {
   const console::Screen screen = busy_screen();
   const auto folder = bench_folder();
-  const std::string path = (folder / output::bmp_file_name(0)).string();
+  std::int16_t number = 0;
   for (auto _ : state) {
+    const std::string path = (folder / output::bmp_file_name(number)).string();
     if (output::bmp_save(screen, 440, path)) state.SkipWithError("save failed");
+    number = static_cast<std::int16_t>(number < 32767 ? number + 1 : 0);
   }
   std::filesystem::remove_all(folder);
 }
