@@ -42,11 +42,7 @@ std::filesystem::path bench_folder() {
 
 void BM_SavePcx(benchmark::State& state) {
   const console::Screen screen = busy_screen();
-  shell::PaletteTable table{};
-  const auto& palette = console::read_palette();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    table[i] = {palette[i].red, palette[i].green, palette[i].blue};
-  }
+  const shell::PaletteTable table = shell::palette_table_of(console::read_palette());
   const auto folder = bench_folder();
   const std::string path = (folder / "RAVIRO.PCX").string();
   for (auto _ : state) {

@@ -11,17 +11,21 @@ ModeValues mode_values_of(console::ScreenMode mode) {
   return ModeValues{console::ScreenMode::kVga, 440, 57, 16, 60};
 }
 
+PaletteTable palette_table_of(const console::Palette& palette) {
+  PaletteTable table{};
+  for (std::size_t colour = 0; colour < palette.size(); ++colour) {
+    table[colour] = {palette[colour].red, palette[colour].green, palette[colour].blue};
+  }
+  return table;
+}
+
 std::optional<DisplayMode> select_display_mode(console::Console& console) {
   for (const auto mode : {console::ScreenMode::kVga, console::ScreenMode::kEga}) {
     if (!console.front->open_mode(mode)) continue;
     DisplayMode display;
     display.values = mode_values_of(mode);
     if (mode == console::ScreenMode::kVga) {
-      const auto& palette = console::read_palette();
-      for (std::size_t colour = 0; colour < palette.size(); ++colour) {
-        display.palette_table[colour] = {palette[colour].red, palette[colour].green,
-                                         palette[colour].blue};
-      }
+      display.palette_table = palette_table_of(console::read_palette());
     }
     console.screen.set_mode(mode);
     return display;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "shell/console/console.h"
+#include "shell/console/palette.h"
 #include "shell/console/text_file.h"
 
 namespace shell {
@@ -28,6 +29,9 @@ inline bool is_mode_12(const ModeValues& mode) {
 
 // Red, green and blue levels (0..63) of colours 0..15 as read back in mode 12; all zero in mode 9.
 using PaletteTable = std::array<std::array<std::int16_t, 3>, 16>;
+
+// The levels of a palette read back, as the palette table keeps them.
+PaletteTable palette_table_of(const console::Palette& palette);
 
 struct DisplayMode {
   ModeValues values;

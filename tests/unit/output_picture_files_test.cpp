@@ -44,14 +44,7 @@ console::Screen screen_of_colour(std::uint8_t colour, console::ScreenMode mode) 
 }
 
 // The standard table, as mode 12 reads it back at start-up.
-shell::PaletteTable standard_table() {
-  shell::PaletteTable table{};
-  const auto& palette = console::read_palette();
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    table[i] = {palette[i].red, palette[i].green, palette[i].blue};
-  }
-  return table;
-}
+shell::PaletteTable standard_table() { return shell::palette_table_of(console::read_palette()); }
 
 Bytes scaled_colour_map() {
   Bytes map;
