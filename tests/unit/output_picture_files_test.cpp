@@ -33,7 +33,9 @@ Bytes read_bytes(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-unsigned u16(const Bytes& b, std::size_t at) { return b.at(at) | (b.at(at + 1) << 8U); }
+unsigned u16(const Bytes& b, std::size_t at) {
+  return unsigned{b.at(at)} | (unsigned{b.at(at + 1)} << 8U);
+}
 unsigned u32(const Bytes& b, std::size_t at) { return u16(b, at) | (u16(b, at + 2) << 16U); }
 
 console::Screen screen_of_colour(std::uint8_t colour, console::ScreenMode mode) {
