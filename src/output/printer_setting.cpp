@@ -2,12 +2,12 @@
 
 namespace output {
 
-std::string printer_setting_of(const char* printer_value) {
-  std::string setting = printer_value == nullptr ? "" : printer_value;
-  for (char& c : setting) {
+std::string capitals_of(const char* value) {
+  std::string capitals = value == nullptr ? "" : value;
+  for (char& c : capitals) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return setting;
+  return capitals;
 }
 
 Printer printer_of(std::string_view printer_setting) {

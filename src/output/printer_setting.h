@@ -10,8 +10,13 @@ namespace output {
 
 enum class Printer { kNone, kLaserJet, kEpsonLq, kEightPin };
 
+// An environment value in capitals (only a to z change); empty when the variable is unset.
+std::string capitals_of(const char* value);
+
 // The setting from the PRINTER value (nothing when it is unset), in capitals.
-std::string printer_setting_of(const char* printer_value);
+inline std::string printer_setting_of(const char* printer_value) {
+  return capitals_of(printer_value);
+}
 
 Printer printer_of(std::string_view printer_setting);
 

@@ -4,6 +4,7 @@
 
 #include "output/bmp_file.h"
 #include "output/pcx_file.h"
+#include "output/print_picture.h"
 #include "shell/console/front_end.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
@@ -190,6 +191,12 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     }
   }
   if (is(key, 'o')) {
+    if (auto failure = output::print_picture(c.console.screen, c.viewer.printer_setting,
+                                             colours.background_colour,
+                                             picture_area(c.mode.frame_bottom),
+                                             c.viewer.printer_device)) {
+      return failed(c, std::move(*failure));
+    }
     console::beep(c.console);
     return KeyOutcome::kWait;
   }

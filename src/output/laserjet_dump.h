@@ -1,0 +1,20 @@
+// The PCL raster job of a laser printer: the rectangle sent row by row from the top, one screen
+// pixel to one dot, ink black, at the resolution given. Each row is one raster transfer whose
+// count and data go on the raw path; no line end is sent anywhere in the job.
+#pragma once
+
+#include <cstdint>
+
+#include "output/print_bytes.h"
+#include "shell/console/printer_device.h"
+#include "shell/console/screen.h"
+
+namespace output {
+
+// Sends the whole job for the rectangle (corners included); ends with a form feed when
+// `form_feed_flag` is 1. The resolution is sent as its decimal digits, unchecked.
+void laserjet_dump(console::PrinterDevice& device, const InkScreen& ink,
+                   const console::PixelRect& rect, std::int16_t resolution,
+                   std::int16_t form_feed_flag);
+
+}  // namespace output

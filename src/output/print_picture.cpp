@@ -1,0 +1,60 @@
+#include "output/print_picture.h"
+
+#include <cstdlib>
+
+#include "deck/number_reading.h"
+#include "output/eight_pin_dump.h"
+#include "output/laserjet_dump.h"
+#include "output/print_bytes.h"
+#include "output/printer_setting.h"
+#include "output/twenty_four_pin_dump.h"
+#include "shell/console/printer_device.h"
+#include "shell/console/text_file.h"
+
+namespace output {
+
+namespace {
+
+constexpr std::int16_t kDefaultResolution = 75;
+constexpr std::int16_t kFormFeed = 1;
+
+}  // namespace
+
+std::int16_t print_resolution(const char* dpi_value) {
+  if (dpi_value == nullptr) return kDefaultResolution;
+  const auto dpi = deck::read_integer_value(dpi_value);
+  return dpi && *dpi != 0 ? *dpi : kDefaultResolution;
+}
+
+char printer_flavour(const char* type_value) {
+  const std::string type = console::trim_blanks(capitals_of(type_value));
+  return type == "IBM" || type == "I" ? 'I' : 'S';
+}
+
+std::optional<OutputFailure> print_picture(const console::Screen& screen,
+                                           std::string_view printer_setting,
+                                           std::int16_t background_colour,
+                                           const console::PixelRect& rect,
+                                           const std::string& printer_device) {
+  const Printer printer = printer_of(printer_setting);
+  if (printer == Printer::kNone) return std::nullopt;
+  console::PrinterDevice device;
+  if (device.open(printer_device)) {
+    const InkScreen ink{screen, background_colour};
+    switch (printer) {
+      case Printer::kLaserJet:
+        laserjet_dump(device, ink, rect, print_resolution(std::getenv("DPI")), kFormFeed);
+        break;
+      case Printer::kEpsonLq:
+        twenty_four_pin_dump(device, ink, rect, kFormFeed);
+        break;
+      default:  // 8PIN
+        eight_pin_dump(device, ink, rect, kFormFeed, printer_flavour(std::getenv("TYPE")));
+        break;
+    }
+    if (device.close()) return std::nullopt;
+  }
+  return OutputFailure{"print", printer_device, device.reason()};
+}
+
+}  // namespace output

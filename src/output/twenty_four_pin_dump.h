@@ -1,0 +1,19 @@
+// The job of a 24-pin printer that takes ESC/P commands: bands 24 rows high in the 24-pin bit
+// image mode 39 (180 dots per inch across), one pixel to one dot, with a line spacing of 24/180
+// inch so that the bands meet; the spacing goes back to 1/6 inch at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "output/print_bytes.h"
+#include "shell/console/printer_device.h"
+#include "shell/console/screen.h"
+
+namespace output {
+
+// Sends the whole job for the rectangle (corners included); ends with a form feed when
+// `form_feed_flag` is 1.
+void twenty_four_pin_dump(console::PrinterDevice& device, const InkScreen& ink,
+                          const console::PixelRect& rect, std::int16_t form_feed_flag);
+
+}  // namespace output
