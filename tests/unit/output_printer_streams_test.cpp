@@ -120,7 +120,7 @@ TEST_F(PrinterStreams, JobsHaveTheirLengthAndPrintTheInkOfTheScreen) {
     const Decoded decoded = decode(c.job, bytes);
     ASSERT_EQ(decoded.error, "");
     const printer_test::Bitmap ink = ink_of(screen, rect, kBackground);
-    EXPECT_TRUE(cut(decoded.bitmap, ink.width, ink.height) == ink);
+    EXPECT_EQ(cut(decoded.bitmap, ink.width, ink.height), ink);
     // The partial group adds no more than one byte or band.
     EXPECT_LT(decoded.bitmap.width - ink.width, 8);
     EXPECT_LT(decoded.bitmap.height - ink.height, c.job.kind == Kind::kTwentyFourPin ? 24 : 8);

@@ -8,12 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -66,6 +68,12 @@ struct Bitmap {
   }
   bool operator==(const Bitmap&) const = default;
 };
+
+// A failed comparison names the size and the ink, not every dot.
+inline void PrintTo(const Bitmap& bitmap, std::ostream* out) {
+  *out << bitmap.width << " x " << bitmap.height << " dots, "
+       << std::count(bitmap.dots.begin(), bitmap.dots.end(), 1) << " of them ink";
+}
 
 inline Bitmap blank(int width, int height) {
   return {width, height,
