@@ -1,0 +1,33 @@
+// One print job of the picture area of mode 12 on each kind of printer, as the O key runs it:
+// the device opened, every pixel read and tested for ink as its print byte is built, the job
+// written through the stream and the device closed. The device is /dev/null, so the figure is
+// the program's own work, not the disk's. The time per iteration is the time per job.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "output/print_picture.h"
+#include "shell/console/screen.h"
+
+namespace {
+
+void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
+  console::Screen screen;
+  screen.set_mode(console::ScreenMode::kVga);
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> colour(0, 15);
+  for (std::uint8_t& pixel : screen.pixels()) pixel = static_cast<std::uint8_t>(colour(random));
+  const console::PixelRect area{10, 10, 530, 440};
+  for (auto _ : state) {
+    const auto failure = output::print_picture(screen, printer_setting, 8, area, "/dev/null");
+    if (failure) state.SkipWithError(failure->reason.c_str());
+    benchmark::DoNotOptimize(failure);
+  }
+  state.SetItemsProcessed(state.iterations() * 521 * 431);  // pixels read
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(BM_PrintJob, laserjet, "LASERJET")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PrintJob, epsonlq_24_pin, "EPSONLQ")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PrintJob, eight_pin, "8PIN")->Unit(benchmark::kMicrosecond);
