@@ -17,9 +17,8 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
   std::mt19937 random(11);
   std::uniform_int_distribution<int> colour(0, 15);
   for (std::uint8_t& pixel : screen.pixels()) pixel = static_cast<std::uint8_t>(colour(random));
-  const console::PixelRect area{10, 10, 530, 440};
   for (auto _ : state) {
-    const auto failure = output::print_picture(screen, printer_setting, 8, area, "/dev/null");
+    const auto failure = output::print_picture(screen, printer_setting, 8, 440, "/dev/null");
     if (failure) state.SkipWithError(failure->reason.c_str());
     benchmark::DoNotOptimize(failure);
   }

@@ -5,6 +5,7 @@
 #include "deck/number_reading.h"
 #include "output/eight_pin_dump.h"
 #include "output/laserjet_dump.h"
+#include "output/picture_area.h"
 #include "output/print_bytes.h"
 #include "output/printer_setting.h"
 #include "output/twenty_four_pin_dump.h"
@@ -33,14 +34,14 @@ char printer_flavour(const char* type_value) {
 
 std::optional<OutputFailure> print_picture(const console::Screen& screen,
                                            std::string_view printer_setting,
-                                           std::int16_t background_colour,
-                                           const console::PixelRect& rect,
+                                           std::int16_t background_colour, int frame_bottom,
                                            const std::string& printer_device) {
   const Printer printer = printer_of(printer_setting);
   if (printer == Printer::kNone) return std::nullopt;
   console::PrinterDevice device;
   if (device.open(printer_device)) {
     const InkScreen ink{screen, background_colour};
+    const console::PixelRect rect{kAreaLeft, kAreaTop, kAreaRight, frame_bottom};
     switch (printer) {
       case Printer::kLaserJet:
         laserjet_dump(device, ink, rect, print_resolution(std::getenv("DPI")), kFormFeed);
@@ -54,7 +55,7 @@ std::optional<OutputFailure> print_picture(const console::Screen& screen,
     }
     if (device.close()) return std::nullopt;
   }
-  return OutputFailure{"print", printer_device, device.reason()};
+  return OutputFailure{kPrintPicture, printer_device, device.reason()};
 }
 
 }  // namespace output

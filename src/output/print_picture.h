@@ -24,14 +24,16 @@ std::int16_t print_resolution(const char* dpi_value);
 // removed, or I; "S" for everything else, an unset variable included.
 char printer_flavour(const char* type_value);
 
-// Prints the rectangle (the picture area) on the printer the setting names, reading DPI and TYPE
-// from the environment now. Colour 0 and the background colour print as paper. Nothing when the
-// job was written or there was nothing to print; the failure when the printer device could not
-// be opened or written.
+// The operation named when a print job cannot be written.
+inline constexpr const char* kPrintPicture = "print";
+
+// Prints the picture area down to the frame bottom on the printer the setting names, reading DPI
+// and TYPE from the environment now. Colour 0 and the background colour print as paper. Nothing
+// when the job was written or there was nothing to print; the failure when the printer device
+// could not be opened or written.
 std::optional<OutputFailure> print_picture(const console::Screen& screen,
                                            std::string_view printer_setting,
-                                           std::int16_t background_colour,
-                                           const console::PixelRect& rect,
+                                           std::int16_t background_colour, int frame_bottom,
                                            const std::string& printer_device);
 
 }  // namespace output

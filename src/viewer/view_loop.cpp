@@ -192,8 +192,7 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
   }
   if (is(key, 'o')) {
     if (auto failure = output::print_picture(c.console.screen, c.viewer.printer_setting,
-                                             colours.background_colour,
-                                             picture_area(c.mode.frame_bottom),
+                                             colours.background_colour, c.mode.frame_bottom,
                                              c.viewer.printer_device)) {
       return failed(c, std::move(*failure));
     }

@@ -53,7 +53,7 @@ class PrintPictureJobs : public ::testing::Test {
     printer_test::fill_colours(screen, area, 5);
   }
   std::optional<OutputFailure> print(const char* printer, const std::string& path) {
-    return print_picture(screen, printer_setting_of(printer), 4, area, path);
+    return print_picture(screen, printer_setting_of(printer), 4, 440, path);
   }
 
   console::Screen screen;

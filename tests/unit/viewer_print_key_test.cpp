@@ -1,5 +1,6 @@
 // The O key: the picture on the screen printed on the printer the setting names, in both screen
-// modes, the bell after every press, and a device that cannot be written ending the loop.
+// modes, the bell after every press that printed or had nothing to print, and a device that
+// cannot be written ending the loop.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,7 +94,7 @@ TEST_F(PrintKey, DeviceThatCannotBeOpenedEndsTheLoop) {
   show(v, "8PIN");
   v.viewer().printer_device = scratch.file("no folder/LPT1.PRN");
   EXPECT_EQ(v.press("o"), KeyOutcome::kOutputFailed);
-  EXPECT_EQ(v.console().beeps, 1);
+  EXPECT_EQ(v.console().beeps, 0);  // the run ends instead
   ASSERT_TRUE(v.viewer().output_failure.has_value());
   EXPECT_EQ(v.viewer().output_failure->operation, "print");
   EXPECT_EQ(v.viewer().output_failure->file, v.viewer().printer_device);
