@@ -107,7 +107,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   }
   state.display = *display;
   state.table.extent = 0.0F;
-  if (!open_deck(state)) return fail_on_deck(state, console, info, "open deck", err);
+  if (!state.deck_file.is_open() && !open_deck(state)) return fail_on_deck(state, console, info, "open deck", err);
   state.next_structure_flag = false;
   for (;;) {
     if (const auto error = read_next_structure(state)) {

@@ -29,8 +29,9 @@ struct ProgramStreams {
 };
 
 // What happens on the graphics screen once the deck name is known: the display mode, the deck
-// opened, then each structure read, set up and shown in the view loop, until ESC or an error;
-// the exit sequence ends it. The screen keeps the last picture.
+// opened (unless the state holds one already, as open_deck_bytes leaves it), then each structure
+// read, set up and shown in the view loop, until ESC or an error; the exit sequence ends it. The
+// screen keeps the last picture.
 ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
                        std::ostream& err);
 

@@ -1,5 +1,7 @@
 #include "shell/structure_cycle.h"
 
+#include <utility>
+
 #include "shell/console/text_file.h"
 
 namespace shell {
@@ -9,11 +11,24 @@ std::string deck_file_name(const ProgramState& state) {
   return console::trim_blanks(state.deck_name);
 }
 
-bool open_deck(ProgramState& state) {
-  if (!state.deck_file.open(deck_file_name(state))) return false;
+namespace {
+
+void start_reading(ProgramState& state) {
   state.position = deck::DeckPosition{};
   state.position.file = &state.deck_file;
+}
+
+}  // namespace
+
+bool open_deck(ProgramState& state) {
+  if (!state.deck_file.open(deck_file_name(state))) return false;
+  start_reading(state);
   return true;
+}
+
+void open_deck_bytes(ProgramState& state, std::string bytes) {
+  state.deck_file.open_bytes(std::move(bytes));
+  start_reading(state);
 }
 
 std::optional<deck::DeckError> read_next_structure(ProgramState& state) {

@@ -17,6 +17,10 @@ std::string deck_file_name(const ProgramState& state);
 // Opens the deck under its file name; false with errno set when it cannot be opened.
 bool open_deck(ProgramState& state);
 
+// Takes bytes held in memory as the deck, in place of the named file (the run then reads them
+// exactly as it would read a file of those bytes).
+void open_deck_bytes(ProgramState& state, std::string bytes);
+
 // Reads the next structure with the state's read settings. An error stops the run: a deck error,
 // a read failure, or a structure that holds no wire ("No GW, GA, or GH cards!"). On success the
 // first structure of the deck gives the view its first scale, and the next-structure flag is set

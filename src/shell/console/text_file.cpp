@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace console {
 
@@ -42,28 +43,39 @@ bool TextFile::open(const std::string& path) {
   return true;
 }
 
+void TextFile::open_bytes(std::string bytes) {
+  close();
+  buffer_ = std::move(bytes);
+  in_memory_ = true;
+  start_ = 0;
+  end_ = buffer_.size();
+}
+
 bool TextFile::refill() {
+  if (in_memory_) return false;  // every byte is in the buffer from the start
   start_ = 0;
   end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   return end_ > 0;
 }
 
+bool TextFile::read_error() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
 bool TextFile::at_end() {
-  if (file_ == nullptr) return true;
+  if (!is_open()) return true;
   if (start_ < end_) return false;
   // A read error is not the end: the next read_line reports it.
-  return !refill() && std::ferror(file_) == 0;
+  return !refill() && !read_error();
 }
 
 bool TextFile::read_line(std::string& line) {
   line.clear();
-  if (file_ == nullptr) {
+  if (!is_open()) {
     errno = EBADF;
     return false;
   }
   for (;;) {
     if (start_ == end_ && !refill()) {
-      if (std::ferror(file_) != 0) {
+      if (read_error()) {
         if (errno == 0) errno = EIO;
         return false;
       }
@@ -87,6 +99,11 @@ bool TextFile::read_line(std::string& line) {
 }
 
 bool TextFile::rewind() {
+  if (in_memory_) {
+    start_ = 0;
+    end_ = buffer_.size();
+    return true;
+  }
   if (file_ == nullptr) return false;
   start_ = end_ = 0;
   if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
@@ -97,6 +114,7 @@ bool TextFile::rewind() {
 void TextFile::close() {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
+  in_memory_ = false;
   start_ = end_ = 0;
 }
 

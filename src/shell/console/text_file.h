@@ -1,6 +1,7 @@
 // The deck file: read as text lines, a line end being LF or CR LF and belonging to no line.
 // End-of-file test, rewind to the first byte, close. Reading is buffered; a line reuses the
-// caller's string, so reading allocates nothing once the string is large enough.
+// caller's string, so reading allocates nothing once the string is large enough. The same lines
+// can be read from bytes held in memory, without a file.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +19,9 @@ class TextFile {
 
   // Opens a file for reading; false with errno set when it cannot be opened.
   bool open(const std::string& path);
-  bool is_open() const { return file_ != nullptr; }
+  // Takes the bytes as the whole content, read like a file's.
+  void open_bytes(std::string bytes);
+  bool is_open() const { return file_ != nullptr || in_memory_; }
   // True when no byte is left to read.
   bool at_end();
   // Reads the next line into `line`; false on a read error (errno set). At the end, `line` is
@@ -30,8 +33,10 @@ class TextFile {
 
  private:
   bool refill();
+  bool read_error() const;
 
   std::FILE* file_ = nullptr;
+  bool in_memory_ = false;  // buffer_ holds the whole content
   std::string buffer_;
   std::size_t start_ = 0;  // next unread byte of buffer_
   std::size_t end_ = 0;    // bytes held in buffer_

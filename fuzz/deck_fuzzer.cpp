@@ -1,0 +1,67 @@
+#include "deck_fuzzer.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "shell/console/console.h"
+#include "shell/console/key_script.h"
+#include "shell/console/script_front_end.h"
+#include "shell/program.h"
+#include "shell/program_state.h"
+#include "shell/structure_cycle.h"
+
+namespace fuzz {
+
+namespace {
+
+// More structures than this are not visited: each can hold a full table, and a few of them show
+// all that the cycle from one structure to the next can do.
+constexpr int kMostStructures = 16;
+
+// One HOME for every NX card (capped), so that each structure of the deck is read and drawn.
+console::KeyScript home_keys(std::string_view deck) {
+  int structures = 1;
+  for (std::size_t at = 0; at < deck.size() && structures < kMostStructures;) {
+    if (deck.substr(at, 2) == "NX") ++structures;
+    const auto end = deck.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
+  }
+  std::string script;
+  for (int i = 1; i < structures; ++i) script += "HOME ";
+  std::string error;
+  return console::parse_key_script(script, error).value_or(console::KeyScript{});
+}
+
+std::unique_ptr<shell::ProgramState> state_for(std::uint8_t settings, std::string_view deck) {
+  auto state = std::make_unique<shell::ProgramState>();
+  state->deck_name = "fuzz.nec";
+  state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
+  state->mirror = (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone;
+  shell::open_deck_bytes(*state, std::string(deck));
+  return state;
+}
+
+}  // namespace
+
+void run_deck(const std::uint8_t* data, std::size_t size) {
+  const std::uint8_t settings = size > 0 ? data[0] : 0;
+  const std::string_view deck =
+      size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)
+               : std::string_view{};
+  const shell::ProgramInfo info{"fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX
+                                                                     : shell::Mirror::kNone};
+  std::ostringstream messages;
+  auto state = state_for(settings, deck);
+  console::ScriptFrontEnd front(
+      home_keys(deck),
+      (settings & kEgaBit) != 0 ? console::DisplayOffer::kEga : console::DisplayOffer::kVga);
+  console::Console console;
+  console.front = &front;
+  shell::run_display(*state, console, info, messages);
+}
+
+}  // namespace fuzz
