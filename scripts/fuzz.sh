@@ -20,12 +20,16 @@ cmake --build "$build" -j "$jobs" --target deck_fuzzer
 seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts"
+shopt -s nullglob
 for deck in "$root"/tests/data/*.nec "$root"/examples/*.nec; do
-  for settings in '\x00' '\x01' '\x06'; do
-    { printf "$settings"; cat "$deck"; } >"$seeds/$(basename "$deck" .nec)-$(printf '%d' "'$(printf "$settings")").nec"
+  for settings in 0 1 6; do
+    # shellcheck disable=SC2059 # the format is the octal escape of the settings byte
+    { printf "\\$(printf '%03o' "$settings")"; cat "$deck"; } \
+      >"$seeds/$(basename "$deck" .nec)-$settings.nec"
   done
 done
-cp "$root"/tests/data/fuzz/* "$seeds/"
+# The inputs that once showed a fault seed the corpus as they are.
+for input in "$root"/tests/data/fuzz/*; do cp "$input" "$seeds/"; done
 
 workers=()
 if [[ -n "${FUZZ_WORKERS:-}" ]]; then workers=(-fork="$FUZZ_WORKERS"); fi

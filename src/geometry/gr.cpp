@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,7 +31,7 @@ void append_right_aligned(std::string& card, std::string_view text, std::size_t 
 
 }  // namespace
 
-CardOutcome handle_gr(std::string_view fixed_card, BuildContext& /*context*/) {
+CardOutcome handle_gr(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
   std::int32_t nr = 0;
   if (!read_i2_32(fixed_card, "NR", nr, outcome.error)) return outcome;
@@ -38,10 +39,21 @@ CardOutcome handle_gr(std::string_view fixed_card, BuildContext& /*context*/) {
     outcome.error = "NR is 0: the angle between the copies, 360 / NR, has no value";
     return outcome;
   }
+  // The copies are of every entry with a tag of 1 or more. A card whose copies cannot fit is
+  // refused here, as the GM card would refuse them: an NR - 1 of five digits or more runs into
+  // the tag increment of the synthesised card, whose normaliser would stop at that first.
+  const std::int64_t copies_each = std::int64_t{nr} - 1;
+  std::int64_t selected = 0;
+  for (int i = 1; i <= context.table.wire_count; ++i) {
+    selected += context.table.wires[static_cast<std::size_t>(i)].tag >= 1 ? 1 : 0;
+  }
+  if (copies_each > 0 && !has_room(context.table, selected * copies_each, outcome.error)) {
+    return outcome;
+  }
 
   std::array<char, 16> copies{};
   const char* const copies_end =
-      std::to_chars(copies.data(), copies.data() + copies.size(), std::int64_t{nr} - 1).ptr;
+      std::to_chars(copies.data(), copies.data() + copies.size(), copies_each).ptr;
 
   // The tag increment goes along as its three columns stand, blanks included.
   const std::string_view increment = deck::fixed_field(fixed_card, kI1Column, kI1Width);

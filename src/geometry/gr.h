@@ -8,7 +8,7 @@
 // columns, ROX and ROY "0.", the angle right-aligned in ten columns, then XS, YS, ZS "0." and F7
 // "1.". The angle is 360/NR to five decimals as a 32-bit value, written with at most seven
 // significant digits and as short as it goes ("90", "51.42857", ".36"). NR 0, which has no
-// angle, is refused.
+// angle, is refused, and so is a card whose copies would not fit the table.
 #pragma once
 
 #include <string_view>

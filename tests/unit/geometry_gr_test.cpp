@@ -167,8 +167,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "ITGI parameter on GM card longer than 3 characters."},
         ReadErrorCase{"GR 1 3E9", deck::DeckErrorKind::kRefused,
                       "NR value 3E9 does not fit a 32-bit integer"},
-        ReadErrorCase{"GR 1 1E6", deck::DeckErrorKind::kOverLength,
-                      "ITGI parameter on GM card longer than 3 characters."}));
+        // Copies that cannot fit are refused before the synthesised card is written.
+        ReadErrorCase{"GR 1 1E6", deck::DeckErrorKind::kRefused,
+                      "the card would make 1000000 wires, more than the wire table holds (12000)"},
+        ReadErrorCase{"GR 1 32767", deck::DeckErrorKind::kRefused,
+                      "the card would make 32767 wires, more than the wire table holds (12000)"}));
 
 TEST(ReadGr, RefusesCopiesPastTheTable) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\nGW 2 3 1 0 0 2 0 0 .01\nGR 1 6001\nGE\n");
