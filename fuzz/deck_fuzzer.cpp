@@ -1,11 +1,13 @@
 #include "deck_fuzzer.h"
 
-#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "geometry/wire_table.h"
 #include "shell/console/console.h"
 #include "shell/console/key_script.h"
 #include "shell/console/script_front_end.h"
@@ -45,6 +47,16 @@ std::unique_ptr<shell::ProgramState> state_for(std::uint8_t settings, std::strin
   return state;
 }
 
+// Whatever the deck, the table the run leaves holds at most its capacity, and every entry of it
+// finite values: a handler that refuses a card leaves the entries as they were.
+void check_table(const geometry::WireTable& table) {
+  if (table.wire_count < 0 || table.wire_count > geometry::kTableCapacity) std::abort();
+  for (int i = 1; i <= table.wire_count; ++i) {
+    const geometry::Wire& wire = table.wires[static_cast<std::size_t>(i)];
+    if (!geometry::has_finite_ends(wire) || !std::isfinite(wire.rad)) std::abort();
+  }
+}
+
 }  // namespace
 
 void run_deck(const std::uint8_t* data, std::size_t size) {
@@ -62,6 +74,7 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   console::Console console;
   console.front = &front;
   shell::run_display(*state, console, info, messages);
+  check_table(state->table);
 }
 
 }  // namespace fuzz
