@@ -10,6 +10,7 @@ seconds=${1:-60}
 shift || true
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
+"$root/scripts/install-deps.sh" --test
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNECVIEW_FUZZ=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF -DNECVIEW_WINDOW=OFF >/dev/null

@@ -49,7 +49,26 @@ TEST_F(TextFileTest, LineEndsAreLfOrCrLfAndBelongToNoLine) {
     TextFile file;
     ASSERT_TRUE(file.open(write("deck.nec", c.bytes)));
     EXPECT_EQ(all_lines(file), c.lines);
+    // The same bytes held in memory read as the same lines.
+    TextFile bytes;
+    bytes.open_bytes(c.bytes);
+    ASSERT_TRUE(bytes.is_open());
+    EXPECT_EQ(all_lines(bytes), c.lines);
   }
+}
+
+TEST_F(TextFileTest, BytesInMemoryRewindAndClose) {
+  TextFile file;
+  file.open_bytes("CE\r\nGW\nEN");
+  EXPECT_EQ(all_lines(file), (std::vector<std::string>{"CE", "GW", "EN"}));
+  EXPECT_TRUE(file.at_end());
+  ASSERT_TRUE(file.rewind());
+  EXPECT_EQ(all_lines(file), (std::vector<std::string>{"CE", "GW", "EN"}));
+  file.close();
+  EXPECT_FALSE(file.is_open());
+  EXPECT_TRUE(file.at_end());
+  std::string line;
+  EXPECT_FALSE(file.read_line(line));
 }
 
 TEST_F(TextFileTest, LongLinesCrossTheReadBufferAndRewindStartsAgain) {
