@@ -37,5 +37,5 @@ if [[ -n "${FUZZ_WORKERS:-}" ]]; then workers=(-fork="$FUZZ_WORKERS"); fi
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
   "$build/fuzz/deck_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-  -max_len=16384 -print_final_stats=1 -artifact_prefix="$build/artifacts/" "${workers[@]}" "$@" \
+  -max_len=16384 -print_final_stats=1 -print_funcs=0 -artifact_prefix="$build/artifacts/" "${workers[@]}" "$@" \
   "$build/corpus" "$seeds"
