@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "scratch_folder.h"
 #include "shell/console/script_front_end.h"
 #include "shell/console/text_overlay.h"
+#include "shell/structure_cycle.h"
 #include "viewer/panel.h"
 #include "viewer_test_support.h"
 
@@ -43,8 +45,10 @@ struct Run {
   const viewer::ViewState& view() const { return state->viewer.view; }
 };
 
+// The deck is the file at `path`, or, when `bytes` are given, those bytes held in memory.
 std::unique_ptr<Run> run_deck(const std::string& path, const std::string& keys,
-                              Mirror mirror = Mirror::kNone) {
+                              Mirror mirror = Mirror::kNone,
+                              const std::optional<std::string>& bytes = std::nullopt) {
   auto r = std::make_unique<Run>();
   r->front = std::make_unique<console::ScriptFrontEnd>(viewer_test::script_of(keys),
                                                        console::DisplayOffer::kVga);
@@ -52,6 +56,7 @@ std::unique_ptr<Run> run_deck(const std::string& path, const std::string& keys,
   r->state = std::make_unique<ProgramState>();
   r->state->deck_name = path;
   r->state->mirror = mirror;
+  if (bytes) open_deck_bytes(*r->state, *bytes);
   std::ostringstream err;
   r->status = run_display(*r->state, r->console,
                           {mirror == Mirror::kX ? "velmira" : "tolvane", mirror}, err);
@@ -127,6 +132,23 @@ TEST_F(Program, MirroringProgramListsTheDecksValues) {
   EXPECT_EQ(mirrored->data_line().substr(12, 9), "   1.0000");
   EXPECT_EQ(mirrored->state->table.wires[1].x1, -1.0F);  // shown mirrored
   EXPECT_NE(mirrored->console.screen.pixels(), plain->console.screen.pixels());
+}
+
+TEST_F(Program, ADeckHeldInMemoryRunsAsItsFileDoes) {
+  const std::string keys = "RIGHT PGUP HOME HOME HOME + ESC";
+  const auto from_file = run_deck(deck(kThree), keys, Mirror::kX);
+  const auto from_bytes = run_deck("in-memory.nec", keys, Mirror::kX, std::string(kThree));
+  ASSERT_EQ(from_bytes->status, ExitStatus::kOk) << from_bytes->err;
+  EXPECT_EQ(from_bytes->console.screen.pixels(), from_file->console.screen.pixels());
+  EXPECT_EQ(from_bytes->state->table.wire_count, 2);  // the first structure again
+  EXPECT_FLOAT_EQ(from_bytes->view().scale, from_file->view().scale);
+
+  // A deck error is reported under the state's deck name, as for a file.
+  const auto refused = run_deck("in-memory.nec", "ESC", Mirror::kNone,
+                                std::string("CE\nGW 1 1 0 0 0 1 0 0 1E99\nGE\n"));
+  EXPECT_EQ(refused->status, ExitStatus::kDeckError);
+  EXPECT_EQ(refused->err,
+            "in-memory.nec, line 2, GW card: RAD value 1E99 is not a finite 32-bit float\n");
 }
 
 TEST_F(Program, LaterStructureWithoutGeometryEndsTheRun) {
