@@ -38,15 +38,6 @@ console::KeyScript home_keys(std::string_view deck) {
   return console::parse_key_script(script, error).value_or(console::KeyScript{});
 }
 
-std::unique_ptr<shell::ProgramState> state_for(std::uint8_t settings, std::string_view deck) {
-  auto state = std::make_unique<shell::ProgramState>();
-  state->deck_name = "fuzz.nec";
-  state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
-  state->mirror = (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone;
-  shell::open_deck_bytes(*state, std::string(deck));
-  return state;
-}
-
 // Whatever the deck, the table the run leaves holds at most its capacity, and every entry of it
 // finite values: a handler that refuses a card leaves the entries as they were.
 void check_table(const geometry::WireTable& table) {
@@ -64,15 +55,19 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   const std::string_view deck =
       size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)
                : std::string_view{};
-  const shell::ProgramInfo info{"fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX
-                                                                     : shell::Mirror::kNone};
-  std::ostringstream messages;
-  auto state = state_for(settings, deck);
-  console::ScriptFrontEnd front(
-      home_keys(deck),
-      (settings & kEgaBit) != 0 ? console::DisplayOffer::kEga : console::DisplayOffer::kVga);
+  const shell::ProgramInfo info{
+      "fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone};
+  auto state = std::make_unique<shell::ProgramState>();
+  state->deck_name = "fuzz.nec";
+  state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
+  state->mirror = info.mirror;
+  shell::open_deck_bytes(*state, std::string(deck));
+  console::ScriptFrontEnd front(home_keys(deck), (settings & kEgaBit) != 0
+                                                     ? console::DisplayOffer::kEga
+                                                     : console::DisplayOffer::kVga);
   console::Console console;
   console.front = &front;
+  std::ostringstream messages;
   shell::run_display(*state, console, info, messages);
   check_table(state->table);
 }
