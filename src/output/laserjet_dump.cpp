@@ -30,7 +30,8 @@ void laserjet_dump(console::PrinterDevice& device, const InkScreen& ink,
     // Raster graphics start again at the left margin before every row.
     device.send_text("\x1b*r0A\x1b*b");
     device.send_raw(transfer_count);
-    for (int x = rect.x1; x < rest_start; x += 8) device.send_raw(row_print_byte(ink, x, y, rect.x2));
+    for (int x = rect.x1; x < rest_start; x += 8)
+      device.send_raw(row_print_byte(ink, x, y, rect.x2));
     if (columns.rest > 0) device.send_raw(row_print_byte(ink, rest_start, y, rect.x2));
   }
   device.send_text("\x1b*rbC");

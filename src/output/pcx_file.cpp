@@ -36,10 +36,10 @@ void put_header(PictureFile& file, int frame_bottom, const shell::PaletteTable& 
   file.put_u16(640);
   file.put_u16(480);
   put_colour_map(file, palette_table);
-  file.put(19);  // reserved
-  file.put(1);   // planes
+  file.put(19);                                          // reserved
+  file.put(1);                                           // planes
   file.put_u16(static_cast<std::uint16_t>(kAreaWidth));  // bytes per line, odd, no pad
-  file.put_u16(1);                                        // palette information
+  file.put_u16(1);                                       // palette information
   file.put_zeros(58);
 }
 

@@ -54,9 +54,9 @@ void set_up_view(ProgramState& state, console::Console& console) {
   viewer::set_world_window(screen, v.view);
   if (!v.side_panel_written) {
     v.printer_setting = output::printer_setting_of(std::getenv("PRINTER"));
-    viewer::write_side_panel(screen, v.view, state.display.values,
-                             {output::printer_configured(v.printer_setting),
-                              state.next_structure_flag});
+    viewer::write_side_panel(
+        screen, v.view, state.display.values,
+        {output::printer_configured(v.printer_setting), state.next_structure_flag});
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
@@ -107,7 +107,10 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   }
   state.display = *display;
   state.table.extent = 0.0F;
-  if (!state.deck_file.is_open() && !open_deck(state)) return fail_on_deck(state, console, info, "open deck", err);
+  // A deck already open (bytes handed over in memory) is read as it is.
+  if (!state.deck_file.is_open() && !open_deck(state)) {
+    return fail_on_deck(state, console, info, "open deck", err);
+  }
   state.next_structure_flag = false;
   for (;;) {
     if (const auto error = read_next_structure(state)) {

@@ -1,5 +1,3 @@
-#include "shell/console/printer_device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "deck_test_support.h"
 #include "scratch_folder.h"
+#include "shell/console/printer_device.h"
 
 namespace console {
 namespace {
@@ -31,7 +30,11 @@ TEST(PrinterDevice, BothPathsReachOneStreamInOrderAndJobsAreAppended) {
     device.send_text("\f");
     EXPECT_TRUE(device.close()) << device.reason();
   }
-  const std::string job = std::string("\x1b*b" "12W" "\r\n") + std::string("\0\r", 2) + "\r\n\f";
+  const std::string job = std::string(
+                              "\x1b*b"
+                              "12W"
+                              "\r\n") +
+                          std::string("\0\r", 2) + "\r\n\f";
   EXPECT_EQ(read_whole_file(path), "before" + job + job);
 }
 

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -98,9 +98,9 @@ TEST_F(PictureFiles, PcxHeaderAndPaletteTrailer) {
     unsigned bytes;
     unsigned value;
   };
-  const Field fields[] = {{0, 1, 10},  {1, 1, 5},    {2, 1, 1},    {3, 1, 8},  {4, 2, 0},
-                          {6, 2, 0},   {8, 2, 520},  {10, 2, 430}, {12, 2, 640}, {14, 2, 480},
-                          {64, 1, 19}, {65, 1, 1},   {66, 2, 521}, {68, 2, 1}};
+  const Field fields[] = {{0, 1, 10},  {1, 1, 5},   {2, 1, 1},    {3, 1, 8},    {4, 2, 0},
+                          {6, 2, 0},   {8, 2, 520}, {10, 2, 430}, {12, 2, 640}, {14, 2, 480},
+                          {64, 1, 19}, {65, 1, 1},  {66, 2, 521}, {68, 2, 1}};
   for (const Field& f : fields) {
     EXPECT_EQ(f.bytes == 1 ? pcx.at(f.offset) : u16(pcx, f.offset), f.value) << f.offset;
   }
@@ -206,10 +206,20 @@ TEST_F(PictureFiles, BmpLayout) {
     unsigned bytes;
     unsigned value;
   };
-  const Field fields[] = {{2, 4, 1078 + 524 * 431}, {6, 4, 0},  {10, 4, 1078}, {14, 4, 40},
-                          {18, 4, 521},             {22, 4, 431}, {26, 2, 1},  {28, 2, 8},
-                          {30, 4, 0},               {34, 4, 524 * 431},        {38, 4, 0},
-                          {42, 4, 0},               {46, 4, 0},  {50, 4, 0}};
+  const Field fields[] = {{2, 4, 1078 + 524 * 431},
+                          {6, 4, 0},
+                          {10, 4, 1078},
+                          {14, 4, 40},
+                          {18, 4, 521},
+                          {22, 4, 431},
+                          {26, 2, 1},
+                          {28, 2, 8},
+                          {30, 4, 0},
+                          {34, 4, 524 * 431},
+                          {38, 4, 0},
+                          {42, 4, 0},
+                          {46, 4, 0},
+                          {50, 4, 0}};
   for (const Field& f : fields) {
     EXPECT_EQ(f.bytes == 2 ? u16(bmp, f.offset) : u32(bmp, f.offset), f.value) << f.offset;
   }
@@ -240,9 +250,11 @@ TEST_F(PictureFiles, BmpLayout) {
 }
 
 TEST(BmpFileName, HoldsThePictureNumberInFiveDigits) {
-  const std::pair<std::int16_t, const char*> cases[] = {
-      {0, "NEC00000.BMP"}, {7, "NEC00007.BMP"}, {42, "NEC00042.BMP"},
-      {999, "NEC00999.BMP"}, {32767, "NEC32767.BMP"}};
+  const std::pair<std::int16_t, const char*> cases[] = {{0, "NEC00000.BMP"},
+                                                        {7, "NEC00007.BMP"},
+                                                        {42, "NEC00042.BMP"},
+                                                        {999, "NEC00999.BMP"},
+                                                        {32767, "NEC32767.BMP"}};
   for (const auto& [number, name] : cases) EXPECT_EQ(bmp_file_name(number), name);
 }
 

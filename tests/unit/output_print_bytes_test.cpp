@@ -1,8 +1,8 @@
-#include "output/print_bytes.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "output/print_bytes.h"
 
 namespace output {
 namespace {

@@ -1,5 +1,3 @@
-#include "output/print_picture.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "deck_test_support.h"
+#include "output/print_picture.h"
 #include "output/printer_setting.h"
 #include "printer_test_support.h"
 #include "scratch_folder.h"
@@ -22,11 +21,11 @@ TEST(PrintPicture, ResolutionFromDpi) {
     std::int16_t resolution;
   };
   const Case cases[] = {
-      {nullptr, 75},  {"", 75},         {"   ", 75},       {"0", 75},       {"abc", 75},
-      {"300", 300},   {"  300", 300},   {"150dpi", 150},   {"150.5", 150},  {"151.5", 152},
-      {"0.4", 75},    {"-0.5", 75},     {"-150", -150},    {"3E2", 300},    {"32767", 32767},
-      {"32767.5", 75}, {"32768", 75},   {"-32768", -32768}, {"-32769", 75}, {"1E99", 75},
-      {"1E999", 75},  {"x300", 75},
+      {nullptr, 75},   {"", 75},       {"   ", 75},        {"0", 75},      {"abc", 75},
+      {"300", 300},    {"  300", 300}, {"150dpi", 150},    {"150.5", 150}, {"151.5", 152},
+      {"0.4", 75},     {"-0.5", 75},   {"-150", -150},     {"3E2", 300},   {"32767", 32767},
+      {"32767.5", 75}, {"32768", 75},  {"-32768", -32768}, {"-32769", 75}, {"1E99", 75},
+      {"1E999", 75},   {"x300", 75},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(print_resolution(c.dpi), c.resolution) << (c.dpi == nullptr ? "unset" : c.dpi);
@@ -38,9 +37,9 @@ TEST(PrintPicture, FlavourFromType) {
     const char* type;  // nullptr: unset
     char flavour;
   };
-  const Case cases[] = {{nullptr, 'S'},  {"", 'S'},      {"IBM", 'I'},     {"  ibm  ", 'I'},
-                        {"I", 'I'},      {" i", 'I'},    {"IBMX", 'S'},    {"IBM PRO", 'S'},
-                        {"S", 'S'},      {"epson", 'S'}, {"I B M", 'S'},   {"\tIBM", 'S'}};
+  const Case cases[] = {{nullptr, 'S'}, {"", 'S'},      {"IBM", 'I'},   {"  ibm  ", 'I'},
+                        {"I", 'I'},     {" i", 'I'},    {"IBMX", 'S'},  {"IBM PRO", 'S'},
+                        {"S", 'S'},     {"epson", 'S'}, {"I B M", 'S'}, {"\tIBM", 'S'}};
   for (const Case& c : cases) {
     EXPECT_EQ(printer_flavour(c.type), c.flavour) << (c.type == nullptr ? "unset" : c.type);
   }
@@ -74,10 +73,27 @@ TEST_F(PrintPictureJobs, SettingChoosesThePrinterAndDpiAndTypeAreReadAtEachPrint
       {"hp laserjet 4", nullptr, nullptr, "\x1b&l0O\x1b*t75R\x1b*r0A"},
       {"LASERJET", "300", "IBM", "\x1b&l0O\x1b*t300R\x1b*r0A"},
       {"LASERJET", "151.5", nullptr, "\x1b&l0O\x1b*t152R\x1b*r0A"},
-      {"EPSONLQ 8PIN", "300", "IBM", "\x1b" "3" "\x18\x1b*\x27"},
-      {"8PIN", nullptr, " ibm ", "\x1b" "A" "\x08\x1b" "2" "\x1b" "L"},
-      {"8PIN", nullptr, "IBMX", "\x1b" "A" "\x08\x1b" "L"},
-      {"8pin", "300", nullptr, "\x1b" "A" "\x08\x1b" "L"},
+      {"EPSONLQ 8PIN", "300", "IBM",
+       "\x1b"
+       "3"
+       "\x18\x1b*\x27"},
+      {"8PIN", nullptr, " ibm ",
+       "\x1b"
+       "A"
+       "\x08\x1b"
+       "2"
+       "\x1b"
+       "L"},
+      {"8PIN", nullptr, "IBMX",
+       "\x1b"
+       "A"
+       "\x08\x1b"
+       "L"},
+      {"8pin", "300", nullptr,
+       "\x1b"
+       "A"
+       "\x08\x1b"
+       "L"},
       {"EPSON", "300", "IBM", nullptr},
       {"", nullptr, nullptr, nullptr},
   };

@@ -1,6 +1,6 @@
-#include "output/printer_setting.h"
-
 #include <gtest/gtest.h>
+
+#include "output/printer_setting.h"
 
 namespace output {
 namespace {

@@ -38,11 +38,39 @@ struct Job {
 };
 
 const Job kPcl75{Kind::kPcl, 0, "\x1b&l0O\x1b*t75R", "\x1b*rbC\f"};
-const Job k24Pin{Kind::kTwentyFourPin, 0, "\x1b" "3" "\x18", "\x1b" "2" "\f"};
-const Job k8PinS{Kind::kEightPin, 'S', "\x1b" "A" "\x08", "\x1b" "2" "\f"};
-const Job k8PinI{Kind::kEightPin, 'I', "\x1b" "A" "\x08" "\x1b" "2",
-                 "\x1b" "A" "\x0c" "\x1b" "2" "\f"};
-const Job k8PinOther{Kind::kEightPin, 'X', "\x1b" "A" "\x08", "\x1b" "2" "\f"};
+const Job k24Pin{Kind::kTwentyFourPin, 0,
+                 "\x1b"
+                 "3"
+                 "\x18",
+                 "\x1b"
+                 "2"
+                 "\f"};
+const Job k8PinS{Kind::kEightPin, 'S',
+                 "\x1b"
+                 "A"
+                 "\x08",
+                 "\x1b"
+                 "2"
+                 "\f"};
+const Job k8PinI{Kind::kEightPin, 'I',
+                 "\x1b"
+                 "A"
+                 "\x08"
+                 "\x1b"
+                 "2",
+                 "\x1b"
+                 "A"
+                 "\x0c"
+                 "\x1b"
+                 "2"
+                 "\f"};
+const Job k8PinOther{Kind::kEightPin, 'X',
+                     "\x1b"
+                     "A"
+                     "\x08",
+                     "\x1b"
+                     "2"
+                     "\f"};
 
 class PrinterStreams : public ::testing::Test {
  protected:
@@ -73,7 +101,10 @@ class PrinterStreams : public ::testing::Test {
       case Kind::kEightPin:
         break;
     }
-    return printer_test::decode_bands(bytes, job.opening, "\x1b" "L", 8, job.closing);
+    return printer_test::decode_bands(bytes, job.opening,
+                                      "\x1b"
+                                      "L",
+                                      8, job.closing);
   }
 
   ScratchFolder scratch_;
@@ -92,16 +123,25 @@ TEST_F(PrinterStreams, JobsHaveTheirLengthAndPrintTheInkOfTheScreen) {
       {"PCL mode 9", kPcl75, ScreenMode::kEga, {}, 11 + 281 * 77 + 6},
       {"24-pin mode 12", k24Pin, ScreenMode::kVga, {}, 3 + 18 * kBandLine24 + 3},
       {"24-pin mode 9", k24Pin, ScreenMode::kEga, {}, 3 + 12 * kBandLine24 + 3},
-      {"24-pin, 48 rows: no partial band", k24Pin, ScreenMode::kVga, {10, 10, 530, 57},
+      {"24-pin, 48 rows: no partial band",
+       k24Pin,
+       ScreenMode::kVga,
+       {10, 10, 530, 57},
        3 + 2 * kBandLine24 + 3},
       {"8-pin S mode 12", k8PinS, ScreenMode::kVga, {}, 3 + 54 * kBandLine8 + 3},
       {"8-pin I mode 12", k8PinI, ScreenMode::kVga, {}, 3 + 54 * kBandLine8 + 3 + 5},
       {"8-pin S mode 9", k8PinS, ScreenMode::kEga, {}, 3 + 36 * kBandLine8 + 3},
       {"8-pin I mode 9", k8PinI, ScreenMode::kEga, {}, 3 + 36 * kBandLine8 + 3 + 5},
       {"8-pin, other flavour as S", k8PinOther, ScreenMode::kVga, {}, 3 + 54 * kBandLine8 + 3},
-      {"8-pin, 16 rows: no partial band", k8PinS, ScreenMode::kVga, {10, 10, 530, 25},
+      {"8-pin, 16 rows: no partial band",
+       k8PinS,
+       ScreenMode::kVga,
+       {10, 10, 530, 25},
        3 + 2 * kBandLine8 + 3},
-      {"PCL, 16 columns: no partial byte", kPcl75, ScreenMode::kEga, {100, 20, 115, 22},
+      {"PCL, 16 columns: no partial byte",
+       kPcl75,
+       ScreenMode::kEga,
+       {100, 20, 115, 22},
        11 + 3 * (8 + 2 + 2) + 6},
   };
   unsigned seed = 1;
@@ -138,9 +178,19 @@ TEST_F(PrinterStreams, PclRowsCarryTheirDataOnly) {
   const std::string bytes = run(kPcl75, screen, rect);
   ASSERT_EQ(bytes.size(), 11U + 431U * 77U + 6U);
   const auto row = [&](int r) { return bytes.substr(11 + static_cast<std::size_t>(r) * 77, 77); };
-  EXPECT_EQ(row(0), "\x1b*r0A\x1b*b" "66W" + std::string(65, '\0') + "\x80");
-  EXPECT_EQ(row(1), "\x1b*r0A\x1b*b" "66W" "\r" + std::string(65, '\0'));
-  EXPECT_EQ(row(2), "\x1b*r0A\x1b*b" "66W" + std::string(66, '\0'));
+  EXPECT_EQ(row(0),
+            "\x1b*r0A\x1b*b"
+            "66W" +
+                std::string(65, '\0') + "\x80");
+  EXPECT_EQ(row(1),
+            "\x1b*r0A\x1b*b"
+            "66W"
+            "\r" +
+                std::string(65, '\0'));
+  EXPECT_EQ(row(2),
+            "\x1b*r0A\x1b*b"
+            "66W" +
+                std::string(66, '\0'));
 }
 
 TEST_F(PrinterStreams, PclSendsTheResolutionAsItsDigits) {
@@ -148,14 +198,16 @@ TEST_F(PrinterStreams, PclSendsTheResolutionAsItsDigits) {
     std::int16_t resolution;
     const char* command;
   };
-  const Case cases[] = {{75, "\x1b*t75R"}, {300, "\x1b*t300R"}, {-150, "\x1b*t-150R"},
-                        {32767, "\x1b*t32767R"}};
+  const Case cases[] = {
+      {75, "\x1b*t75R"}, {300, "\x1b*t300R"}, {-150, "\x1b*t-150R"}, {32767, "\x1b*t32767R"}};
   console::Screen screen;
   screen.set_mode(ScreenMode::kEga);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
     const std::string bytes = run(kPcl75, screen, {10, 10, 17, 10}, c.resolution);
-    EXPECT_EQ(bytes, std::string("\x1b&l0O") + c.command + "\x1b*r0A\x1b*b" "1W" +
+    EXPECT_EQ(bytes, std::string("\x1b&l0O") + c.command +
+                         "\x1b*r0A\x1b*b"
+                         "1W" +
                          std::string(1, '\0') + "\x1b*rbC\f");
     EXPECT_EQ(printer_test::decode_pcl(bytes).resolution, c.resolution);
   }
@@ -185,8 +237,7 @@ TEST_F(PrinterStreams, PartialBandsLeaveTheRowsBelowTheRectangleClear) {
     const std::size_t width = c.last_column.size();
     const std::size_t last_band = bytes.size() - closing.size() - 2 - kColumns * width;
     for (int x = 0; x < kColumns; ++x) {
-      ASSERT_EQ(bytes.substr(last_band + static_cast<std::size_t>(x) * width, width),
-                c.last_column)
+      ASSERT_EQ(bytes.substr(last_band + static_cast<std::size_t>(x) * width, width), c.last_column)
           << "column " << x;
     }
     // The last column of the band before it is full, and a line end parts them.

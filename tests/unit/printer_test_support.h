@@ -252,8 +252,7 @@ inline Decoded decode_bands(std::string_view job, std::string_view opening,
   for (std::size_t b = 0; b < bands.size(); ++b) {
     for (int x = 0; x < columns; ++x) {
       for (int row = 0; row < pins; ++row) {
-        const std::uint8_t byte =
-            bands[b][static_cast<std::size_t>(x * per_column + row / 8)];
+        const std::uint8_t byte = bands[b][static_cast<std::size_t>(x * per_column + row / 8)];
         if ((byte & (0x80U >> (row % 8))) != 0) {
           d.bitmap.set(x, static_cast<int>(b) * pins + row);
         }
