@@ -73,27 +73,10 @@ TEST_F(PrintPictureJobs, SettingChoosesThePrinterAndDpiAndTypeAreReadAtEachPrint
       {"hp laserjet 4", nullptr, nullptr, "\x1b&l0O\x1b*t75R\x1b*r0A"},
       {"LASERJET", "300", "IBM", "\x1b&l0O\x1b*t300R\x1b*r0A"},
       {"LASERJET", "151.5", nullptr, "\x1b&l0O\x1b*t152R\x1b*r0A"},
-      {"EPSONLQ 8PIN", "300", "IBM",
-       "\x1b"
-       "3"
-       "\x18\x1b*\x27"},
-      {"8PIN", nullptr, " ibm ",
-       "\x1b"
-       "A"
-       "\x08\x1b"
-       "2"
-       "\x1b"
-       "L"},
-      {"8PIN", nullptr, "IBMX",
-       "\x1b"
-       "A"
-       "\x08\x1b"
-       "L"},
-      {"8pin", "300", nullptr,
-       "\x1b"
-       "A"
-       "\x08\x1b"
-       "L"},
+      {"EPSONLQ 8PIN", "300", "IBM", "\0333\030\033*\047"},
+      {"8PIN", nullptr, " ibm ", "\033A\010\0332\033L"},
+      {"8PIN", nullptr, "IBMX", "\033A\010\033L"},
+      {"8pin", "300", nullptr, "\033A\010\033L"},
       {"EPSON", "300", "IBM", nullptr},
       {"", nullptr, nullptr, nullptr},
   };

@@ -38,39 +38,11 @@ struct Job {
 };
 
 const Job kPcl75{Kind::kPcl, 0, "\x1b&l0O\x1b*t75R", "\x1b*rbC\f"};
-const Job k24Pin{Kind::kTwentyFourPin, 0,
-                 "\x1b"
-                 "3"
-                 "\x18",
-                 "\x1b"
-                 "2"
-                 "\f"};
-const Job k8PinS{Kind::kEightPin, 'S',
-                 "\x1b"
-                 "A"
-                 "\x08",
-                 "\x1b"
-                 "2"
-                 "\f"};
-const Job k8PinI{Kind::kEightPin, 'I',
-                 "\x1b"
-                 "A"
-                 "\x08"
-                 "\x1b"
-                 "2",
-                 "\x1b"
-                 "A"
-                 "\x0c"
-                 "\x1b"
-                 "2"
-                 "\f"};
-const Job k8PinOther{Kind::kEightPin, 'X',
-                     "\x1b"
-                     "A"
-                     "\x08",
-                     "\x1b"
-                     "2"
-                     "\f"};
+// ESC is written \033, a byte value after a command in octal too.
+const Job k24Pin{Kind::kTwentyFourPin, 0, "\0333\030", "\0332\f"};
+const Job k8PinS{Kind::kEightPin, 'S', "\033A\010", "\0332\f"};
+const Job k8PinI{Kind::kEightPin, 'I', "\033A\010\0332", "\033A\014\0332\f"};
+const Job k8PinOther{Kind::kEightPin, 'X', "\033A\010", "\0332\f"};
 
 class PrinterStreams : public ::testing::Test {
  protected:
@@ -97,14 +69,11 @@ class PrinterStreams : public ::testing::Test {
       case Kind::kPcl:
         return printer_test::decode_pcl(bytes);
       case Kind::kTwentyFourPin:
-        return printer_test::decode_bands(bytes, job.opening, "\x1b*\x27", 24, job.closing);
+        return printer_test::decode_bands(bytes, job.opening, "\033*\047", 24, job.closing);
       case Kind::kEightPin:
         break;
     }
-    return printer_test::decode_bands(bytes, job.opening,
-                                      "\x1b"
-                                      "L",
-                                      8, job.closing);
+    return printer_test::decode_bands(bytes, job.opening, "\033L", 8, job.closing);
   }
 
   ScratchFolder scratch_;
