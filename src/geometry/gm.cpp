@@ -28,6 +28,18 @@ bool is_selected(const GmSelection& selection, const Wire& wire) {
   return wire.tag >= selection.first_tag && wire.tag <= selection.last_tag;
 }
 
+struct WireRange {
+  int first;
+  int last;
+};
+
+// Only entries in the wire range can be selected; it is held within 1..N + 1 (an empty range
+// stays empty) before it is narrowed to int.
+WireRange wire_range(const GmSelection& selection, int n) {
+  return {static_cast<int>(std::min<std::int64_t>(selection.first_wire, n + 1)),
+          static_cast<int>(std::clamp<std::int64_t>(selection.last_wire, 0, n))};
+}
+
 // The angles and shifts of one copy number: ROX, ROY, ROZ, XS, YS, ZS.
 using CopyTransform = std::array<float, 6>;
 
@@ -102,6 +114,15 @@ GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& tabl
   return selection;
 }
 
+std::int64_t selected_count(const GmSelection& selection, const WireTable& table) {
+  const auto [first, last] = wire_range(selection, table.wire_count);
+  std::int64_t count = 0;
+  for (int i = first; i <= last; ++i) {
+    count += is_selected(selection, table.wires[static_cast<std::size_t>(i)]) ? 1 : 0;
+  }
+  return count;
+}
+
 CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
   CardOutcome outcome;
   std::int16_t itgi = 0;
@@ -119,10 +140,7 @@ CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
   const int n = table.wire_count;
   const GmSelection selection =
       gm_selection(std::span(reals).subspan(kF7, real_count - kF7), table);
-  // Only entries in the wire range can be selected; it is held within 1..N + 1 (an empty range
-  // stays empty) before it is narrowed to int.
-  const auto first = static_cast<int>(std::min<std::int64_t>(selection.first_wire, n + 1));
-  const auto last = static_cast<int>(std::clamp<std::int64_t>(selection.last_wire, 0, n));
+  const auto [first, last] = wire_range(selection, n);
   const auto source = [&table](int i) -> const Wire& {
     return table.wires[static_cast<std::size_t>(i)];
   };
@@ -145,8 +163,7 @@ CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
     return outcome;
   }
 
-  std::int64_t per_copy = 0;
-  for (int i = first; i <= last; ++i) per_copy += is_selected(selection, source(i)) ? 1 : 0;
+  const std::int64_t per_copy = selected_count(selection, table);
   if (per_copy == 0) return outcome;
   if (!has_room(table, per_copy * nrpt, outcome.error)) return outcome;
 

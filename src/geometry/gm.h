@@ -37,6 +37,9 @@ struct GmSelection {
 // 110-character card): F8 and F10 give the index range and F9 the last tag instead.
 GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& table);
 
+// How many of the table's entries the selection takes: the copies each repeat makes.
+std::int64_t selected_count(const GmSelection& selection, const WireTable& table);
+
 CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context);
 
 }  // namespace geometry

@@ -10,6 +10,7 @@
 #include "deck/number_reading.h"
 #include "deck/number_text.h"
 #include "geometry/card_fields.h"
+#include "geometry/gm.h"
 
 namespace geometry {
 
@@ -39,14 +40,13 @@ CardOutcome handle_gr(std::string_view fixed_card, BuildContext& context) {
     outcome.error = "NR is 0: the angle between the copies, 360 / NR, has no value";
     return outcome;
   }
-  // The copies are of every entry with a tag of 1 or more. A card whose copies cannot fit is
-  // refused here, as the GM card would refuse them: an NR - 1 of five digits or more runs into
-  // the tag increment of the synthesised card, whose normaliser would stop at that first.
+  // The card written below selects as F7 "1." does. A card whose copies cannot fit is refused
+  // here, as the GM card would refuse them: an NR - 1 of five digits or more runs into the tag
+  // increment of the written card, whose normaliser would stop at that first.
   const std::int64_t copies_each = std::int64_t{nr} - 1;
-  std::int64_t selected = 0;
-  for (int i = 1; i <= context.table.wire_count; ++i) {
-    selected += context.table.wires[static_cast<std::size_t>(i)].tag >= 1 ? 1 : 0;
-  }
+  constexpr std::array kWrittenF7{1.0F};
+  const std::int64_t selected =
+      selected_count(gm_selection(kWrittenF7, context.table), context.table);
   if (copies_each > 0 && !has_room(context.table, selected * copies_each, outcome.error)) {
     return outcome;
   }
