@@ -17,10 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/text_file.h"
 #include "deck/deck_reader.h"
 #include "geometry/build_context.h"
 #include "geometry/wire_table.h"
-#include "shell/console/text_file.h"
 
 namespace {
 std::atomic<std::size_t> allocations{0};

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "shell/console/graphics.h"
+#include "console/graphics.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <string>
 
+#include "console/palette.h"
+#include "console/screen.h"
 #include "output/bmp_file.h"
 #include "output/pcx_file.h"
-#include "shell/console/palette.h"
-#include "shell/console/screen.h"
-#include "shell/display_mode.h"
+#include "viewer/screen_layout.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::filesystem::path bench_folder() {
 
 void BM_SavePcx(benchmark::State& state) {
   const console::Screen screen = busy_screen();
-  const shell::PaletteTable table = shell::palette_table_of(console::read_palette());
+  const viewer::PaletteTable table = viewer::palette_table_of(console::read_palette());
   const auto folder = bench_folder();
   const std::string path = (folder / "RAVIRO.PCX").string();
   for (auto _ : state) {

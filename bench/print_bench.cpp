@@ -6,8 +6,8 @@
 
 #include <random>
 
+#include "console/screen.h"
 #include "output/print_picture.h"
-#include "shell/console/screen.h"
 
 namespace {
 

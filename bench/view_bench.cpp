@@ -6,8 +6,8 @@
 #include <cmath>
 #include <random>
 
+#include "console/screen.h"
 #include "geometry/wire_table.h"
-#include "shell/console/screen.h"
 #include "viewer/picture.h"
 #include "viewer/view_state.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/key_script.h"
+#include "console/script_front_end.h"
 #include "geometry/wire_table.h"
-#include "shell/console/console.h"
-#include "shell/console/key_script.h"
-#include "shell/console/script_front_end.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/structure_cycle.h"

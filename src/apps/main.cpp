@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/window_front_end.h"
+#include "console/window_front_end.h"
 #include "shell/program.h"
 
 int main(int argc, char** argv) {

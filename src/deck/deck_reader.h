@@ -7,11 +7,11 @@
 #include <span>
 #include <string>
 
+#include "console/text_file.h"
 #include "deck/card_table.h"
 #include "deck/deck_error.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
-#include "shell/console/text_file.h"
 
 namespace deck {
 

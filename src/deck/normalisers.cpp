@@ -4,9 +4,9 @@
 #include <charconv>
 #include <span>
 
-#include "deck/field_splitter.h"
-#include "deck/number_reading.h"
-#include "deck/number_text.h"
+#include "fieldtext/field_splitter.h"
+#include "fieldtext/number_reading.h"
+#include "fieldtext/number_text.h"
 
 namespace deck {
 
@@ -79,16 +79,16 @@ std::string over_length_message(std::string_view card_name, const FieldLayout& f
 
 // The shortest text of a field's value when the field is a number and nothing after it, and the
 // value is one its handler stores (a finite float, an integer within 16 bits); else the field.
-std::string_view shortened(std::string_view field, FieldKind kind, FieldText& text) {
-  if (kind == FieldKind::kText || number_length(field) != field.size()) return field;
+std::string_view shortened(std::string_view field, FieldKind kind, fieldtext::FieldText& text) {
+  if (kind == FieldKind::kText || fieldtext::number_length(field) != field.size()) return field;
   if (kind == FieldKind::kInteger) {
-    const auto value = read_integer_value(field);
+    const auto value = fieldtext::read_integer_value(field);
     if (!value) return field;
-    text = shortest_integer_text(*value);
+    text = fieldtext::shortest_integer_text(*value);
   } else {
-    const auto value = read_real_value(field);
+    const auto value = fieldtext::read_real_value(field);
     if (!value) return field;
-    text = shortest_real_text(*value);
+    text = fieldtext::shortest_real_text(*value);
   }
   return text.view();
 }
@@ -103,9 +103,9 @@ std::string append_fields(std::string_view& rest, std::span<const FieldLayout> f
   for (const FieldLayout& field : fields) total += field.width;
   std::size_t end = fixed_card.size();
   fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
-  FieldText shorter;
+  fieldtext::FieldText shorter;
   for (const FieldLayout& field : fields) {
-    const SplitField split = split_field(rest, kDelimiter);
+    const fieldtext::SplitField split = fieldtext::split_field(rest, kDelimiter);
     std::string_view text = split.field;
     if (text.size() > field.width && wide_fields == WideFields::kShorten) {
       text = shortened(text, field.kind, shorter);

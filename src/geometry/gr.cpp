@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "deck/number_reading.h"
-#include "deck/number_text.h"
+#include "fieldtext/number_reading.h"
+#include "fieldtext/number_text.h"
 #include "geometry/card_fields.h"
 #include "geometry/gm.h"
 
@@ -56,7 +56,7 @@ CardOutcome handle_gr(std::string_view fixed_card, BuildContext& context) {
       std::to_chars(copies.data(), copies.data() + copies.size(), copies_each).ptr;
 
   // The tag increment goes along as its three columns stand, blanks included.
-  const std::string_view increment = deck::fixed_field(fixed_card, kI1Column, kI1Width);
+  const std::string_view increment = fieldtext::fixed_field(fixed_card, kI1Column, kI1Width);
   std::string& card = outcome.redispatch;
   card = "GM";
   card.append(increment).append(kI1Width - increment.size(), ' ');
@@ -65,7 +65,7 @@ CardOutcome handle_gr(std::string_view fixed_card, BuildContext& context) {
       kI2Width);
   card.append("        0.        0.");
   // The angle with at most seven significant digits, in plain decimal notation.
-  append_right_aligned(card, deck::plain_decimal_text(rotation_angle(nr), kSignificantDigits),
+  append_right_aligned(card, fieldtext::plain_decimal_text(rotation_angle(nr), kSignificantDigits),
                        kRealWidth);
   card.append("        0.        0.        0.        1.");
   return outcome;

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "deck/digit_mask.h"
-#include "deck/number_reading.h"
+#include "fieldtext/digit_mask.h"
+#include "fieldtext/number_reading.h"
 #include "geometry/card_fields.h"
 
 namespace geometry {
@@ -34,7 +34,7 @@ CardOutcome handle_gx(std::string_view fixed_card, BuildContext& context) {
   std::int16_t increment = 0;
   if (!read_i1(fixed_card, "I1", increment, outcome.error)) return outcome;
   const std::int32_t mask =
-      deck::digit_mask(trimmed(deck::fixed_field(fixed_card, kI2Column, kI2Width)));
+      fieldtext::digit_mask(trimmed(fieldtext::fixed_field(fixed_card, kI2Column, kI2Width)));
 
   WireTable& table = context.table;
   std::int64_t factor = 1;

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "console/palette.h"
 #include "output/picture_area.h"
 #include "output/picture_file.h"
-#include "shell/console/palette.h"
 
 namespace output {
 
@@ -50,7 +50,7 @@ std::string bmp_file_name(std::int16_t picture_number) {
   return name;
 }
 
-std::optional<OutputFailure> bmp_save(const console::Screen& screen, int frame_bottom,
+std::optional<console::PlatformFailure> bmp_save(const console::Screen& screen, int frame_bottom,
                                       const std::string& path) {
   PictureFile file(path);
   const int height = area_height(frame_bottom);

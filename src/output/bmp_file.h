@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "output/output_failure.h"
-#include "shell/console/screen.h"
+#include "console/platform_failure.h"
+#include "console/screen.h"
 
 namespace output {
 
@@ -18,7 +18,7 @@ std::string bmp_file_name(std::int16_t picture_number);
 
 // Saves the picture area as `path` (the picture number's name, from the view loop), replacing any
 // file of that name whole. Nothing when saved, else what failed.
-std::optional<OutputFailure> bmp_save(const console::Screen& screen, int frame_bottom,
+std::optional<console::PlatformFailure> bmp_save(const console::Screen& screen, int frame_bottom,
                                       const std::string& path);
 
 }  // namespace output

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "console/printer_device.h"
+#include "console/screen.h"
 #include "output/print_bytes.h"
-#include "shell/console/printer_device.h"
-#include "shell/console/screen.h"
 
 namespace output {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "console/palette.h"
 #include "output/picture_area.h"
 #include "output/picture_file.h"
-#include "shell/console/palette.h"
 
 namespace output {
 
@@ -18,13 +18,13 @@ std::uint8_t scaled(std::int16_t level) {
 }
 
 // The 16 colours as red, green, blue bytes: the header's colour map and the trailer's first 48.
-void put_colour_map(PictureFile& file, const shell::PaletteTable& palette_table) {
+void put_colour_map(PictureFile& file, const viewer::PaletteTable& palette_table) {
   for (const auto& colour : palette_table) {
     for (const std::int16_t level : colour) file.put(scaled(level));
   }
 }
 
-void put_header(PictureFile& file, int frame_bottom, const shell::PaletteTable& palette_table) {
+void put_header(PictureFile& file, int frame_bottom, const viewer::PaletteTable& palette_table) {
   file.put(10);  // manufacturer
   file.put(5);   // version
   file.put(1);   // run-length encoding
@@ -77,8 +77,8 @@ void put_pixels(PictureFile& file, const console::Screen& screen, int frame_bott
 
 }  // namespace
 
-std::optional<OutputFailure> pcx_save(const console::Screen& screen, int frame_bottom,
-                                      const shell::PaletteTable& palette_table,
+std::optional<console::PlatformFailure> pcx_save(const console::Screen& screen, int frame_bottom,
+                                      const viewer::PaletteTable& palette_table,
                                       const std::string& path) {
   PictureFile file(path);
   put_header(file, frame_bottom, palette_table);

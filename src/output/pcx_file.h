@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "output/output_failure.h"
-#include "shell/console/screen.h"
-#include "shell/display_mode.h"
+#include "console/platform_failure.h"
+#include "console/screen.h"
+#include "viewer/screen_layout.h"
 
 namespace output {
 
@@ -18,8 +18,8 @@ inline constexpr const char* kPcxFileName = "RAVIRO.PCX";
 // Saves the picture area as `path` (kPcxFileName from the view loop), replacing any earlier
 // file. The colour maps hold the palette table's levels scaled to bytes. Nothing when saved, else
 // what failed.
-std::optional<OutputFailure> pcx_save(const console::Screen& screen, int frame_bottom,
-                                      const shell::PaletteTable& palette_table,
+std::optional<console::PlatformFailure> pcx_save(const console::Screen& screen, int frame_bottom,
+                                      const viewer::PaletteTable& palette_table,
                                       const std::string& path);
 
 }  // namespace output

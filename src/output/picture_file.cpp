@@ -78,7 +78,7 @@ void PictureFile::remove_temporary() {
   if (!temporary_name_.empty()) ::unlink(temporary_name_.c_str());
 }
 
-std::optional<OutputFailure> PictureFile::finish() {
+std::optional<console::PlatformFailure> PictureFile::finish() {
   if (error_number_ == 0) drain();
   if (descriptor_ >= 0) {
     if (::close(descriptor_) != 0) fail(errno);
@@ -90,7 +90,7 @@ std::optional<OutputFailure> PictureFile::finish() {
   finished_ = true;
   if (error_number_ == 0) return std::nullopt;
   remove_temporary();
-  return OutputFailure{kSavePicture, final_name_, std::strerror(error_number_)};
+  return console::PlatformFailure{kSavePicture, final_name_, std::strerror(error_number_)};
 }
 
 }  // namespace output

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "output/output_failure.h"
+#include "console/platform_failure.h"
 
 namespace output {
 
@@ -34,7 +34,7 @@ class PictureFile {
 
   // Writes what is buffered, closes the file and gives it the final name. Nothing when all went
   // well, else what failed: the final name and the system's reason.
-  std::optional<OutputFailure> finish();
+  std::optional<console::PlatformFailure> finish();
 
  private:
   void drain();

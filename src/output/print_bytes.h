@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/console/screen.h"
+#include "console/screen.h"
 
 namespace output {
 

@@ -2,15 +2,15 @@
 
 #include <cstdlib>
 
-#include "deck/number_reading.h"
+#include "console/printer_device.h"
+#include "console/text_file.h"
+#include "fieldtext/number_reading.h"
 #include "output/eight_pin_dump.h"
 #include "output/laserjet_dump.h"
 #include "output/picture_area.h"
 #include "output/print_bytes.h"
 #include "output/printer_setting.h"
 #include "output/twenty_four_pin_dump.h"
-#include "shell/console/printer_device.h"
-#include "shell/console/text_file.h"
 
 namespace output {
 
@@ -23,7 +23,7 @@ constexpr std::int16_t kFormFeed = 1;
 
 std::int16_t print_resolution(const char* dpi_value) {
   if (dpi_value == nullptr) return kDefaultResolution;
-  const auto dpi = deck::read_integer_value(dpi_value);
+  const auto dpi = fieldtext::read_integer_value(dpi_value);
   return dpi && *dpi != 0 ? *dpi : kDefaultResolution;
 }
 
@@ -32,7 +32,7 @@ char printer_flavour(const char* type_value) {
   return type == "IBM" || type == "I" ? 'I' : 'S';
 }
 
-std::optional<OutputFailure> print_picture(const console::Screen& screen,
+std::optional<console::PlatformFailure> print_picture(const console::Screen& screen,
                                            std::string_view printer_setting,
                                            std::int16_t background_colour, int frame_bottom,
                                            const std::string& printer_device) {
@@ -55,7 +55,7 @@ std::optional<OutputFailure> print_picture(const console::Screen& screen,
     }
     if (device.close()) return std::nullopt;
   }
-  return OutputFailure{kPrintPicture, printer_device, device.reason()};
+  return console::PlatformFailure{kPrintPicture, printer_device, device.reason()};
 }
 
 }  // namespace output

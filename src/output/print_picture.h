@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/output_failure.h"
-#include "shell/console/screen.h"
+#include "console/platform_failure.h"
+#include "console/screen.h"
 
 namespace output {
 
@@ -31,7 +31,7 @@ inline constexpr const char* kPrintPicture = "print";
 // and TYPE from the environment now. Colour 0 and the background colour print as paper. Nothing
 // when the job was written or there was nothing to print; the failure when the printer device
 // could not be opened or written.
-std::optional<OutputFailure> print_picture(const console::Screen& screen,
+std::optional<console::PlatformFailure> print_picture(const console::Screen& screen,
                                            std::string_view printer_setting,
                                            std::int16_t background_colour, int frame_bottom,
                                            const std::string& printer_device);

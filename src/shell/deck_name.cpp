@@ -1,7 +1,7 @@
 #include "shell/deck_name.h"
 
-#include "shell/console/line_entry.h"
-#include "shell/console/text_file.h"
+#include "console/line_entry.h"
+#include "console/text_file.h"
 
 namespace shell {
 

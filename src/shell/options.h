@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/front_end.h"
-#include "shell/console/key_script.h"
+#include "console/front_end.h"
+#include "console/key_script.h"
 
 namespace shell {
 

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console.h"
+#include "console/png_writer.h"
+#include "console/script_front_end.h"
+#include "output/picture_keys.h"
 #include "output/printer_setting.h"
-#include "shell/console/console.h"
-#include "shell/console/png_writer.h"
-#include "shell/console/script_front_end.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
@@ -73,7 +74,8 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.deg_to_rad,
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
-                              state.display.palette_table};
+                              state.display.palette_table,
+                              &output::act_on_picture_key};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
@@ -121,8 +123,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     const viewer::KeyOutcome outcome = run_view_loop(state, console);
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
-      const output::OutputFailure failure = state.viewer.output_failure.value_or(
-          output::OutputFailure{"write output", "", "unknown failure"});
+      const console::PlatformFailure failure = state.viewer.output_failure.value_or(
+          console::PlatformFailure{"write output", "", "unknown failure"});
       exit_sequence(console, state.deck_file);
       report_platform_failure(err, info.name, failure.operation, failure.file, failure.reason);
       return ExitStatus::kPlatformFailure;

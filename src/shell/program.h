@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/console.h"
-#include "shell/console/window_front_end.h"
+#include "console/console.h"
+#include "console/window_front_end.h"
 #include "shell/exit_status.h"
 #include "shell/program_state.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "console/text_file.h"
 #include "deck/deck_reader.h"
 #include "geometry/wire_table.h"
-#include "shell/console/text_file.h"
 #include "shell/display_mode.h"
 #include "viewer/view_loop.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "shell/console/text_file.h"
+#include "console/text_file.h"
 
 namespace shell {
 

@@ -1,7 +1,7 @@
 #include "viewer/highlight.h"
 
-#include "shell/console/line_entry.h"
-#include "shell/console/text_overlay.h"
+#include "console/line_entry.h"
+#include "console/text_overlay.h"
 
 namespace viewer {
 

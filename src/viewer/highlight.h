@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 
 namespace viewer {
 

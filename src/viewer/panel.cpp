@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "shell/console/number_template.h"
-#include "shell/console/text_overlay.h"
+#include "console/number_template.h"
+#include "console/text_overlay.h"
 
 namespace viewer {
 
@@ -57,17 +57,17 @@ void rewrite_axis_length(console::Screen& screen, const ViewState& view) {
   console::write_line(screen, console::format_template("#####.###", axis_length(view)));
 }
 
-void rewrite_angles(console::Screen& screen, const ViewState& view, const shell::ModeValues& mode) {
+void rewrite_angles(console::Screen& screen, const ViewState& view, const viewer::ModeValues& mode) {
   console::locate(screen, mode.panel_row, kPanelColumn);
   console::write_text(screen, console::format_template(" ###", view.phi));
   console::write_line(screen, console::format_template(" ###", view.theta));
 }
 
-void write_side_panel(console::Screen& screen, ViewState& view, const shell::ModeValues& mode,
+void write_side_panel(console::Screen& screen, ViewState& view, const viewer::ModeValues& mode,
                       const PanelFacts& facts) {
   view.phi = 320.0F;
   view.theta = 60.0F;
-  const bool mode_12 = shell::is_mode_12(mode);
+  const bool mode_12 = viewer::is_mode_12(mode);
   for (const PanelRow& r : kPanelRows) {
     switch (r.kind) {
       case RowKind::kText:
@@ -109,13 +109,13 @@ std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirro
 }
 
 void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
-                     bool x_mirrored, const shell::ModeValues& mode) {
+                     bool x_mirrored, const viewer::ModeValues& mode) {
   console::locate(screen, mode.data_row + 1, 1);
   console::write_line(screen, data_line_text(table, i, x_mirrored));
 }
 
 void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
-                         const shell::ModeValues& mode) {
+                         const viewer::ModeValues& mode) {
   console::locate(screen, mode.data_row, 1);
   console::write_line(screen, kListingHeader);
   write_data_line(screen, table, 1, false, mode);

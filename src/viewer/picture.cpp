@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "shell/console/graphics.h"
+#include "console/graphics.h"
 
 namespace viewer {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
 #include "geometry/wire_table.h"
-#include "shell/console/screen.h"
 #include "viewer/view_state.h"
 
 namespace viewer {

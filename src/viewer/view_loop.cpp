@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "output/bmp_file.h"
-#include "output/pcx_file.h"
-#include "output/print_picture.h"
-#include "shell/console/front_end.h"
+#include "console/front_end.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
 
@@ -90,10 +87,8 @@ void select_wire(ViewContext& c, std::int16_t wire) {
   write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
 }
 
-// Ends the loop with a save or print that could not be written; the shell reports it.
-KeyOutcome failed(ViewContext& c, output::OutputFailure failure) {
-  c.viewer.output_failure = std::move(failure);
-  return KeyOutcome::kOutputFailed;
+KeyOutcome write_picture(ViewContext& c, PictureKey key) {
+  return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
 }
 
 bool is(char key, char lower) { return key == lower || key == lower - ('a' - 'A'); }
@@ -104,10 +99,6 @@ char key_character(std::string_view key_string) {
   if (key_string.empty()) return 0;
   if (key_string == "O") return 'o';
   return key_string.back();
-}
-
-std::int16_t next_picture_number(std::int16_t picture_number) {
-  return picture_number < 32767 ? static_cast<std::int16_t>(picture_number + 1) : std::int16_t{0};
 }
 
 Scene scene_of(const ViewContext& c) {
@@ -123,16 +114,7 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
   if (key == scan::kHome) {
     return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
   }
-  if (is(key, 't')) {
-    if (!shell::is_mode_12(c.mode)) return KeyOutcome::kWait;
-    const std::string name = output::bmp_file_name(c.viewer.picture_number);
-    if (auto failure = output::bmp_save(c.console.screen, c.mode.frame_bottom, name)) {
-      return failed(c, std::move(*failure));
-    }
-    c.viewer.picture_number = next_picture_number(c.viewer.picture_number);
-    console::beep(c.console);
-    return KeyOutcome::kWait;
-  }
+  if (is(key, 't')) return write_picture(c, PictureKey::kBmpFile);
   if (key == scan::kPgUp) {
     change_scale(c, kScaleStep);
     return KeyOutcome::kRedraw;
@@ -190,24 +172,8 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
       return KeyOutcome::kRedraw;
     }
   }
-  if (is(key, 'o')) {
-    if (auto failure = output::print_picture(c.console.screen, c.viewer.printer_setting,
-                                             colours.background_colour, c.mode.frame_bottom,
-                                             c.viewer.printer_device)) {
-      return failed(c, std::move(*failure));
-    }
-    console::beep(c.console);
-    return KeyOutcome::kWait;
-  }
-  if (is(key, 'c')) {
-    if (!shell::is_mode_12(c.mode)) return KeyOutcome::kWait;
-    if (auto failure = output::pcx_save(c.console.screen, c.mode.frame_bottom, c.palette_table,
-                                        output::kPcxFileName)) {
-      return failed(c, std::move(*failure));
-    }
-    console::beep(c.console);
-    return KeyOutcome::kWait;
-  }
+  if (is(key, 'o')) return write_picture(c, PictureKey::kPrint);
+  if (is(key, 'c')) return write_picture(c, PictureKey::kPcxFile);
   if (key == console::kEscKey) return KeyOutcome::kQuit;
   return KeyOutcome::kRedraw;
 }

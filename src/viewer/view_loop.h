@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.h"
+#include "console/platform_failure.h"
 #include "geometry/wire_table.h"
-#include "output/output_failure.h"
-#include "shell/console/console.h"
-#include "shell/display_mode.h"
 #include "viewer/picture.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
 namespace viewer {
@@ -26,19 +26,7 @@ struct ViewerState {
   bool side_panel_written = false;
   std::string printer_setting;  // read once, when the side panel is written
   std::string printer_device = "LPT1.PRN";  // where print jobs are appended
-  std::optional<output::OutputFailure> output_failure;  // set with KeyOutcome::kOutputFailed
-};
-
-// What one step of the loop works on.
-struct ViewContext {
-  console::Console& console;
-  const shell::ModeValues& mode;
-  geometry::WireTable& table;
-  ViewerState& viewer;
-  double deg_to_rad = 0.0;
-  bool mirror_x = false;             // the table shown holds X negated
-  bool next_structure_flag = false;  // HOME is honoured
-  shell::PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
+  std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
 };
 
 // Where the loop goes on after a key.
@@ -50,6 +38,27 @@ enum class KeyOutcome {
   kOutputFailed,   // a picture file or print job could not be written: see output_failure
 };
 
+// The keys that write the picture out: T (a BMP file), C (the PCX file) and O (a print job).
+enum class PictureKey { kBmpFile, kPcxFile, kPrint };
+
+struct ViewContext;
+
+// The writing lives in the output layer, above the viewer: the shell hands its action in.
+using PictureKeyAction = KeyOutcome (*)(ViewContext& context, PictureKey key);
+
+// What one step of the loop works on.
+struct ViewContext {
+  console::Console& console;
+  const ModeValues& mode;
+  geometry::WireTable& table;
+  ViewerState& viewer;
+  double deg_to_rad = 0.0;
+  bool mirror_x = false;             // the table shown holds X negated
+  bool next_structure_flag = false;  // HOME is honoured
+  PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
+  PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
+};
+
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the
 // letter prints while the END key, two characters long, keeps its code 79). 0 for no key.
 char key_character(std::string_view key_string);
@@ -58,8 +67,5 @@ KeyOutcome act_on_key(ViewContext& context, char key_character);
 
 // The scene of the context, for drawing its picture.
 Scene scene_of(const ViewContext& context);
-
-// The picture number after a BMP save: one more, and 0 after 32767.
-std::int16_t next_picture_number(std::int16_t picture_number);
 
 }  // namespace viewer

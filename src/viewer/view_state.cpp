@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "shell/console/graphics.h"
+#include "console/graphics.h"
 
 namespace viewer {
 

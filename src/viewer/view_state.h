@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "console/screen.h"
 #include "geometry/wire_table.h"
-#include "shell/console/screen.h"
 
 namespace viewer {
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "shell/console/number_template.h"
+#include "console/number_template.h"
 
 namespace console {
 namespace {

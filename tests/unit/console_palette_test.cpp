@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/console/palette.h"
+#include "console/palette.h"
 
 namespace console {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/graphics.h"
-#include "shell/console/palette.h"
-#include "shell/console/png_writer.h"
-#include "shell/console/text_overlay.h"
+#include "console/graphics.h"
+#include "console/palette.h"
+#include "console/png_writer.h"
+#include "console/text_overlay.h"
 
 namespace console {
 namespace {

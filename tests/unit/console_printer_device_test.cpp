@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "console/printer_device.h"
 #include "deck_test_support.h"
 #include "scratch_folder.h"
-#include "shell/console/printer_device.h"
 
 namespace console {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "shell/console/screen.h"
+#include "console/screen.h"
 
 namespace console {
 namespace {

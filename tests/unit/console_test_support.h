@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <string>
 
-#include "shell/console/key_script.h"
-#include "shell/console/screen.h"
-#include "shell/console/text_overlay.h"
+#include "console/key_script.h"
+#include "console/screen.h"
+#include "console/text_overlay.h"
 
 namespace console_test {
 

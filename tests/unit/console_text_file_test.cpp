@@ -4,8 +4,8 @@
 #include <fstream>
 #include <vector>
 
+#include "console/text_file.h"
 #include "scratch_folder.h"
-#include "shell/console/text_file.h"
 
 namespace console {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "shell/console/font8x8.h"
-#include "shell/console/graphics.h"
-#include "shell/console/text_overlay.h"
+#include "console/font8x8.h"
+#include "console/graphics.h"
+#include "console/text_overlay.h"
 
 namespace console {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/text_file.h"
 #include "deck/deck_reader.h"
 #include "geometry/build_context.h"
 #include "geometry/wire_table.h"
-#include "shell/console/text_file.h"
 
 namespace deck_test {
 

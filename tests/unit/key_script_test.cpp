@@ -1,4 +1,4 @@
-#include "shell/console/key_script.h"
+#include "console/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/front_end.h"
+#include "console/front_end.h"
 
 namespace console {
 namespace {

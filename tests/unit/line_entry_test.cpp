@@ -1,4 +1,4 @@
-#include "shell/console/line_entry.h"
+#include "console/line_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "console/key_script.h"
+#include "console/script_front_end.h"
+#include "console/text_overlay.h"
 #include "console_test_support.h"
-#include "shell/console/key_script.h"
-#include "shell/console/script_front_end.h"
-#include "shell/console/text_overlay.h"
 
 namespace console {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "console/palette.h"
 #include "output/bmp_file.h"
 #include "output/pcx_file.h"
 #include "output/picture_file.h"
 #include "scratch_folder.h"
-#include "shell/console/palette.h"
-#include "shell/display_mode.h"
+#include "viewer/screen_layout.h"
 
 namespace output {
 namespace {
@@ -46,7 +46,7 @@ console::Screen screen_of_colour(std::uint8_t colour, console::ScreenMode mode) 
 }
 
 // The standard table, as mode 12 reads it back at start-up.
-shell::PaletteTable standard_table() { return shell::palette_table_of(console::read_palette()); }
+viewer::PaletteTable standard_table() { return viewer::palette_table_of(console::read_palette()); }
 
 Bytes scaled_colour_map() {
   Bytes map;
@@ -60,7 +60,7 @@ Bytes scaled_colour_map() {
 
 class PictureFiles : public ::testing::Test {
  protected:
-  Bytes pcx_of(const console::Screen& screen, const shell::PaletteTable& table = standard_table()) {
+  Bytes pcx_of(const console::Screen& screen, const viewer::PaletteTable& table = standard_table()) {
     const std::string path = folder.file("RAVIRO.PCX");
     EXPECT_FALSE(pcx_save(screen, kFrameBottom, table, path));
     return read_bytes(path);
@@ -115,7 +115,7 @@ TEST_F(PictureFiles, PcxHeaderAndPaletteTrailer) {
   EXPECT_EQ(map[3 * 8], 85);       // colour 8's red level 21
 
   // An all-zero table gives all-zero colour maps.
-  const Bytes dark = pcx_of(screen_of_colour(0, console::ScreenMode::kVga), shell::PaletteTable{});
+  const Bytes dark = pcx_of(screen_of_colour(0, console::ScreenMode::kVga), viewer::PaletteTable{});
   EXPECT_EQ(Bytes(dark.begin() + 16, dark.begin() + 64), Bytes(48, 0));
   EXPECT_EQ(Bytes(dark.end() - 768, dark.end() - 720), Bytes(48, 0));
 }

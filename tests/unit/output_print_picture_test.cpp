@@ -51,7 +51,7 @@ class PrintPictureJobs : public ::testing::Test {
     screen.set_mode(console::ScreenMode::kVga);
     printer_test::fill_colours(screen, area, 5);
   }
-  std::optional<OutputFailure> print(const char* printer, const std::string& path) {
+  std::optional<console::PlatformFailure> print(const char* printer, const std::string& path) {
     return print_picture(screen, printer_setting_of(printer), 4, 440, path);
   }
 

@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/printer_device.h"
+#include "console/screen.h"
 #include "deck_test_support.h"
-#include "shell/console/printer_device.h"
-#include "shell/console/screen.h"
 
 namespace printer_test {
 

@@ -1,11 +1,11 @@
-#include "shell/console/script_front_end.h"
+#include "console/script_front_end.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 
 namespace console {
 namespace {

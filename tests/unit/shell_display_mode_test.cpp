@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "shell/console/script_front_end.h"
+#include "console/script_front_end.h"
 #include "shell/display_mode.h"
 
 namespace shell {
 namespace {
+
+using viewer::PaletteTable;
 
 std::optional<DisplayMode> select_with(console::Console& console, console::ScriptFrontEnd& front) {
   console.front = &front;

@@ -14,10 +14,10 @@
 #include <sstream>
 #include <string>
 
+#include "console/script_front_end.h"
+#include "console/text_overlay.h"
 #include "output/printer_setting.h"
 #include "scratch_folder.h"
-#include "shell/console/script_front_end.h"
-#include "shell/console/text_overlay.h"
 #include "shell/structure_cycle.h"
 #include "viewer/panel.h"
 #include "viewer_test_support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/text_overlay.h"
+#include "console/text_overlay.h"
 #include "viewer_test_support.h"
 
 namespace viewer {

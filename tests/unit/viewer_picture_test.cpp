@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/console/text_overlay.h"
+#include "console/text_overlay.h"
 #include "viewer_test_support.h"
 
 namespace viewer {

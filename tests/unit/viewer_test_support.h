@@ -9,11 +9,12 @@
 #include <cstdint>
 #include <string>
 
+#include "console/script_front_end.h"
 #include "console_test_support.h"
 #include "geometry/wire_table.h"
-#include "shell/console/script_front_end.h"
-#include "shell/display_mode.h"
+#include "output/picture_keys.h"
 #include "viewer/picture.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_loop.h"
 #include "viewer/view_state.h"
 
@@ -28,9 +29,10 @@ class ViewerOnScreen {
  public:
   explicit ViewerOnScreen(console::ScreenMode mode = console::ScreenMode::kVga,
                           const std::string& keys = "")
-      : mode_(shell::mode_values_of(mode)),
+      : mode_(viewer::mode_values_of(mode)),
         front_(script_of(keys), console::DisplayOffer::kVga),
-        context_{console_, mode_, table_, viewer_, kDegToRad, false, false} {
+        context_{console_, mode_, table_, viewer_, kDegToRad, false, false, {},
+                 &output::act_on_picture_key} {
     console_.front = &front_;
     console_.screen.set_mode(mode);
   }
@@ -92,10 +94,10 @@ class ViewerOnScreen {
   viewer::ViewerState& viewer() { return viewer_; }
   viewer::ViewState& view() { return viewer_.view; }
   viewer::ViewContext& context() { return context_; }
-  const shell::ModeValues& mode() const { return mode_; }
+  const viewer::ModeValues& mode() const { return mode_; }
 
  private:
-  shell::ModeValues mode_;
+  viewer::ModeValues mode_;
   console::ScriptFrontEnd front_;
   console::Console console_;
   geometry::WireTable table_;

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "shell/console/text_overlay.h"
+#include "console/text_overlay.h"
+#include "scratch_folder.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
-#include "scratch_folder.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -255,8 +255,8 @@ TEST(ViewLoopKeys, EachBmpTakesTheNextNumberAndTheNumberWrapsAfter32767) {
   v.press("t");
   EXPECT_TRUE(std::filesystem::exists("NEC32767.BMP"));
   EXPECT_EQ(v.viewer().picture_number, 0);
-  EXPECT_EQ(next_picture_number(0), 1);
-  EXPECT_EQ(next_picture_number(32766), 32767);
+  EXPECT_EQ(output::next_picture_number(0), 1);
+  EXPECT_EQ(output::next_picture_number(32766), 32767);
 }
 
 TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/console/number_template.h"
+#include "console/number_template.h"
 #include "viewer_test_support.h"
 
 namespace viewer {

@@ -1,0 +1,32 @@
+// Drawing on the screen: the filled drawing area that clips everything, the world window that maps
+// world coordinates (y upward) onto it, and solid one-pixel lines between world points. Lines are
+// clipped in floating point before they are rasterised, so coordinates of any size are safe.
+#pragma once
+
+#include <cstdint>
+
+#include "console/screen.h"
+
+namespace console {
+
+// Fills the rectangle (corners included, clipped to the screen) with a colour and makes it the
+// drawing and clipping area. The world window last set stays in force.
+void fill_area(Screen& screen, PixelRect rect, std::uint8_t colour);
+
+// Installs a world window: x1 falls on the area's left column and x2 on its right column,
+// y1 on its bottom row and y2 on its top row. A window of zero or non-finite width or height
+// cannot be installed: the call returns false and the previous window stays.
+bool set_world_window(Screen& screen, WorldRect window);
+
+// Maps a world point to pixel coordinates (not rounded, not clipped).
+struct PixelPoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+PixelPoint world_to_pixel(const Screen& screen, double x, double y);
+
+// Draws a solid one-pixel line between two world points, clipped to the drawing area.
+// Non-finite coordinates draw nothing.
+void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour);
+
+}  // namespace console

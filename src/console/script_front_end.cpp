@@ -1,0 +1,30 @@
+#include "console/script_front_end.h"
+
+#include <utility>
+
+namespace console {
+
+ScriptFrontEnd::ScriptFrontEnd(KeyScript script, DisplayOffer offer)
+    : script_(std::move(script)), offer_(offer) {}
+
+bool ScriptFrontEnd::open_mode(ScreenMode mode) { return offers(offer_, mode); }
+
+void ScriptFrontEnd::show(const Screen& /*screen*/) { ++shows_; }
+
+std::string ScriptFrontEnd::read_key() {
+  // A script that has run out answers ESC, so that every run ends.
+  if (next_ >= script_.keys.size()) return std::string(1, kEscKey);
+  return script_.keys[next_++];
+}
+
+std::string ScriptFrontEnd::wait_key(const Screen& screen) {
+  show(screen);
+  return read_key();
+}
+
+// Headless: the bell is counted by the console and heard by nobody.
+void ScriptFrontEnd::beep() {}
+
+void ScriptFrontEnd::close() {}
+
+}  // namespace console

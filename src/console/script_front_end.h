@@ -1,0 +1,33 @@
+// The headless front end: no window; keys come from a key script, and once it has run out every
+// key read is ESC. Modes are offered as the display offer says.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "console/front_end.h"
+#include "console/key_script.h"
+
+namespace console {
+
+class ScriptFrontEnd final : public FrontEnd {
+ public:
+  ScriptFrontEnd(KeyScript script, DisplayOffer offer);
+
+  bool open_mode(ScreenMode mode) override;
+  void show(const Screen& screen) override;
+  std::string read_key() override;
+  std::string wait_key(const Screen& screen) override;
+  void beep() override;
+  void close() override;
+
+  int shows() const { return shows_; }
+
+ private:
+  KeyScript script_;
+  DisplayOffer offer_;
+  std::size_t next_ = 0;
+  int shows_ = 0;
+};
+
+}  // namespace console

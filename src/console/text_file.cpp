@@ -1,0 +1,142 @@
+#include "console/text_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace console {
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 16;
+
+std::string parent_of(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool folder_exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+}  // namespace
+
+TextFile::~TextFile() { close(); }
+
+bool TextFile::open(const std::string& path) {
+  close();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  struct stat info {};
+  if (::fstat(::fileno(file), &info) == 0 && S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    errno = EISDIR;
+    return false;
+  }
+  file_ = file;
+  buffer_.resize(kBufferSize);
+  start_ = end_ = 0;
+  return true;
+}
+
+void TextFile::open_bytes(std::string bytes) {
+  close();
+  buffer_ = std::move(bytes);
+  in_memory_ = true;
+  start_ = 0;
+  end_ = buffer_.size();
+}
+
+bool TextFile::refill() {
+  if (in_memory_) return false;  // every byte is in the buffer from the start
+  start_ = 0;
+  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  return end_ > 0;
+}
+
+bool TextFile::read_error() const { return file_ != nullptr && std::ferror(file_) != 0; }
+
+bool TextFile::at_end() {
+  if (!is_open()) return true;
+  if (start_ < end_) return false;
+  // A read error is not the end: the next read_line reports it.
+  return !refill() && !read_error();
+}
+
+bool TextFile::read_line(std::string& line) {
+  line.clear();
+  if (!is_open()) {
+    errno = EBADF;
+    return false;
+  }
+  for (;;) {
+    if (start_ == end_ && !refill()) {
+      if (read_error()) {
+        if (errno == 0) errno = EIO;
+        return false;
+      }
+      break;  // the last line has no line end
+    }
+    const char* begin = buffer_.data() + start_;
+    const std::size_t available = end_ - start_;
+    const void* found = std::memchr(begin, '\n', available);
+    if (found == nullptr) {
+      line.append(begin, available);
+      start_ = end_;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    line.append(begin, length);
+    start_ += length + 1;
+    break;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool TextFile::rewind() {
+  if (in_memory_) {
+    start_ = 0;
+    end_ = buffer_.size();
+    return true;
+  }
+  if (file_ == nullptr) return false;
+  start_ = end_ = 0;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) return false;
+  std::clearerr(file_);
+  return true;
+}
+
+void TextFile::close() {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  in_memory_ = false;
+  start_ = end_ = 0;
+}
+
+std::string trim_blanks(const std::string& name) {
+  const auto first = name.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const auto last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+int file_test(const std::string& name) {
+  const std::string trimmed = trim_blanks(name);
+  const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;
+    if (errno == ENOTDIR) return 3;
+    return 2;
+  }
+  struct stat info {};
+  const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  ::close(fd);
+  return is_folder ? 2 : 1;
+}
+
+}  // namespace console

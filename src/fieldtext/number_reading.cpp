@@ -1,0 +1,308 @@
+#include "fieldtext/number_reading.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace fieldtext {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+// Where the number lies in the text, and what std::from_chars cannot take as it stands.
+struct NumberText {
+  std::string_view token;        // sign, digits, point, exponent: the part that is read
+  std::size_t mantissa_end = 0;  // in token: where the digits and the point end
+  bool has_digits = false;
+  bool negative = false;
+  bool needs_copy = false;    // a '+' sign or a D exponent, which from_chars does not accept
+  std::int64_t exponent = 0;  // as written after the exponent letter
+};
+
+NumberText scan(std::string_view text) {
+  NumberText number;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  const std::size_t start = i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    number.negative = text[i] == '-';
+    number.needs_copy = text[i] == '+';
+    ++i;
+  }
+  const std::size_t digits_start = i;
+  while (i < n && is_digit(text[i])) ++i;
+  bool has_digits = i > digits_start;
+  if (i < n && text[i] == '.') {
+    const std::size_t fraction_start = ++i;
+    while (i < n && is_digit(text[i])) ++i;
+    has_digits = has_digits || i > fraction_start;
+  }
+  number.has_digits = has_digits;
+  if (!has_digits) return number;
+  number.mantissa_end = i - start;
+
+  if (i < n && is_exponent_letter(text[i])) {
+    std::size_t j = i + 1;
+    bool exponent_negative = false;
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      exponent_negative = text[j] == '-';
+      ++j;
+    }
+    if (j < n && is_digit(text[j])) {
+      // Held far beyond any float's range, so that a long exponent cannot overflow.
+      constexpr std::int64_t kExponentHold = 1'000'000'000'000;
+      std::int64_t exponent = 0;
+      for (; j < n && is_digit(text[j]); ++j) {
+        if (exponent < kExponentHold) exponent = exponent * 10 + (text[j] - '0');
+      }
+      number.exponent = exponent_negative ? -exponent : exponent;
+      if (text[i] == 'D' || text[i] == 'd') number.needs_copy = true;
+      i = j;
+    }
+    // An exponent letter without digits is not part of the number.
+  }
+  number.token = text.substr(start, i - start);
+  return number;
+}
+
+// The decimal exponent of the number's leading non-zero digit (exponent included), which tells
+// an overflow from an underflow when from_chars finds the value out of range.
+std::int64_t magnitude_of(const NumberText& number) {
+  const std::string_view mantissa = number.token.substr(0, number.mantissa_end);
+  const auto point = mantissa.find('.');
+  const auto integer_end = point == std::string_view::npos ? mantissa.size() : point;
+  const auto leading = mantissa.find_first_of("123456789");
+  std::int64_t place = 0;
+  if (leading != std::string_view::npos) {
+    place = leading < integer_end ? static_cast<std::int64_t>(integer_end - leading) - 1
+                                  : -static_cast<std::int64_t>(leading - integer_end);
+  }
+  return place + number.exponent;
+}
+
+constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
+
+// Powers of ten that are exact in the type: up to 10^10 for a float, 10^22 for a double.
+template <typename T>
+struct ExactPowers;
+template <>
+struct ExactPowers<float> {
+  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 24;
+  static constexpr std::array<float, 11> kPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+};
+template <>
+struct ExactPowers<double> {
+  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 53;
+  static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+};
+
+// Any number, through from_chars (correctly rounded) on the token, rewritten where it must be.
+template <typename T>
+T parse_in_full(std::string_view text) {
+  const NumberText number = scan(text);
+  if (!number.has_digits) return T{0};
+
+  const char* first = number.token.data();
+  const char* last = first + number.token.size();
+  // The rewritten copy for from_chars: no '+' in front, 'e' for a D exponent. Field texts are
+  // short; the spill string serves only texts longer than the stack buffer.
+  std::array<char, 64> buffer{};
+  std::string spill;
+  if (number.needs_copy) {
+    char* out = buffer.data();
+    if (number.token.size() > buffer.size()) {
+      spill.resize(number.token.size());
+      out = spill.data();
+    }
+    char* const begin = out;
+    for (const char c : number.token) {
+      if (c == '+' && out == begin) continue;  // only a leading '+'; an exponent's stays
+      *out++ = (c == 'D' || c == 'd') ? 'e' : c;
+    }
+    first = begin;
+    last = out;
+  }
+
+  T value{};
+  const auto result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    value = magnitude_of(number) >= 0 ? std::numeric_limits<T>::infinity() : T{0};
+    if (number.negative) value = -value;
+  } else if (result.ec != std::errc{}) {
+    value = T{0};  // cannot happen for a scanned token; kept so that no value is undefined
+  }
+  return value;
+}
+
+std::string_view trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// The common field first: up to 19 digits with a point and a short exponent, read in one pass;
+// a mantissa and a power of ten both exact in T, joined by one correctly rounded multiplication
+// or division, give the correctly rounded value. Anything else (no digits, many digits, a long
+// exponent, a value beyond the exact powers) is read in full.
+template <typename T>
+T parse(std::string_view text) {
+  using Powers = ExactPowers<T>;
+  constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
+  constexpr int kShortExponentDigits = 3;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  bool negative = false;
+  if (p != end && (*p == '-' || *p == '+')) {
+    negative = *p == '-';
+    ++p;
+  }
+  std::uint64_t mantissa = 0;
+  std::int64_t digits = 0;
+  for (; p != end; ++p, ++digits) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    mantissa = mantissa * 10 + digit;
+  }
+  std::int64_t fraction_digits = 0;
+  if (p != end && *p == '.') {
+    for (++p; p != end; ++p, ++fraction_digits) {
+      const auto digit = static_cast<unsigned char>(*p - '0');
+      if (digit > 9) break;
+      mantissa = mantissa * 10 + digit;
+    }
+  }
+  digits += fraction_digits;
+  if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) {
+    return parse_in_full<T>(text);
+  }
+  std::int64_t exponent = 0;
+  if (p != end && is_exponent_letter(*p)) {
+    const char* q = p + 1;
+    bool exponent_negative = false;
+    if (q != end && (*q == '+' || *q == '-')) {
+      exponent_negative = *q == '-';
+      ++q;
+    }
+    int exponent_digits = 0;
+    for (; q != end; ++q, ++exponent_digits) {
+      const auto digit = static_cast<unsigned char>(*q - '0');
+      if (digit > 9) break;
+      if (exponent_digits == kShortExponentDigits) return parse_in_full<T>(text);
+      exponent = exponent * 10 + digit;
+    }
+    if (exponent_negative) exponent = -exponent;  // no digits: 0, the letter not read
+  }
+  const std::int64_t power = exponent - fraction_digits;
+  if (power < -kMaxPower || power > kMaxPower) return parse_in_full<T>(text);
+  // Both operands are exact, so the one multiplication or division rounds correctly.
+  const auto exact = static_cast<T>(mantissa);
+  const T scale = Powers::kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
+  const T value = power < 0 ? exact / scale : exact * scale;
+  return negative ? -value : value;
+}
+
+double read_number(std::string_view text) { return parse<double>(text); }
+
+std::size_t number_length(std::string_view text) {
+  const NumberText number = scan(text);
+  if (!number.has_digits) return 0;
+  return static_cast<std::size_t>(number.token.data() - text.data()) + number.token.size();
+}
+
+float read_number_float(std::string_view text) { return parse<float>(text); }
+
+namespace {
+
+// The number rounded to the nearest integer of type T; nothing outside T's range.
+template <typename T>
+std::optional<T> read_rounded(std::string_view text) {
+  const double value = read_number(text);
+  if (!std::isfinite(value)) return std::nullopt;
+  // Halves go to the even neighbour, whatever the floating-point rounding mode is.
+  double rounded = std::floor(value);
+  const double fraction = value - rounded;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
+  if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<T>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<T>(rounded);
+}
+
+}  // namespace
+
+std::optional<std::int16_t> read_integer_value(std::string_view text) {
+  return read_rounded<std::int16_t>(text);
+}
+
+std::optional<std::int32_t> read_integer_value_32(std::string_view text) {
+  return read_rounded<std::int32_t>(text);
+}
+
+std::optional<float> read_real_value(std::string_view text) {
+  const float value = read_number_float(text);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
+                             std::size_t width) {
+  if (first_column == 0 || first_column > fixed_card.size()) return {};
+  return fixed_card.substr(first_column - 1, width);
+}
+
+namespace {
+
+template <typename T>
+bool read_rounded_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                        std::string_view field_name, T& value, std::string& error) {
+  const std::string_view text = fixed_field(fixed_card, first_column, width);
+  if (const auto read = read_rounded<T>(text)) {
+    value = *read;
+    return true;
+  }
+  error.assign(field_name);
+  error.append(" value ")
+      .append(trim(text))
+      .append(sizeof(T) == 2 ? " does not fit a 16-bit integer" : " does not fit a 32-bit integer");
+  return false;
+}
+
+}  // namespace
+
+bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                        std::string_view field_name, std::int16_t& value, std::string& error) {
+  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
+}
+
+bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
+                           std::size_t width, std::string_view field_name, std::int32_t& value,
+                           std::string& error) {
+  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
+}
+
+bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                     std::string_view field_name, float& value, std::string& error) {
+  const std::string_view text = fixed_field(fixed_card, first_column, width);
+  if (const auto read = read_real_value(text)) {
+    value = *read;
+    return true;
+  }
+  error.assign(field_name);
+  error.append(" value ").append(trim(text)).append(" is not a finite 32-bit float");
+  return false;
+}
+
+}  // namespace fieldtext

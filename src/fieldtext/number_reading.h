@@ -1,0 +1,55 @@
+// Reading numbers from the text of a card field: leading blanks skipped, an optional sign, digits
+// with an optional decimal point and an optional exponent (E, e, D or d); reading stops at the
+// first character that does not fit, and text without digits reads 0. Values are correctly
+// rounded; integer and real fields are refused (never wrapped) when the value does not fit.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace fieldtext {
+
+// The value of the number at the start of the text, rounded to the nearest double. A magnitude
+// too large for a double reads as an infinity, one too small as a zero of the same sign.
+double read_number(std::string_view text);
+
+// The same number rounded once, directly to the nearest 32-bit float (no double rounding), with
+// infinity and zero standing for magnitudes out of the float's range.
+float read_number_float(std::string_view text);
+
+// How many characters of the text the number reading takes: the leading blanks and the number
+// after them, up to the character at which reading stops; 0 when the text holds no number (no
+// digit before that character).
+std::size_t number_length(std::string_view text);
+
+// An integer field: the value rounded to the nearest integer, halves to the even neighbour.
+// Nothing when the result lies outside -32768..32767.
+std::optional<std::int16_t> read_integer_value(std::string_view text);
+
+// The same rounding into 32 bits: nothing outside -2147483648..2147483647.
+std::optional<std::int32_t> read_integer_value_32(std::string_view text);
+
+// A real field: the value as a 32-bit float. Nothing when it is not a finite float.
+std::optional<float> read_real_value(std::string_view text);
+
+// The text of a fixed-card field by columns, counted from 1; columns past the end of the card are
+// absent (a short card reads as if padded with blanks).
+std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
+                             std::size_t width);
+
+// A fixed-card field read as an integer or real field. On refusal `error` gets a reason naming
+// the field and its text ("NS value 40000 does not fit a 16-bit integer") and the result is false.
+bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                        std::string_view field_name, std::int16_t& value, std::string& error);
+bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
+                     std::string_view field_name, float& value, std::string& error);
+// The same for an integer field read into 32 bits ("NR value 3E9 does not fit a 32-bit
+// integer").
+bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
+                           std::size_t width, std::string_view field_name, std::int32_t& value,
+                           std::string& error);
+
+}  // namespace fieldtext

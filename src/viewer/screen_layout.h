@@ -1,0 +1,34 @@
+// The screen layout of the display mode in use: mode 12 (640 x 480) or mode 9 (640 x 350), the
+// rows and the picture area's bottom that depend on it, and the colour table read back in mode 12.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/palette.h"
+#include "console/screen.h"
+
+namespace viewer {
+
+struct ModeValues {
+  console::ScreenMode screen_mode = console::ScreenMode::kVga;
+  int frame_bottom = 440;  // bottom pixel row of the picture area
+  int data_row = 57;       // text row of the listing header; the data line is the row below
+  int panel_row = 16;      // the side panel's row of the view angles
+  int text_rows = 60;
+};
+
+ModeValues mode_values_of(console::ScreenMode mode);
+
+// Mode 12 (640 x 480): the only mode that saves picture files and shows their panel lines.
+inline bool is_mode_12(const ModeValues& mode) {
+  return mode.screen_mode == console::ScreenMode::kVga;
+}
+
+// Red, green and blue levels (0..63) of colours 0..15 as read back in mode 12; all zero in mode 9.
+using PaletteTable = std::array<std::array<std::int16_t, 3>, 16>;
+
+// The levels of a palette read back, as the palette table keeps them.
+PaletteTable palette_table_of(const console::Palette& palette);
+
+}  // namespace viewer
