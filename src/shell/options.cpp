@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <string_view>
 #include <sstream>
 
 namespace shell {
@@ -26,6 +27,29 @@ std::optional<int> parse_zoom(const std::string& text) {
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || value < 1 || value > 16) return std::nullopt;
   return value;
+}
+
+// A key that leaves the structure shown: HOME, or a capital G, whose code is HOME's scan code.
+bool leaves_the_structure(const std::string& key) {
+  return !key.empty() && key.back() == console::scan::kHome;
+}
+
+// What --batch allows and needs beside it.
+std::string batch_refusal(const Options& options) {
+  if (options.wires) return "--batch and --wires cannot go together";
+  if (!options.screenshot.empty()) {
+    return "--batch saves a picture of every structure; --screenshot cannot go with it";
+  }
+  if (options.arguments.empty()) return "--batch needs decks or folders of decks to draw";
+  if (options.keys) {
+    for (const std::string& key : options.keys->keys) {
+      if (leaves_the_structure(key)) {
+        return "the key script of --batch may not hold HOME (or G): every structure is drawn "
+               "on its own";
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -68,6 +92,19 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       options.wires = true;
     } else if (arg == "--relaxed" && takes_no_value()) {
       options.relaxed = true;
+    } else if (arg == "--fit" && takes_no_value()) {
+      options.first_picture.fit = true;
+    } else if (arg == "--view") {
+      std::string text;
+      if (!value(text)) return refuse("option --view needs a value: PHI,THETA");
+      std::string error;
+      const auto angles = parse_view_angles(text, error);
+      if (!angles) return refuse(error);
+      options.first_picture.angles = *angles;
+    } else if (arg == "--batch") {
+      if (!value(options.batch) || options.batch.empty()) {
+        return refuse("option --batch needs the folder the pictures go to");
+      }
     } else if (arg == "--keys" || arg == "--keys-file") {
       std::string text;
       if (!value(text)) return refuse("option " + arg + " needs a value");
@@ -109,6 +146,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return refuse("unknown option " + args[i]);
     }
   }
+  options.arguments = name_parts;
+  if (!options.batch.empty()) {
+    if (auto why = batch_refusal(options); !why.empty()) return refuse(std::move(why));
+  }
   std::string name;
   for (const auto& part : name_parts) {
     if (!name.empty()) name += ' ';
@@ -122,6 +163,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
 std::string usage_text(const std::string& program) {
   return "Usage: " + program +
          " [options] [deck name]\n"
+         "       " + program + " --batch OUTDIR [options] deck or folder...\n"
          "Shows the wire geometry of a NEC input deck in 3-D.\n"
          "\n"
          "  --wires               print the wire table of each structure and exit\n"
@@ -135,6 +177,11 @@ std::string usage_text(const std::string& program) {
          "  --printer PATH        file or device print jobs are appended to\n"
          "                        (default LPT1.PRN in the current folder)\n"
          "  --zoom N              window scale factor (default: largest that fits)\n"
+         "  --fit                 frame the first picture of each structure on the structure\n"
+         "  --view PHI,THETA      the angles of the first picture (default 320,60)\n"
+         "  --batch OUTDIR        draw every structure of the decks and folders named after\n"
+         "                        the options headless into OUTDIR/<deck>-<n>.png, with a\n"
+         "                        page OUTDIR/index.html showing them all\n"
          "  -h, --help            this text\n"
          "  --version             the version\n"
          "  --                    end of options\n"

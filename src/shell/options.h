@@ -8,6 +8,7 @@
 
 #include "console/front_end.h"
 #include "console/key_script.h"
+#include "shell/first_picture.h"
 
 namespace shell {
 
@@ -21,7 +22,10 @@ struct Options {
   std::string screenshot;  // empty: none
   std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
   int zoom = 0;
-  std::string deck_name;
+  FirstPicture first_picture;  // --fit and --view
+  std::string batch;           // --batch OUTDIR; empty: none
+  std::vector<std::string> arguments;  // the arguments after the options, as given
+  std::string deck_name;               // the arguments joined
 };
 
 struct ParsedOptions {
@@ -30,6 +34,8 @@ struct ParsedOptions {
 };
 
 // Parses the arguments after the program name. A key script file is read here.
+// With --batch the arguments are decks and folders: the key script may not leave the structure
+// (HOME), and options that name one picture or one listing (--screenshot, --wires) are refused.
 ParsedOptions parse_options(const std::vector<std::string>& args);
 
 // The usage text.

@@ -16,6 +16,7 @@
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
+#include "viewer/fit.h"
 #include "viewer/panel.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -58,11 +59,20 @@ void set_up_view(ProgramState& state, console::Console& console) {
     viewer::write_side_panel(
         screen, v.view, state.display.values,
         {output::printer_configured(v.printer_setting), state.next_structure_flag});
+    if (const auto& angles = state.first_picture.angles) {
+      v.view.phi = angles->phi;
+      v.view.theta = angles->theta;
+      viewer::rewrite_angles(screen, v.view, state.display.values);
+    }
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
   viewer::write_listing_start(screen, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
+  // Fitted on the table as it is drawn, mirrored or not.
+  if (state.first_picture.fit) {
+    viewer::fit_picture(screen, v.view, state.table, state.display.values, state.deg_to_rad);
+  }
 }
 
 // The view loop of one structure: draw, wait for a key, act on it, until HOME is honoured or ESC.
@@ -98,6 +108,15 @@ ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const Pr
 }
 
 }  // namespace
+
+std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info) {
+  auto state = std::make_unique<ProgramState>();
+  state->mirror = info.mirror;
+  state->read_settings.relaxed = options.relaxed;
+  state->viewer.printer_device = options.printer;
+  state->first_picture = options.first_picture;
+  return state;
+}
 
 ExitStatus run_display(ProgramState& state, console::Console& console, const ProgramInfo& info,
                        std::ostream& err) {
@@ -168,10 +187,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     return code_of(ExitStatus::kOk);
   }
 
-  auto state = std::make_unique<ProgramState>();
-  state->mirror = info.mirror;
-  state->read_settings.relaxed = options.relaxed;
-  state->viewer.printer_device = options.printer;
+  auto state = make_program_state(options, info);
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";

@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/window_front_end.h"
 #include "shell/exit_status.h"
+#include "shell/options.h"
 #include "shell/program_state.h"
 
 namespace shell {
@@ -27,6 +28,10 @@ struct ProgramStreams {
   std::ostream& out;  // the prompt, listings, help
   std::ostream& err;  // messages about errors
 };
+
+// A fresh program state for one run of the options: the mirror setting, the reading, the printer
+// device and the framing of first pictures.
+std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info);
 
 // What happens on the graphics screen once the deck name is known: the display mode, the deck
 // opened (unless the state holds one already, as open_deck_bytes leaves it), then each structure

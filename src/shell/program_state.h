@@ -8,6 +8,7 @@
 #include "deck/deck_reader.h"
 #include "geometry/wire_table.h"
 #include "shell/display_mode.h"
+#include "shell/first_picture.h"
 #include "viewer/view_loop.h"
 
 namespace shell {
@@ -28,6 +29,7 @@ struct ProgramState {
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order
   viewer::ViewerState viewer;        // the view state, the selection, the picture number
+  FirstPicture first_picture;        // --view and --fit
 };
 
 }  // namespace shell

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/front_end.h"
+#include "viewer/fit.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
 
@@ -140,6 +141,10 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
   }
   if (key == '0') {
     reset_shifts(c);
+    return KeyOutcome::kRedraw;
+  }
+  if (is(key, 'f')) {
+    fit_picture(c.console.screen, c.viewer.view, c.table, c.mode, c.deg_to_rad);
     return KeyOutcome::kRedraw;
   }
   if (key == scan::kRight || key == scan::kLeft || key == scan::kUp || key == scan::kDown) {

@@ -22,14 +22,6 @@ float project_y(float x, float y, float z, float phi, float theta, double deg_to
   return project_y(projection_of(phi, theta, deg_to_rad), x, y, z);
 }
 
-namespace {
-
-// The largest scale whose window width (1.4 times) and both corners stay finite, with room for
-// the shifts of a few keys.
-constexpr float kLargestScale = std::numeric_limits<float>::max() / 4.0F;
-
-}  // namespace
-
 bool scale_is_usable(float scale) { return scale > 0.0F && scale <= kLargestScale; }
 
 void set_scale(ViewState& view, float scale) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "console/screen.h"
 #include "geometry/wire_table.h"
@@ -61,6 +62,10 @@ inline constexpr float kWindowAspect = 1.4F;
 
 // The length of the drawn axes, also shown in the side panel.
 inline float axis_length(const ViewState& view) { return view.scale / 4.0F; }
+
+// The largest scale whose window width (1.4 times) and both corners stay finite, with room for
+// the shifts of a few keys.
+inline constexpr float kLargestScale = std::numeric_limits<float>::max() / 4.0F;
 
 // Whether a scale gives a window that can be installed: positive, and finite together with its
 // width and its corners.

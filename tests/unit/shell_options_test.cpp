@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "shell/options.h"
 
 namespace shell {
@@ -66,6 +68,71 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
       {{"--relaxed=no"}, "--relaxed"},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_options(c.args);
+    EXPECT_FALSE(parsed.options) << c.named;
+    EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
+  }
+}
+
+TEST(Options, ViewTakesTheFirstAnglesPhiModuloAFullTurn) {
+  struct Case {
+    const char* value;
+    float phi, theta;
+  };
+  const Case cases[] = {{"320,60", 320, 60},   {"0,0", 0, 0},          {"360,180", 0, 180},
+                        {"-30,90", 330, 90},   {"725.5,12.25", 5.5F, 12.25F},
+                        {" 45 , 30 ", 45, 30}, {"-0,-0", 0, 0},        {"1e2,1.5e1", 100, 15},
+                        {"-720,0.5", 0, 0.5F}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const auto parsed = parse_options({"--view", c.value, "deck.nec"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const auto& angles = parsed.options->first_picture.angles;
+    ASSERT_TRUE(angles);
+    EXPECT_EQ(angles->phi, c.phi);
+    EXPECT_EQ(angles->theta, c.theta);
+    EXPECT_FALSE(std::signbit(angles->phi));
+    EXPECT_FALSE(std::signbit(angles->theta));
+  }
+  const auto plain = parse_options({"deck.nec"});
+  EXPECT_FALSE(plain.options->first_picture.angles);
+  EXPECT_FALSE(plain.options->first_picture.fit);
+  EXPECT_TRUE(parse_options({"--fit", "deck.nec"}).options->first_picture.fit);
+}
+
+TEST(Options, BatchTakesDecksAndFoldersUnjoined) {
+  const auto parsed = parse_options(
+      {"--batch", "out", "--fit", "a deck.nec", "folder", "--keys", "PGUP"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->batch, "out");
+  EXPECT_EQ(parsed.options->arguments, (std::vector<std::string>{"a deck.nec", "folder"}));
+}
+
+TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string named;
+  };
+  const Case cases[] = {
+      {{"--view", "320"}, "'320'"},
+      {{"--view", "320,"}, "'320,'"},
+      {{"--view", "a,60"}, "'a,60'"},
+      {{"--view", "320,60,1"}, "'320,60,1'"},
+      {{"--view", "inf,60"}, "'inf,60'"},
+      {{"--view", "nan,60"}, "'nan,60'"},
+      {{"--view", "1e999,60"}, "'1e999,60'"},
+      {{"--view", "320,180.5"}, "180.5"},
+      {{"--view", "320,-1"}, "-1"},
+      {{"--view"}, "--view"},
+      {{"--fit=yes"}, "--fit"},
+      {{"--batch"}, "--batch"},
+      {{"--batch", "out"}, "decks or folders"},
+      {{"--batch", "out", "--wires", "a.nec"}, "--wires"},
+      {{"--batch", "out", "--screenshot", "x.png", "a.nec"}, "--screenshot"},
+      {{"--batch", "out", "--keys", "PGUP HOME", "a.nec"}, "HOME"},
+      {{"--batch", "out", "--keys", "G", "a.nec"}, "HOME"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);

@@ -1,0 +1,162 @@
+// The fit (F, --fit): every projected wire end inside the picture area less a margin of a
+// twentieth of its height on each side, the extent centred, touching the margin where it is
+// widest; worked out here from the installed window on its own.
+#include "viewer/fit.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "console/number_template.h"
+#include "viewer_test_support.h"
+
+namespace viewer {
+namespace {
+
+using console::ScreenMode;
+using viewer_test::text_from;
+using viewer_test::ViewerOnScreen;
+
+struct Ends {
+  std::array<float, 6> xyz;
+};
+
+// Where the installed window puts each wire end, in pixels, not rounded.
+struct PixelExtent {
+  double left = std::numeric_limits<double>::infinity();
+  double right = -std::numeric_limits<double>::infinity();
+  double top = std::numeric_limits<double>::infinity();
+  double bottom = -std::numeric_limits<double>::infinity();
+};
+
+PixelExtent pixel_extent(ViewerOnScreen& v) {
+  const console::WorldRect w = v.screen().window;
+  const double frame_bottom = v.mode().frame_bottom;
+  const Projection p = projection_of(v.view().phi, v.view().theta, viewer_test::kDegToRad);
+  PixelExtent e;
+  const auto take = [&](float x, float y, float z) {
+    const double px = 10.0 + (static_cast<double>(project_x(p, x, y)) - w.x1) / (w.x2 - w.x1) * 520.0;
+    const double py = frame_bottom - (static_cast<double>(project_y(p, x, y, z)) - w.y1) /
+                                         (w.y2 - w.y1) * (frame_bottom - 10.0);
+    e.left = std::min(e.left, px);
+    e.right = std::max(e.right, px);
+    e.top = std::min(e.top, py);
+    e.bottom = std::max(e.bottom, py);
+  };
+  const geometry::WireTable& t = v.table();
+  for (int i = 1; i <= t.wire_count; ++i) {
+    const geometry::Wire& wire = t.wires[static_cast<std::size_t>(i)];
+    take(wire.x1, wire.y1, wire.z1);
+    take(wire.x2, wire.y2, wire.z2);
+  }
+  return e;
+}
+
+TEST(Fit, EveryEndInsideTheMarginsCentredAndTouchingOnTheWidestSide) {
+  struct Case {
+    const char* name;
+    std::vector<Ends> wires;
+    float phi, theta;
+    ScreenMode mode;
+    bool mirror;
+  };
+  const std::vector<Ends> yagi{{{-3.2F, -5.3F, 0, -3.2F, 5.3F, 0}},
+                               {{0, -5.05F, 0, 0, 5.05F, 0}},
+                               {{3, -4.8F, 0, 3, 4.8F, 0}}};
+  const std::vector<Ends> mast{{{0, 0, 0, 0, 0, 20}}, {{0, 0, 0, 1, 0, 0}}};
+  const std::vector<Ends> far{{{1000, 1000, 5, 1000.5F, 1000, 5.25F}},
+                              {{1000, 1000.25F, 5, 1000, 1000, 5}}};
+  const std::vector<Ends> flat{{{-7, 0, 0, 7, 0, 0}}};  // a line along the screen's width
+  const Case cases[] = {
+      {"yagi", yagi, 320, 60, ScreenMode::kVga, false},
+      {"yagi, mirrored", yagi, 320, 60, ScreenMode::kVga, true},
+      {"yagi, 640 x 350", yagi, 320, 60, ScreenMode::kEga, false},
+      {"yagi from the side", yagi, 12.5F, 95, ScreenMode::kVga, false},
+      {"mast", mast, 320, 60, ScreenMode::kVga, false},
+      {"mast, 640 x 350", mast, 0, 90, ScreenMode::kEga, true},
+      {"far from the origin", far, 200, 30, ScreenMode::kVga, false},
+      {"flat", flat, 90, 90, ScreenMode::kVga, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerOnScreen v(c.mode);
+    for (const Ends& w : c.wires) v.add(w.xyz[0], w.xyz[1], w.xyz[2], w.xyz[3], w.xyz[4], w.xyz[5]);
+    v.set_up(c.mirror);
+    v.view().phi = c.phi;
+    v.view().theta = c.theta;
+    v.view().axis_shift_x = 3.0F;  // whatever the shifts were, the fit sets them
+    EXPECT_EQ(v.press(c.mirror ? "F" : "f"), KeyOutcome::kRedraw);
+
+    const double bottom = v.mode().frame_bottom;
+    const double margin = (bottom - 10.0) / 20.0;
+    const PixelExtent e = pixel_extent(v);
+    constexpr double kSlack = 1e-6;  // in pixels
+    EXPECT_GE(e.left, 10.0 + margin - kSlack);
+    EXPECT_LE(e.right, 530.0 - margin + kSlack);
+    EXPECT_GE(e.top, 10.0 + margin - kSlack);
+    EXPECT_LE(e.bottom, bottom - margin + kSlack);
+    // Centred as closely as the window's float corner allows, and up against the margins in one
+    // direction.
+    const console::WorldRect w = v.screen().window;
+    const auto spacing = [](double at) {
+      const auto f = static_cast<float>(at);
+      return static_cast<double>(std::nextafter(std::fabs(f), 1e30F) - std::fabs(f));
+    };
+    const double near_x = spacing(w.x1) * 520.0 / (w.x2 - w.x1) + kSlack;
+    const double near_y = spacing(w.y1) * (bottom - 10.0) / (w.y2 - w.y1) + kSlack;
+    EXPECT_NEAR((e.left + e.right) / 2.0, 270.0, near_x);
+    EXPECT_NEAR((e.top + e.bottom) / 2.0, (10.0 + bottom) / 2.0, near_y);
+    // Within the float rounding of the corner and of the scale (a relative 2^-23) of the margin.
+    const double touch_x = 2.0 * near_x + 520.0 * 0x1p-23;
+    const double touch_y = 2.0 * near_y + (bottom - 10.0) * 0x1p-23;
+    const bool wide = e.left <= 10.0 + margin + touch_x && e.right >= 530.0 - margin - touch_x;
+    const bool tall = e.top <= 10.0 + margin + touch_y && e.bottom >= bottom - margin - touch_y;
+    EXPECT_TRUE(wide || tall) << e.left << ' ' << e.right << ' ' << e.top << ' ' << e.bottom;
+
+    // The corners as PGUP leaves them, and the axis length rewritten in the panel.
+    EXPECT_EQ(v.view().window_corner_x, -v.view().scale / 2.0F);
+    EXPECT_EQ(v.view().window_corner_y, -v.view().scale / 2.0F);
+    std::string length = console::format_template("#####.###", axis_length(v.view()));
+    length.erase(length.find_last_not_of(' ') + 1);
+    EXPECT_EQ(text_from(v.screen(), 4, 68), length);
+  }
+}
+
+TEST(Fit, EndsOnOnePointKeepTheScaleAndAreCentred) {
+  ViewerOnScreen v;
+  v.add(2, 3, 0, 2, 3, 9);  // seen from straight above, the wire is a point
+  v.set_up();
+  v.view().theta = 0;
+  const float scale = v.view().scale;
+  v.press("f");
+  EXPECT_EQ(v.view().scale, scale);
+  const PixelExtent e = pixel_extent(v);
+  EXPECT_NEAR(e.left, 270.0, 1e-3);
+  EXPECT_NEAR(e.top, 225.0, 1e-3);
+}
+
+TEST(Fit, NothingToFitLeavesTheViewAsItIs) {
+  ViewState view;
+  view.axis_shift_x = 2.0F;
+  geometry::WireTable empty;
+  EXPECT_FALSE(fit_view(view, empty, {10, 10, 530, 440}, viewer_test::kDegToRad));
+  EXPECT_EQ(view.scale, 1.0F);
+  EXPECT_EQ(view.axis_shift_x, 2.0F);
+}
+
+TEST(Fit, AStructureTooLargeForAWindowGetsTheLargestScale) {
+  ViewerOnScreen v;
+  const float huge = std::numeric_limits<float>::max() / 2.0F;
+  v.add(-huge, 0, 0, huge, 0, 0);
+  v.set_up();
+  v.press("f");
+  EXPECT_EQ(v.view().scale, kLargestScale);
+  EXPECT_TRUE(scale_is_usable(v.view().scale));
+}
+
+}  // namespace
+}  // namespace viewer
