@@ -18,8 +18,9 @@ namespace {
 // What the libpng callbacks share with the writer. It lives in the caller of the function that
 // calls setjmp, so nothing the error path reads is a local changed between setjmp and longjmp.
 struct WriteContext {
-  std::FILE* file = nullptr;
-  int error_number = 0;  // errno of a failed write or flush; 0 when libpng itself failed
+  PngSink sink = nullptr;
+  void* sink_context = nullptr;
+  int error_number = 0;  // errno of a failed write; 0 when libpng itself failed
   std::array<char, 200> message{};
 };
 
@@ -34,19 +35,17 @@ void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 void on_write(png_structp png, png_bytep data, png_size_t length) {
   auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
   errno = 0;
-  if (std::fwrite(data, 1, length, context->file) != length) {
+  if (!context->sink(context->sink_context, data, length)) {
     context->error_number = errno != 0 ? errno : EIO;
     png_error(png, "write failed");
   }
 }
 
-void on_flush(png_structp png) {
-  auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
-  errno = 0;
-  if (std::fflush(context->file) != 0) {
-    context->error_number = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
-  }
+// The sinks keep their own buffers and report at the end.
+void on_flush(png_structp /*png*/) {}
+
+bool write_to_file(void* file, const std::uint8_t* bytes, std::size_t count) {
+  return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(file)) == count;
 }
 
 // Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
@@ -64,14 +63,17 @@ bool encode(png_structp png, png_infop info, WriteContext& context, int height, 
   return true;
 }
 
+bool has_picture(const Screen& screen, std::string& reason) {
+  if (screen.mode() != ScreenMode::kText && screen.height() > 0) return true;
+  reason = "the screen is in text mode; there is no picture to save";
+  return false;
+}
+
 }  // namespace
 
-bool write_png(const Screen& screen, const std::string& path, std::string& reason) {
+bool encode_png(const Screen& screen, PngSink sink, void* sink_context, std::string& reason) {
+  if (!has_picture(screen, reason)) return false;
   const int height = screen.height();
-  if (screen.mode() == ScreenMode::kText || height <= 0) {
-    reason = "the screen is in text mode; there is no picture to save";
-    return false;
-  }
 
   std::array<png_color, 16> colours{};
   const Palette& palette = read_palette();
@@ -86,31 +88,37 @@ bool write_png(const Screen& screen, const std::string& path, std::string& reaso
   for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * kScreenWidth;
 
   WriteContext context;
-  errno = 0;
-  context.file = std::fopen(path.c_str(), "wb");
-  if (context.file == nullptr) {
-    reason = std::strerror(errno != 0 ? errno : EIO);
-    return false;
-  }
+  context.sink = sink;
+  context.sink_context = sink_context;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(context.file);
     reason = "out of memory";
     return false;
   }
-
   const bool encoded = encode(png, info, context, height, rows.data(), colours.data());
   png_destroy_write_struct(&png, &info);
-  errno = 0;
-  const bool closed = std::fclose(context.file) == 0;
-  const int close_error = errno;
   if (!encoded) {
     reason = context.error_number != 0 ? std::strerror(context.error_number)
                                        : std::string(context.message.data());
+  }
+  return encoded;
+}
+
+bool write_png(const Screen& screen, const std::string& path, std::string& reason) {
+  if (!has_picture(screen, reason)) return false;
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    reason = std::strerror(errno != 0 ? errno : EIO);
     return false;
   }
+  const bool encoded = encode_png(screen, write_to_file, file, reason);
+  errno = 0;
+  const bool closed = std::fclose(file) == 0;
+  const int close_error = errno;
+  if (!encoded) return false;
   if (!closed) {
     // Buffered bytes go out at the close: a full disk may only show here.
     reason = std::strerror(close_error != 0 ? close_error : EIO);

@@ -23,8 +23,10 @@ mode_t created_file_mode() {
 
 }  // namespace
 
-PictureFile::PictureFile(std::string final_name)
-    : final_name_(std::move(final_name)), temporary_name_(final_name_ + ".XXXXXX") {
+PictureFile::PictureFile(std::string final_name, const char* operation)
+    : final_name_(std::move(final_name)),
+      operation_(operation),
+      temporary_name_(final_name_ + ".XXXXXX") {
   std::vector<char> pattern(temporary_name_.begin(), temporary_name_.end());
   pattern.push_back('\0');
   descriptor_ = ::mkstemp(pattern.data());
@@ -54,6 +56,10 @@ void PictureFile::put_u32(std::uint32_t value) {
 
 void PictureFile::put_zeros(std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) put(0);
+}
+
+void PictureFile::put_bytes(const std::uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) put(bytes[i]);
 }
 
 void PictureFile::fail(int error_number) {
@@ -90,7 +96,7 @@ std::optional<console::PlatformFailure> PictureFile::finish() {
   finished_ = true;
   if (error_number_ == 0) return std::nullopt;
   remove_temporary();
-  return console::PlatformFailure{kSavePicture, final_name_, std::strerror(error_number_)};
+  return console::PlatformFailure{operation_, final_name_, std::strerror(error_number_)};
 }
 
 }  // namespace output

@@ -1,14 +1,18 @@
 #include "shell/program.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "console/console.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
+#include "shell/batch.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
@@ -185,6 +189,12 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   if (options.version) {
     streams.out << info.name << ' ' << NECVIEW_VERSION << '\n';
     return code_of(ExitStatus::kOk);
+  }
+
+  if (!options.batch.empty()) {
+    // Progress only where a person watches: the process's own standard error, a terminal.
+    const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
+    return code_of(run_batch(options, info, streams.err, progress));
   }
 
   auto state = make_program_state(options, info);

@@ -20,8 +20,10 @@ void start_reading(ProgramState& state) {
 
 }  // namespace
 
-bool open_deck(ProgramState& state) {
-  if (!state.deck_file.open(deck_file_name(state))) return false;
+bool open_deck(ProgramState& state) { return open_deck_file(state, deck_file_name(state)); }
+
+bool open_deck_file(ProgramState& state, const std::string& path) {
+  if (!state.deck_file.open(path)) return false;
   start_reading(state);
   return true;
 }

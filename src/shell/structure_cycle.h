@@ -17,6 +17,10 @@ std::string deck_file_name(const ProgramState& state);
 // Opens the deck under its file name; false with errno set when it cannot be opened.
 bool open_deck(ProgramState& state);
 
+// Opens the file at exactly `path` as the deck (the batch names files as it finds them, blanks
+// and all); false with errno set when it cannot be opened.
+bool open_deck_file(ProgramState& state, const std::string& path);
+
 // Takes bytes held in memory as the deck, in place of the named file (the run then reads them
 // exactly as it would read a file of those bytes).
 void open_deck_bytes(ProgramState& state, std::string bytes);

@@ -1,0 +1,176 @@
+#include "output/booklet_page.h"
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+
+namespace output {
+
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+// The length of the UTF-8 sequence at `at`, 0 when the bytes there are not one: overlong forms,
+// surrogates and values past U+10FFFF are not.
+std::size_t utf8_length(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint32_t value = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    value = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    value = lead & 0x0FU;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    value = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0U) != 0x80U) return 0;
+    value = (value << 6U) | (byte(at + i) & 0x3FU);
+  }
+  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
+  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+  if (overlong || surrogate || value > 0x10FFFF) return 0;
+  return length;
+}
+
+std::string number_text(float value) {
+  std::array<char, 32> text{};
+  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+  return {text.data(), end};
+}
+
+void put_picture(std::string& page, const BookletLayout& layout, const BookletDeck& deck,
+                 const BookletPicture& picture) {
+  const std::string link = link_to(picture.file);
+  const std::string number = std::to_string(picture.structure);
+  page += "<figure>\n<a href=\"" + link + "\"><img src=\"" + link + "\" width=\"" +
+          std::to_string(layout.picture_width) + "\" height=\"" +
+          std::to_string(layout.picture_height) + "\" alt=\"" + html_escaped(deck.name) +
+          ", structure " + number + "\"></a>\n";
+  page += "<figcaption>Structure " + number + ": " + std::to_string(picture.wire_count) +
+          (picture.wire_count == 1 ? " wire" : " wires");
+  constexpr std::array<const char*, 3> kAxes{"X", "Y", "Z"};
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    page += axis == 0 ? "; " : ", ";
+    page += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
+            number_text(picture.high[axis]);
+  }
+  page += "</figcaption>\n</figure>\n";
+}
+
+}  // namespace
+
+std::string html_escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    const std::size_t length = utf8_length(text, at);
+    if (length == 0) {
+      out += kReplacement;
+      ++at;
+      continue;
+    }
+    at += length;
+    if (length > 1) {
+      out.append(text.substr(at - length, length));
+      continue;
+    }
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      case '\t':
+      case '\n':
+        out += c;
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += kReplacement;
+        } else {
+          out += c;
+        }
+    }
+  }
+  return out;
+}
+
+std::string link_to(std::string_view file_name) {
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : file_name) {
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      out += c;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(c);
+    out += '%';
+    out += kHex[byte >> 4U];
+    out += kHex[byte & 0x0FU];
+  }
+  return out;
+}
+
+std::string booklet_page(const BookletLayout& layout, const std::vector<BookletDeck>& decks) {
+  std::size_t pictures = 0;
+  std::size_t refused = 0;
+  for (const BookletDeck& deck : decks) {
+    pictures += deck.pictures.size();
+    if (!deck.refusal.empty()) ++refused;
+  }
+  const std::string title = html_escaped(layout.title);
+  std::string page =
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title +
+      "</title>\n<style>\n"
+      "body { font-family: sans-serif; margin: 1em 2em; }\n"
+      "section { border-top: 1px solid #999; padding: 0.5em 0; }\n"
+      "figure { display: inline-block; margin: 0.5em 1em 0.5em 0; }\n"
+      "img { max-width: 100%; height: auto; }\n"
+      ".path { color: #555; }\n"
+      ".comment { font-style: italic; }\n"
+      ".refusal { color: #a00; white-space: pre-wrap; }\n"
+      "</style>\n</head>\n<body>\n<h1>" +
+      title + "</h1>\n";
+  page += "<p>" + std::to_string(decks.size()) + (decks.size() == 1 ? " deck, " : " decks, ") +
+          std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures") +
+          (refused == 0 ? std::string() : ", " + std::to_string(refused) + " refused") + ".</p>\n";
+  for (std::size_t i = 0; i < decks.size(); ++i) {
+    const BookletDeck& deck = decks[i];
+    page += "<section id=\"deck-" + std::to_string(i + 1) + "\">\n<h2>" + html_escaped(deck.name) +
+            "</h2>\n<p class=\"path\">" + html_escaped(deck.path) + "</p>\n";
+    if (!deck.comment.empty()) {
+      page += "<p class=\"comment\">" + html_escaped(deck.comment) + "</p>\n";
+    }
+    for (const BookletPicture& picture : deck.pictures) put_picture(page, layout, deck, picture);
+    if (!deck.refusal.empty()) {
+      page += "<pre class=\"refusal\">" + html_escaped(deck.refusal) + "</pre>\n";
+    }
+    page += "</section>\n";
+  }
+  page += "</body>\n</html>\n";
+  return page;
+}
+
+}  // namespace output

@@ -1,0 +1,46 @@
+// The booklet page of a batch: plain HTML that shows, deck after deck, the file name, the first
+// comment line and each structure's picture with its wire count and extent, or the message the
+// reader refused the deck with. The pictures are relative links in the page's own folder; the
+// page needs no network and no scripts. Every text from a file or a file name is escaped.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace output {
+
+struct BookletPicture {
+  int structure = 0;  // counted from 1 in the deck
+  std::string file;   // the picture's file name, in the page's folder
+  int wire_count = 0;
+  std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
+  std::array<float, 3> high{};  // the greatest
+};
+
+struct BookletDeck {
+  std::string name;     // the deck's file name
+  std::string path;     // where it was read, as given or found in its folder
+  std::string comment;  // the text of its first CM card; empty when it has none
+  std::vector<BookletPicture> pictures;
+  std::string refusal;  // what the reader said when it refused the deck; empty when all was drawn
+};
+
+struct BookletLayout {
+  std::string title;
+  int picture_width = 640;
+  int picture_height = 480;
+};
+
+std::string booklet_page(const BookletLayout& layout, const std::vector<BookletDeck>& decks);
+
+// Text for an HTML element or attribute: & < > " ' as entities; bytes that are not UTF-8, and
+// control characters but the tab and the line end, as U+FFFD.
+std::string html_escaped(std::string_view text);
+
+// A file name as a relative link: every byte but letters, digits and - . _ ~ as %XX, so that no
+// name can read as a scheme, a folder, a query or a fragment.
+std::string link_to(std::string_view file_name);
+
+}  // namespace output

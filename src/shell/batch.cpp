@@ -1,0 +1,255 @@
+#include "shell/batch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "console/script_front_end.h"
+#include "console/text_file.h"
+#include "deck/deck_comment.h"
+#include "output/booklet_page.h"
+#include "output/picture_file.h"
+#include "output/screen_png_file.h"
+#include "shell/report.h"
+#include "shell/structure_cycle.h"
+
+namespace shell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPageName = "index.html";
+
+struct DeckToDraw {
+  std::string path;     // as given, or the folder and the file name
+  std::string name;     // the file name
+  std::string refusal;  // set when the deck cannot even be looked for (an unreadable folder)
+};
+
+bool is_deck_name(const fs::path& name) {
+  const std::string extension = name.extension().string();
+  return extension == ".nec" || extension == ".NEC";
+}
+
+// A folder's decks in name order; its subfolders are not looked into.
+void add_folder(const std::string& folder, std::vector<DeckToDraw>& decks, const ProgramInfo& info,
+                std::ostream& err) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code kind_error;
+    if (it->is_regular_file(kind_error) && is_deck_name(it->path().filename())) {
+      names.push_back(it->path().filename().string());
+    }
+  }
+  if (error) {
+    const std::string why = info.name + ": cannot read folder " + folder + ": " + error.message();
+    decks.push_back({folder, fs::path(folder).filename().string(), why});
+    return;
+  }
+  if (names.empty()) {
+    err << info.name << ": no decks (*.nec, *.NEC) in folder " << folder << '\n';
+    return;
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) decks.push_back({(fs::path(folder) / name).string(), name, {}});
+}
+
+std::vector<DeckToDraw> decks_of(const std::vector<std::string>& arguments, const ProgramInfo& info,
+                                 std::ostream& err) {
+  std::vector<DeckToDraw> decks;
+  for (const std::string& argument : arguments) {
+    std::error_code error;
+    if (fs::is_directory(argument, error)) {
+      add_folder(argument, decks, info, err);
+    } else {
+      decks.push_back({argument, fs::path(argument).filename().string(), {}});
+    }
+  }
+  return decks;
+}
+
+// The name the deck's pictures start with: its file name without the extension, made unique
+// among the decks of the batch (a.nec and a.NEC, or two folders' yagi.nec) with ~2, ~3 ...
+std::string picture_stem(const std::string& name, std::set<std::string>& taken) {
+  const std::string stem = fs::path(name).stem().string();
+  std::string candidate = stem;
+  for (int k = 2; !taken.insert(candidate).second; ++k) candidate = stem + "~" + std::to_string(k);
+  return candidate;
+}
+
+output::BookletPicture facts_of(const geometry::WireTable& table, bool mirrored, int structure,
+                                std::string file) {
+  output::BookletPicture picture;
+  picture.structure = structure;
+  picture.file = std::move(file);
+  picture.wire_count = table.wire_count;
+  // The deck's own values, as the listing shows them: X back from the mirror step.
+  const float x_sign = mirrored ? -1.0F : 1.0F;
+  const auto take = [&picture](const std::array<float, 3>& end) {
+    for (std::size_t axis = 0; axis < end.size(); ++axis) {
+      picture.low[axis] = std::min(picture.low[axis], end[axis]);
+      picture.high[axis] = std::max(picture.high[axis], end[axis]);
+    }
+  };
+  if (table.wire_count >= 1) {
+    const geometry::Wire& first = table.wires[1];
+    picture.low = picture.high = {x_sign * first.x1, first.y1, first.z1};
+  }
+  for (int i = 1; i <= table.wire_count; ++i) {
+    const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+    take({x_sign * w.x1, w.y1, w.z1});
+    take({x_sign * w.x2, w.y2, w.z2});
+  }
+  return picture;
+}
+
+// The count of decks done, rewritten in place on a terminal; messages clear it first.
+class Progress {
+ public:
+  Progress(std::ostream& err, bool on, std::size_t total) : err_(err), on_(on), total_(total) {}
+
+  void show(std::size_t done) {
+    if (!on_) return;
+    err_ << '\r' << done << '/' << total_ << " decks" << std::flush;
+    shown_ = true;
+  }
+  // Before a message: the line is emptied so that the message starts at its left.
+  std::ostream& message() {
+    if (shown_) err_ << "\r\033[K";
+    shown_ = false;
+    return err_;
+  }
+  void finish() {
+    if (shown_) err_ << '\n' << std::flush;
+    shown_ = false;
+  }
+
+ private:
+  std::ostream& err_;
+  bool on_;
+  std::size_t total_;
+  bool shown_ = false;
+};
+
+// What one headless run of a deck left: its status, its messages, and the state and screen.
+struct StructureRun {
+  ExitStatus status = ExitStatus::kOk;
+  std::string messages;
+  std::unique_ptr<ProgramState> state;
+  console::Console console;
+};
+
+void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
+                   const std::string& path, int structure) {
+  run.state = make_program_state(options, info);
+  run.state->deck_name = path;
+  std::ostringstream messages;
+  if (!open_deck_file(*run.state, path)) {
+    report_platform_failure(messages, info.name, "open deck", path, std::strerror(errno));
+    run.status = ExitStatus::kPlatformFailure;
+    run.messages = messages.str();
+    return;
+  }
+  console::KeyScript keys;
+  keys.keys.assign(static_cast<std::size_t>(structure - 1), console::extended_key(console::scan::kHome));
+  if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
+  console::ScriptFrontEnd front(std::move(keys), options.display);
+  run.console.front = &front;
+  run.status = run_display(*run.state, run.console, info, messages);
+  run.console.front = nullptr;
+  run.messages = messages.str();
+}
+
+std::string without_blank_lines_around(std::string text) {
+  const auto first = text.find_first_not_of('\n');
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of('\n');
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostream& err,
+                     bool progress_wanted) {
+  const fs::path folder(options.batch);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error || !fs::is_directory(folder, error)) {
+    report_platform_failure(err, info.name, "make folder", options.batch,
+                            error ? error.message() : std::strerror(ENOTDIR));
+    return ExitStatus::kPlatformFailure;
+  }
+
+  const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
+  Progress progress(err, progress_wanted, decks.size());
+  progress.show(0);
+  std::vector<output::BookletDeck> booklet;
+  std::set<std::string> taken_stems;
+  bool refused = false;
+  for (std::size_t d = 0; d < decks.size(); ++d) {
+    const DeckToDraw& to_draw = decks[d];
+    output::BookletDeck deck;
+    deck.name = to_draw.name;
+    deck.path = to_draw.path;
+    deck.refusal = to_draw.refusal;
+    if (deck.refusal.empty()) {
+      console::TextFile file;
+      if (file.open(to_draw.path)) deck.comment = deck::first_comment(file);
+      const std::string stem = picture_stem(to_draw.name, taken_stems);
+      for (int n = 1;; ++n) {
+        StructureRun run;
+        run_structure(run, options, info, to_draw.path, n);
+        if (run.status == ExitStatus::kNoGraphics ||
+            run.state->viewer.output_failure.has_value()) {
+          // No deck can be drawn, or the key script's own output failed: the batch ends.
+          progress.message() << without_blank_lines_around(run.messages) << '\n';
+          return run.status;
+        }
+        if (run.status != ExitStatus::kOk) {
+          deck.refusal = without_blank_lines_around(run.messages);
+          break;
+        }
+        std::string file_name = stem + "-" + std::to_string(n) + ".png";
+        if (const auto failure =
+                output::save_screen_png(run.console.screen, (folder / file_name).string())) {
+          report_platform_failure(progress.message(), info.name, failure->operation, failure->file,
+                                  failure->reason);
+          return ExitStatus::kPlatformFailure;
+        }
+        deck.pictures.push_back(facts_of(run.state->table, run.state->mirror == Mirror::kX, n,
+                                         std::move(file_name)));
+        if (run.state->end_of_deck_flag) break;
+      }
+    }
+    if (!deck.refusal.empty()) {
+      refused = true;
+      progress.message() << info.name << ": " << deck.path << ":\n" << deck.refusal << '\n';
+    }
+    booklet.push_back(std::move(deck));
+    progress.show(d + 1);
+  }
+  progress.finish();
+
+  output::BookletLayout layout;
+  layout.title = info.name + " booklet";
+  layout.picture_height = options.display == console::DisplayOffer::kEga ? 350 : 480;
+  const std::string page = output::booklet_page(layout, booklet);
+  output::PictureFile page_file((folder / kPageName).string(), "write booklet page");
+  page_file.put_bytes(reinterpret_cast<const std::uint8_t*>(page.data()), page.size());
+  if (const auto failure = page_file.finish()) {
+    report_platform_failure(err, info.name, failure->operation, failure->file, failure->reason);
+    return ExitStatus::kPlatformFailure;
+  }
+  return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
+}
+
+}  // namespace shell
