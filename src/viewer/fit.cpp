@@ -14,6 +14,8 @@ namespace {
 
 // A twentieth of the picture's height on each side.
 constexpr double kMarginPart = 1.0 / 20.0;
+// An end this little past a margin, in pixels, is on it: rounding of the window's arithmetic.
+constexpr double kPastEnough = 1e-7;
 
 struct Extent {
   double low_x = std::numeric_limits<double>::infinity();
@@ -96,8 +98,11 @@ std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTab
                                   margin_rows - (w.x2 - e.high_x) * per_column,
                                   margin_rows - (e.low_y - w.y1) * per_row,
                                   margin_rows - (w.y2 - e.high_y) * per_row});
-    if (!(past > 0.0) || needed == 0.0 || scale == kLargestScale) return frame;
-    needed *= 1.0 + 2.0 * past / (rows - 2.0 * margin_rows);
+    const bool last = attempt + 1 == kTries;
+    if (!(past > kPastEnough) || needed == 0.0 || scale == kLargestScale || last) return frame;
+    // At least one float step larger, so that the next try differs.
+    needed = std::max(needed * (1.0 + 2.0 * past / (rows - 2.0 * margin_rows)),
+                      static_cast<double>(std::nextafter(scale, kLargestScale)));
   }
   return std::nullopt;
 }

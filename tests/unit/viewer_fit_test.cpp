@@ -126,6 +126,44 @@ TEST(Fit, EveryEndInsideTheMarginsCentredAndTouchingOnTheWidestSide) {
   }
 }
 
+// Every direction of view, in both modes: a fit is always found (rounding at an end exactly on
+// the margin once made it give up) and puts every end inside the margins.
+TEST(Fit, FitsFromEveryDirection) {
+  std::vector<Ends> spiral;
+  for (int i = 0; i < 72; ++i) {
+    const double a = i * 0.35;
+    const double b = (i + 1) * 0.35;
+    const auto r = [](double t) { return 0.01 + 0.004 * t; };
+    spiral.push_back({{static_cast<float>(r(a) * std::cos(a)), static_cast<float>(r(a) * std::sin(a)),
+                       0, static_cast<float>(r(b) * std::cos(b)),
+                       static_cast<float>(r(b) * std::sin(b)), 0}});
+  }
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    for (int phi = 0; phi < 360; phi += 10) {
+      for (int theta = 0; theta <= 180; theta += 10) {
+        SCOPED_TRACE(testing::Message() << phi << "/" << theta);
+        ViewerOnScreen v(mode);
+        for (const Ends& w : spiral) {
+          v.add(w.xyz[0], w.xyz[1], w.xyz[2], w.xyz[3], w.xyz[4], w.xyz[5]);
+        }
+        v.set_up();
+        v.view().phi = static_cast<float>(phi);
+        v.view().theta = static_cast<float>(theta);
+        ASSERT_TRUE(fit_view(v.view(), v.table(), picture_area(v.mode().frame_bottom),
+                             viewer_test::kDegToRad));
+        set_world_window(v.screen(), v.view());
+        const double bottom = v.mode().frame_bottom;
+        const double margin = (bottom - 10.0) / 20.0;
+        const PixelExtent e = pixel_extent(v);
+        ASSERT_GE(e.left, 10.0 + margin - 1e-6);
+        ASSERT_LE(e.right, 530.0 - margin + 1e-6);
+        ASSERT_GE(e.top, 10.0 + margin - 1e-6);
+        ASSERT_LE(e.bottom, bottom - margin + 1e-6);
+      }
+    }
+  }
+}
+
 TEST(Fit, EndsOnOnePointKeepTheScaleAndAreCentred) {
   ViewerOnScreen v;
   v.add(2, 3, 0, 2, 3, 9);  // seen from straight above, the wire is a point

@@ -1,0 +1,314 @@
+"""The batch as a user gets it: a folder of decks drawn into OUTDIR, each picture the very file a
+--screenshot run of that deck and structure writes, the booklet page naming every deck, its
+comment, its structures and the refusals; exit statuses, escaping, progress on a terminal only,
+and --fit framing every example inside the picture area's margins, seen in the screen pixels."""
+import html.parser
+import math
+import os
+import pty
+import shutil
+import subprocess
+import urllib.parse
+
+from e2e_support import SKIP, main, run, write_deck
+
+TWO_STRUCTURES = """CM A dipole, then a vee
+CE
+GW 1 9 0 0 -1 0 0 1 .01
+GE
+NX
+CM the vee
+CE
+GW 2 5 0 -1 1 0 0 0 .01
+GW 3 5 0 0 0 0 1 1 .01
+GE
+EN
+"""
+# Its first structure is drawn; its second is refused.
+SECOND_REFUSED = """CE
+GW 1 3 0 0 0 2 0 0 .01
+GE
+NX
+CE
+GW 2 3 0 0 0 1 0 0 0.012345678
+GE
+EN
+"""
+ODD_NAME = "a & <b> c.nec"
+ODD = """CM   Loop & <friends>, "quoted"   
+CE
+GW 1 4 0 0 0 1 0 0 .01
+GW 2 4 1 0 0 1 1 0 .01
+GW 3 4 1 1 0 0 1 .5 .01
+GE
+EN
+"""
+SECOND_MESSAGE = ("RAD parameter on GW card longer than 10 characters.\n\n"
+                  "At {path}, line 6, GW card.\n"
+                  "The option --relaxed reads fields wider than their columns.")
+
+
+def folder_of_three(c, name="three"):
+    folder = os.path.join(c.scratch, name)
+    os.makedirs(folder, exist_ok=True)
+    write_deck(folder, "two.nec", TWO_STRUCTURES)
+    write_deck(folder, "second_refused.NEC", SECOND_REFUSED)
+    write_deck(folder, ODD_NAME, ODD)
+    return folder
+
+
+class Page(html.parser.HTMLParser):
+    """The sections of the booklet page: heading, path, comment, pictures with captions, refusal."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.sections = []
+        self.tags = set()
+        self._field = None
+
+    def handle_starttag(self, tag, attrs):
+        self.tags.add(tag)
+        attrs = dict(attrs)
+        if tag == "section":
+            self.sections.append({"name": "", "path": "", "comment": "", "pictures": [],
+                                  "captions": [], "refusal": ""})
+        elif tag == "h2":
+            self._field = "name"
+        elif tag == "p" and attrs.get("class") in ("path", "comment"):
+            self._field = attrs["class"]
+        elif tag == "pre":
+            self._field = "refusal"
+        elif tag == "img":
+            self.sections[-1]["pictures"].append(attrs["src"])
+        elif tag == "a":
+            self.sections[-1].setdefault("links", []).append(attrs["href"])
+        elif tag == "figcaption":
+            self.sections[-1]["captions"].append("")
+            self._field = "caption"
+
+    def handle_endtag(self, tag):
+        if tag in ("h2", "p", "pre", "figcaption"):
+            self._field = None
+
+    def handle_data(self, data):
+        if self._field == "caption":
+            self.sections[-1]["captions"][-1] += data
+        elif self._field:
+            self.sections[-1][self._field] += data
+
+
+def read_page(outdir):
+    with open(os.path.join(outdir, "index.html"), encoding="utf-8") as f:
+        text = f.read()
+    page = Page()
+    page.feed(text)
+    return text, page
+
+
+def keys_for(structure, script):
+    return " ".join(["HOME"] * (structure - 1) + ([script] if script else []) + ["ESC"])
+
+
+def pictures_are_the_screenshots_of_each_structure_alone(c):
+    folder = folder_of_three(c)
+    option_sets = [
+        ([], ""),
+        (["--fit", "--view", "30.5,70"], "PGUP + RIGHT"),
+        (["--display", "ega", "--fit"], "b"),
+        (["--relaxed"], "f"),
+    ]
+    for program in (c.tolvane, c.velmira):
+        for options, script in option_sets:
+            outdir = os.path.join(c.scratch, "out")
+            shutil.rmtree(outdir, ignore_errors=True)
+            keys = ["--keys", script] if script else []
+            r = run(program, ["--batch", outdir, *options, *keys, folder])
+            relaxed = "--relaxed" in options
+            assert r.status == (0 if relaxed else 1), r
+            expected = {"two-1.png": ("two.nec", 1), "two-2.png": ("two.nec", 2),
+                        "a & <b> c-1.png": (ODD_NAME, 1),
+                        "second_refused-1.png": ("second_refused.NEC", 1)}
+            if relaxed:
+                expected["second_refused-2.png"] = ("second_refused.NEC", 2)
+            assert sorted(os.listdir(outdir)) == sorted([*expected, "index.html"]), \
+                (options, os.listdir(outdir))
+            for picture, (deck, structure) in expected.items():
+                shot = os.path.join(c.scratch, "alone.png")
+                alone = run(program, [*options, "--keys", keys_for(structure, script),
+                                      "--screenshot", shot, os.path.join(folder, deck)])
+                assert alone.status == 0, alone
+                with open(shot, "rb") as a, open(os.path.join(outdir, picture), "rb") as b:
+                    assert a.read() == b.read(), (program, options, picture)
+
+
+def the_page_names_every_deck_its_structures_and_refusals(c):
+    folder = folder_of_three(c, "page")
+    outdir = os.path.join(c.scratch, "page-out")
+    r = run(c.tolvane, ["--batch", outdir, folder])
+    assert r.status == 1, r
+    text, page = read_page(outdir)
+    assert "<script" not in text and "http" not in text
+    assert page.tags <= {"html", "head", "meta", "title", "style", "body", "h1", "p", "section",
+                         "h2", "figure", "a", "img", "figcaption", "pre"}, page.tags
+    odd, refused, two = page.sections
+    assert odd["name"] == ODD_NAME
+    assert odd["path"] == os.path.join(folder, ODD_NAME)
+    assert odd["comment"] == 'Loop & <friends>, "quoted"'
+    assert odd["pictures"] == ["a%20%26%20%3Cb%3E%20c-1.png"] == odd["links"]
+    assert odd["captions"] == ["Structure 1: 3 wires; X 0 to 1, Y 0 to 1, Z 0 to 0.5"]
+    assert odd["refusal"] == ""
+    assert refused["name"] == "second_refused.NEC" and refused["comment"] == ""
+    assert refused["pictures"] == ["second_refused-1.png"]
+    assert refused["captions"] == ["Structure 1: 1 wire; X 0 to 2, Y 0 to 0, Z 0 to 0"]
+    path = os.path.join(folder, "second_refused.NEC")
+    assert refused["refusal"] == SECOND_MESSAGE.format(path=path), refused["refusal"]
+    assert two["name"] == "two.nec" and two["comment"] == "A dipole, then a vee"
+    assert two["pictures"] == ["two-1.png", "two-2.png"]
+    assert two["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z -1 to 1",
+                               "Structure 2: 2 wires; X 0 to 0, Y -1 to 1, Z 0 to 1"]
+    for section in page.sections:
+        for link in section["pictures"]:
+            assert os.path.isfile(os.path.join(outdir, urllib.parse.unquote(link))), link
+    # The names as they stand in the page's source: escaped in the text and in the links.
+    assert "<h2>a &amp; &lt;b&gt; c.nec</h2>" in text
+    assert 'src="a%20%26%20%3Cb%3E%20c-1.png"' in text
+    assert "Loop &amp; &lt;friends&gt;, &quot;quoted&quot;" in text
+    # The refusal goes to standard error as well, after the deck's path.
+    assert r.err == f"tolvane: {path}:\n" + SECOND_MESSAGE.format(path=path) + "\n", r.err
+    # velmira lists the deck's values, not the mirrored ones.
+    outdir = os.path.join(c.scratch, "page-velmira")
+    assert run(c.velmira, ["--batch", outdir, folder]).status == 1
+    assert read_page(outdir)[1].sections[0]["captions"] == odd["captions"]
+
+
+def decks_folders_and_what_is_left_out(c):
+    folder = os.path.join(c.scratch, "mixed")
+    os.makedirs(os.path.join(folder, "sub"), exist_ok=True)
+    write_deck(folder, "b.nec", ODD)
+    write_deck(folder, "a.NEC", ODD)
+    write_deck(folder, "c.Nec", ODD)  # neither .nec nor .NEC
+    write_deck(folder, "notes.txt", ODD)
+    write_deck(os.path.join(folder, "sub"), "d.nec", ODD)  # subfolders are not looked into
+    os.makedirs(os.path.join(folder, "e.nec"), exist_ok=True)  # a folder, not a deck
+    single = write_deck(c.scratch, "b.nec", TWO_STRUCTURES)  # its stem is taken: b~2
+    outdir = os.path.join(c.scratch, "mixed-out")
+    r = run(c.tolvane, ["--batch", outdir, folder, single])
+    assert r.status == 0, r
+    assert sorted(os.listdir(outdir)) == ["a-1.png", "b-1.png", "b~2-1.png", "b~2-2.png",
+                                          "index.html"], os.listdir(outdir)
+    names = [s["name"] for s in read_page(outdir)[1].sections]
+    assert names == ["a.NEC", "b.nec", "b.nec"], names
+    assert r.err == ""
+    # A deck that cannot be opened is shown with its message; the rest are still drawn.
+    missing = os.path.join(c.scratch, "no such.nec")
+    empty = os.path.join(c.scratch, "empty-folder")
+    os.makedirs(empty, exist_ok=True)
+    r = run(c.tolvane, ["--batch", outdir, missing, empty, single])
+    assert r.status == 1, r
+    sections = read_page(outdir)[1].sections
+    assert [s["name"] for s in sections] == ["no such.nec", "b.nec"]
+    expected = f"tolvane: cannot open deck {missing}: No such file or directory"
+    assert sections[0]["refusal"] == expected
+    assert f"tolvane: no decks (*.nec, *.NEC) in folder {empty}\n" in r.err, r.err
+
+
+def statuses_of_what_cannot_be_written_or_shown(c):
+    folder = folder_of_three(c, "statuses")
+    a_file = write_deck(c.scratch, "plain-file", "x")
+    r = run(c.tolvane, ["--batch", os.path.join(a_file, "out"), folder])
+    assert r.status == 4, r
+    assert r.err.startswith(f"tolvane: cannot make folder {a_file}/out: "), r.err
+    # A picture that cannot take its name ends the batch; nothing half written is left.
+    outdir = os.path.join(c.scratch, "blocked")
+    os.makedirs(os.path.join(outdir, "two-1.png"))
+    r = run(c.tolvane, ["--batch", outdir, folder])
+    assert r.status == 4, r
+    assert f"tolvane: cannot save picture {outdir}/two-1.png: " in r.err, r.err
+    assert sorted(os.listdir(outdir)) == ["a & <b> c-1.png", "second_refused-1.png",
+                                          "two-1.png"], os.listdir(outdir)
+    r = run(c.tolvane, ["--batch", os.path.join(c.scratch, "none"), "--display", "none", folder])
+    assert r.status == 3, r
+    assert "You need either EGA 640 x 350 or VGA 640 x 480 graphics" in r.err
+    for args in (["--batch", outdir], ["--batch", outdir, "--keys", "PGUP HOME", folder],
+                 ["--batch", outdir, "--screenshot", "x.png", folder],
+                 ["--view", "10,190", folder]):
+        r = run(c.tolvane, args)
+        assert r.status == 2, (args, r)
+
+
+def progress_is_shown_on_a_terminal_only(c):
+    folder = folder_of_three(c, "progress")
+    outdir = os.path.join(c.scratch, "progress-out")
+    r = run(c.tolvane, ["--batch", outdir, "--relaxed", folder])
+    assert r.status == 0 and r.err == "", r
+    leader, follower = pty.openpty()
+    done = subprocess.run([c.tolvane, "--batch", outdir, folder], stdin=subprocess.DEVNULL,
+                          stdout=subprocess.DEVNULL, stderr=follower, timeout=60)
+    os.close(follower)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(leader, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(leader)
+    assert done.returncode == 1
+    text = shown.decode().replace("\r\n", "\n")
+    # The count is rewritten in place; the refusal clears it, then it goes on to 3/3.
+    assert text.startswith("\r0/3 decks\r1/3 decks\r\033[Ktolvane: "), repr(text)
+    assert text.endswith("\r2/3 decks\r3/3 decks\n"), repr(text)
+
+
+# Colours 14 (wires) and 12 (the selected wire) at the start.
+WIRE_COLOURS = (14, 12)
+
+
+def fitted_box(frame_bottom):
+    """The pixels a point inside the margins can land on, and the margin in pixels."""
+    margin = (frame_bottom - 10) / 20
+    return (math.floor(10 + margin), math.floor(10 + margin), math.ceil(530 - margin),
+            math.ceil(frame_bottom - margin))
+
+
+def fit_puts_every_example_inside_the_margins(c):
+    from PIL import Image
+    decks = sorted(f for f in os.listdir(c.examples) if f.endswith(".nec"))
+    assert decks
+    for program in (c.tolvane, c.velmira):
+        for display, frame_bottom in (("vga", 440), ("ega", 290)):
+            outdir = os.path.join(c.scratch, "fit-" + display)
+            shutil.rmtree(outdir, ignore_errors=True)
+            r = run(program, ["--batch", outdir, "--fit", "--display", display, c.examples])
+            assert r.status == 0, r
+            pictures = sorted(f for f in os.listdir(outdir) if f.endswith(".png"))
+            assert len(pictures) >= len(decks)
+            left, top, right, bottom = fitted_box(frame_bottom)
+            for picture in pictures:
+                with Image.open(os.path.join(outdir, picture)) as image:
+                    assert image.mode == "P"
+                    pixels = image.load()
+                    wire = [(x, y) for y in range(10, frame_bottom + 1) for x in range(10, 531)
+                            if pixels[x, y] in WIRE_COLOURS]
+                assert wire, picture
+                xs = [x for x, _ in wire]
+                ys = [y for _, y in wire]
+                where = (program, display, picture, min(xs), max(xs), min(ys), max(ys))
+                assert left <= min(xs) and max(xs) <= right, where
+                assert top <= min(ys) and max(ys) <= bottom, where
+                assert (min(xs) <= left + 2 and max(xs) >= right - 2) or \
+                       (min(ys) <= top + 2 and max(ys) >= bottom - 2), where
+
+
+if __name__ == "__main__":
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        print("skipped: python3-pil is not installed")
+        raise SystemExit(SKIP)
+    main([pictures_are_the_screenshots_of_each_structure_alone,
+          the_page_names_every_deck_its_structures_and_refusals,
+          decks_folders_and_what_is_left_out, statuses_of_what_cannot_be_written_or_shown,
+          progress_is_shown_on_a_terminal_only, fit_puts_every_example_inside_the_margins])
