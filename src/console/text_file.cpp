@@ -118,15 +118,15 @@ void TextFile::close() {
   start_ = end_ = 0;
 }
 
-std::string trim_blanks(const std::string& name) {
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = name.find_last_not_of(' ');
-  return name.substr(first, last - first + 1);
+std::string_view trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
 }
 
 int file_test(const std::string& name) {
-  const std::string trimmed = trim_blanks(name);
+  const std::string trimmed(trim_blanks(name));
   const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;

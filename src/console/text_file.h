@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -47,7 +48,7 @@ class TextFile {
 // 2 for every other failure (a folder counts as one: it cannot be read as a deck).
 int file_test(const std::string& name);
 
-// The name with leading and trailing blanks removed.
-std::string trim_blanks(const std::string& name);
+// The text with leading and trailing blanks (character 32 only) removed; a view of `text`.
+std::string_view trim_blanks(std::string_view text);
 
 }  // namespace console

@@ -59,16 +59,19 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
                      std::move(message)};
   };
   for (int rewrites = 0;; ++rewrites) {
-    std::string message = kind->normalise(card, position.fixed_card, wide_fields);
-    if (!message.empty()) return error(DeckErrorKind::kOverLength, std::move(message));
+    if (auto refused = kind->normalise(card, position.fixed_card, wide_fields)) {
+      return error(DeckErrorKind::kOverLength, std::move(refused->message));
+    }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
-    geometry::CardOutcome outcome = kind->handle(position.fixed_card, context);
-    if (!outcome.error.empty()) return error(DeckErrorKind::kRefused, std::move(outcome.error));
-    if (outcome.redispatch.empty()) return std::nullopt;
+    // The card was read into the fixed card: its line (or the card written before) may go.
+    position.rewritten_card.clear();
+    if (auto refused = kind->act(position.fixed_card, context, position.rewritten_card)) {
+      return error(DeckErrorKind::kRefused, std::move(refused->message));
+    }
+    if (position.rewritten_card.empty()) return std::nullopt;
     if (rewrites == kMaxRewrites) {
       return error(DeckErrorKind::kRefused, "the card was rewritten too many times");
     }
-    position.rewritten_card.swap(outcome.redispatch);
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {

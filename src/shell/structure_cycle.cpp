@@ -8,7 +8,7 @@ namespace shell {
 
 std::string deck_file_name(const ProgramState& state) {
   // The file test trims the name; the file opened must be the one it tested.
-  return console::trim_blanks(state.deck_name);
+  return std::string(console::trim_blanks(state.deck_name));
 }
 
 namespace {
@@ -34,7 +34,7 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
 std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
-  geometry::BuildContext context{state.table, state.next_structure_flag, state.deg_to_rad};
+  geometry::BuildContext context{state.table, state.next_structure_flag};
   const auto result = deck::read_structure(state.position, context, state.read_settings);
   if (result.error) return result.error;
   state.end_of_deck_flag = result.end_of_deck;

@@ -315,7 +315,7 @@ TEST(ReadStructure, RewindStartsAgainAtTheFirstLine) {
 TEST(ReadStructure, ReadFailuresCarryTheSystemsReason) {
   DeckPosition position;
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, Reader::kDegToRad};
+  geometry::BuildContext context{table, false};
   StructureResult result = read_structure(position, context);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->kind, DeckErrorKind::kReadFailure);
@@ -340,17 +340,20 @@ struct Recorded {
 // Dispatch fixture sets it, for the length of one test.
 Recorded* g_recorded = nullptr;
 
-geometry::CardOutcome record(std::string_view fixed_card, geometry::BuildContext& context) {
+geometry::Refused record(std::string_view fixed_card, geometry::BuildContext& context,
+                         std::string& /*rewritten_card*/) {
   g_recorded->cards.emplace_back(fixed_card);
   if (fixed_card.substr(0, 2) == "GW") ++context.table.wire_count;
-  return {};
+  return std::nullopt;
 }
 
-geometry::CardOutcome rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&) {
+geometry::Refused rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&,
+                                std::string& rewritten_card) {
   g_recorded->cards.emplace_back(fixed_card);
   // The I1 columns go along unchanged; the ROZ field here is 11 characters wide when I2 is 9.
   const std::string roz = fixed_card.substr(5, 5) == "    9" ? "12.34567890" : "90";
-  return {{}, "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1."};
+  rewritten_card = "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1.";
+  return std::nullopt;
 }
 
 // The program's normalisers, with recording handlers.
@@ -358,16 +361,20 @@ constexpr std::array<CardKind, 6> kRecordingKinds{
     {{"GW", normalise_gw, record, false},
      {"GA", normalise_ga, record, false},
      {"GH", normalise_gh, record, false},
-     {"GX", normalise_two_integers, record, true},
-     {"GR", normalise_two_integers, rewrite_as_gm, true},
+     {"GX", normalise_gx, record, true},
+     {"GR", normalise_gr, rewrite_as_gm, true},
      {"GM", normalise_gm, record, true}}};
 
-geometry::CardOutcome rewrite_endlessly(std::string_view, geometry::BuildContext&) {
-  return {{}, "GR  1    4"};
+geometry::Refused rewrite_endlessly(std::string_view, geometry::BuildContext&,
+                                    std::string& rewritten_card) {
+  rewritten_card = "GR  1    4";
+  return std::nullopt;
 }
 
-geometry::CardOutcome rewrite_unknown(std::string_view, geometry::BuildContext&) {
-  return {{}, "ZZ 1"};
+geometry::Refused rewrite_unknown(std::string_view, geometry::BuildContext&,
+                                  std::string& rewritten_card) {
+  rewritten_card = "ZZ 1";
+  return std::nullopt;
 }
 
 class Dispatch : public ::testing::Test {
@@ -379,7 +386,7 @@ class Dispatch : public ::testing::Test {
                        const ReadSettings& settings = {}) {
     deck_ = std::make_unique<TempDeck>(text);
     reader_ = std::make_unique<Reader>(deck_->path());
-    geometry::BuildContext context{reader_->table, false, Reader::kDegToRad};
+    geometry::BuildContext context{reader_->table, false};
     return read_structure(reader_->position, context, kinds, settings);
   }
 
@@ -406,7 +413,7 @@ TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
 
 TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
   const std::array<CardKind, 3> kinds{{{"GW", normalise_gw, record, false},
-                                       {"GR", normalise_two_integers, rewrite_as_gm, true},
+                                       {"GR", normalise_gr, rewrite_as_gm, true},
                                        {"GM", normalise_gm, record, true}}};
   const StructureResult result = read("CE\nGW 1\nGR 1 9\nGE\n", kinds);
   ASSERT_TRUE(result.error);
@@ -418,8 +425,8 @@ TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
 
 TEST_F(Dispatch, RewritesThatLeadNowhereAreRefused) {
   const std::array<CardKind, 3> endless{{{"GW", normalise_gw, record, false},
-                                         {"GR", normalise_two_integers, rewrite_endlessly, true},
-                                         {"GX", normalise_two_integers, rewrite_unknown, true}}};
+                                         {"GR", normalise_gr, rewrite_endlessly, true},
+                                         {"GX", normalise_gx, rewrite_unknown, true}}};
   StructureResult result = read("CE\nGW 1\nGR 1 4\nGE\n", endless);
   ASSERT_TRUE(result.error);
   EXPECT_EQ(result.error->kind, DeckErrorKind::kRefused);
@@ -526,7 +533,7 @@ TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
     names.emplace_back(kind.name);
     needs_wire.push_back(kind.needs_wire);
     EXPECT_NE(kind.normalise, nullptr);
-    EXPECT_NE(kind.handle, nullptr);
+    EXPECT_NE(kind.act, nullptr);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"GW", "GA", "GH", "GX", "GR", "GM"}));
   EXPECT_EQ(needs_wire, (std::vector<bool>{false, false, false, true, true, true}));
