@@ -158,7 +158,7 @@ void read_12000_wires(benchmark::State& state, const DeckFile& deck,
     const std::size_t before = allocations.load(std::memory_order_relaxed);
     const deck::StructureResult result = deck::read_structure(position, context, settings);
     allocations_while_reading += allocations.load(std::memory_order_relaxed) - before;
-    if (result.error || table.wire_count != geometry::kTableCapacity) {
+    if (result.stopped() || table.wire_count != geometry::kTableCapacity) {
       state.SkipWithError("the deck did not read as 12000 wires");
       break;
     }

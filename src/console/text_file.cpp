@@ -125,18 +125,20 @@ std::string_view trim_blanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-int file_test(const std::string& name) {
+FileTest file_test(const std::string& name) {
   const std::string trimmed(trim_blanks(name));
   const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;
-    if (errno == ENOTDIR) return 3;
-    return 2;
+    if (errno == ENOENT) {
+      return folder_exists(parent_of(trimmed)) ? FileTest::kNoSuchFile : FileTest::kNoSuchPath;
+    }
+    if (errno == ENOTDIR) return FileTest::kNoSuchPath;
+    return FileTest::kCannotOpen;
   }
   struct stat info {};
   const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   ::close(fd);
-  return is_folder ? 2 : 1;
+  return is_folder ? FileTest::kCannotOpen : FileTest::kOpens;
 }
 
 }  // namespace console

@@ -8,7 +8,7 @@ namespace shell {
 std::optional<std::string> obtain_deck_name(std::string initial, std::istream& in,
                                             std::ostream& out) {
   std::string name = std::move(initial);
-  while (console::file_test(name) != 1) {
+  while (console::file_test(name) != console::FileTest::kOpens) {
     out << kDeckPrompt << std::flush;
     auto answer = console::read_stream_line(in);
     if (!answer) {

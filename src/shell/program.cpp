@@ -87,14 +87,11 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   }
 }
 
-// A platform failure once the display is open: the system's reason, taken before the exit
-// sequence can change it, and the operation on the deck's file.
-ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
-                        const char* operation, std::ostream& err) {
-  const std::string reason = std::strerror(errno);
+// A platform failure once the display is open ends the run, the display closed first.
+ExitStatus fail(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                const console::PlatformFailure& failure, std::ostream& err) {
   exit_sequence(console, state.deck_file);
-  report_platform_failure(err, info.name, operation, deck_file_name(state), reason);
-  return ExitStatus::kPlatformFailure;
+  return report_platform_failure(err, info.name, failure);
 }
 
 }  // namespace
@@ -110,14 +107,14 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   state.display = *display;
   state.table.extent = 0.0F;
   // A deck already open (bytes handed over in memory) is read as it is.
-  if (!state.deck_file.is_open() && !open_deck(state)) {
-    return fail_on_deck(state, console, info, "open deck", err);
+  if (!state.deck_file.is_open()) {
+    if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
   }
   state.next_structure_flag = false;
   for (;;) {
-    if (const auto error = read_next_structure(state)) {
+    if (const auto stop = read_next_structure(state)) {
       exit_sequence(console, state.deck_file);
-      return report_deck_error(err, info.name, deck_file_name(state), *error, state.read_settings);
+      return report_read_stop(err, info.name, deck_file_name(state), *stop, state.read_settings);
     }
     set_up_view(state, console);
     const viewer::KeyOutcome outcome = run_view_loop(state, console);
@@ -125,12 +122,10 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
       const console::PlatformFailure failure = state.viewer.output_failure.value_or(
           console::PlatformFailure{"write output", "", "unknown failure"});
-      exit_sequence(console, state.deck_file);
-      report_platform_failure(err, info.name, failure.operation, failure.file, failure.reason);
-      return ExitStatus::kPlatformFailure;
+      return fail(state, console, info, failure, err);
     }
-    if (!prepare_next_structure(state)) {
-      return fail_on_deck(state, console, info, "rewind deck", err);
+    if (const auto failure = prepare_next_structure(state)) {
+      return fail(state, console, info, *failure, err);
     }
   }
   exit_sequence(console, state.deck_file);
@@ -142,10 +137,10 @@ namespace {
 ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
                            const std::string& program, std::ostream& err) {
   if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
-  std::string reason;
-  if (console::write_png(screen, path, reason)) return ExitStatus::kOk;
-  report_platform_failure(err, program, "write screenshot", path, reason);
-  return ExitStatus::kPlatformFailure;
+  if (const auto failure = console::write_png(screen, path)) {
+    return report_platform_failure(err, program, *failure);
+  }
+  return ExitStatus::kOk;
 }
 
 }  // namespace
@@ -180,10 +175,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   if (options.wires) {
-    if (!open_deck(*state)) {
-      report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
-                              std::strerror(errno));
-      return code_of(ExitStatus::kPlatformFailure);
+    if (const auto failure = open_deck(*state)) {
+      return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
   }

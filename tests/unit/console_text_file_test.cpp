@@ -91,13 +91,14 @@ TEST_F(TextFileTest, AFolderIsNotADeck) {
 
 TEST_F(TextFileTest, FileTestTrimsBlanksAndTellsWhyItFailed) {
   const std::string deck = write("deck.nec", "CE\n");
-  EXPECT_EQ(file_test(deck), 1);
-  EXPECT_EQ(file_test("  " + deck + "   "), 1);
-  EXPECT_EQ(file_test((folder_.path() / "missing.nec").string()), 0);
-  EXPECT_EQ(file_test((folder_.path() / "no-such-folder" / "deck.nec").string()), 3);
-  EXPECT_EQ(file_test(folder_.path().string()), 2);
-  EXPECT_EQ(file_test(""), 0);
-  EXPECT_EQ(file_test(std::string(5000, 'a')), 2);
+  EXPECT_EQ(file_test(deck), FileTest::kOpens);
+  EXPECT_EQ(file_test("  " + deck + "   "), FileTest::kOpens);
+  EXPECT_EQ(file_test((folder_.path() / "missing.nec").string()), FileTest::kNoSuchFile);
+  EXPECT_EQ(file_test((folder_.path() / "no-such-folder" / "deck.nec").string()),
+            FileTest::kNoSuchPath);
+  EXPECT_EQ(file_test(folder_.path().string()), FileTest::kCannotOpen);
+  EXPECT_EQ(file_test(""), FileTest::kNoSuchFile);
+  EXPECT_EQ(file_test(std::string(5000, 'a')), FileTest::kCannotOpen);
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ inline std::string message_of(const geometry::Refused& refused) {
   return refused ? refused->message : std::string();
 }
 
+// What stopped a reading, for the message of a failed assertion.
+inline std::string stop_message(const deck::StructureResult& result) {
+  if (result.refusal) return result.refusal->message;
+  if (result.failure) return result.failure->operation + ": " + result.failure->reason;
+  return {};
+}
+
 // One open deck and the program-wide values the reader works on.
 struct Reader {
   explicit Reader(const std::string& path) {
@@ -73,7 +80,7 @@ struct Reader {
     table.wire_count = 0;
     geometry::BuildContext context{table, next_structure_flag};
     deck::StructureResult result = deck::read_structure(position, context, settings);
-    if (!result.error && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
+    if (!result.stopped() && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
     return result;
   }
 

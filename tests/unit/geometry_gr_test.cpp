@@ -93,7 +93,7 @@ TEST(ReadGr, MakesTurnedCopiesOfTheEntriesTaggedOneAndAbove) {
       "CE\nGW 1 3 1 0 0 2 0 0 .01\nGW 0 3 0 0 0 0 0 1 .01\nGW 5 3 0 1 0 0 2 0 .01\nGR 10 4\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   ASSERT_EQ(reader.table.wire_count, 3 + 3 * 2) << "the entry of tag 0 is not copied";
   EXPECT_EQ(reader.wire(2).tag, 0);
   const struct {
@@ -123,7 +123,7 @@ TEST_P(ReadGrInPlace, TurnsTheEntriesWhenNrIsOneOrBelow) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\n" + GetParam().gr + "\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   ASSERT_EQ(reader.table.wire_count, 1);
   EXPECT_EQ(reader.wire(1).tag, 1);
   const geometry_test::Point& p = GetParam().first;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReadGrInPlace,
 
 struct ReadErrorCase {
   std::string gr;
-  deck::DeckErrorKind kind;
+  geometry::RefusalKind kind;
   std::string message;
 };
 
@@ -148,43 +148,43 @@ TEST_P(ReadGrErrors, AreReportedAtTheGrCard) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\n" + GetParam().gr + "\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, GetParam().kind);
-  EXPECT_EQ(result.error->message, GetParam().message);
-  EXPECT_EQ(result.error->card, "GR");
-  EXPECT_EQ(result.error->line, 3);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, GetParam().kind);
+  EXPECT_EQ(result.refusal->message, GetParam().message);
+  EXPECT_EQ(result.refusal->card, "GR");
+  EXPECT_EQ(result.refusal->line, 3);
   EXPECT_EQ(reader.table.wire_count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReadGrErrors,
     ::testing::Values(
-        ReadErrorCase{"GR 1 0", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 0", geometry::RefusalKind::kRefused,
                       "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value"},
         // NR - 1 follows the three columns of the tag increment without a blank, so one of
         // five characters or more is read back with them as the ITGI field.
-        ReadErrorCase{"GR 1 10001", deck::DeckErrorKind::kOverLength,
+        ReadErrorCase{"GR 1 10001", geometry::RefusalKind::kOverLength,
                       "ITGI parameter on GM card longer than 3 characters."},
-        ReadErrorCase{"GR 1 -9999", deck::DeckErrorKind::kOverLength,
+        ReadErrorCase{"GR 1 -9999", geometry::RefusalKind::kOverLength,
                       "ITGI parameter on GM card longer than 3 characters."},
-        ReadErrorCase{"GR 1 3E9", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 3E9", geometry::RefusalKind::kRefused,
                       "I2 (NR) value 3E9 does not fit a 32-bit integer"},
         // Copies that cannot fit are refused before the synthesised card is written.
-        ReadErrorCase{"GR 1 1E6", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 1E6", geometry::RefusalKind::kRefused,
                       "the card would make 1000000 wires, more than the wire table holds (12000)"},
-        ReadErrorCase{"GR 1 32767", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 32767", geometry::RefusalKind::kRefused,
                       "the card would make 32767 wires, more than the wire table holds (12000)"}));
 
 TEST(ReadGr, RefusesCopiesPastTheTable) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\nGW 2 3 1 0 0 2 0 0 .01\nGR 1 6001\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, deck::DeckErrorKind::kRefused);
-  EXPECT_EQ(result.error->message,
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
+  EXPECT_EQ(result.refusal->message,
             "the card would make 12002 wires, more than the wire table holds (12000)");
-  EXPECT_EQ(result.error->card, "GR");
-  EXPECT_EQ(result.error->line, 4);
+  EXPECT_EQ(result.refusal->card, "GR");
+  EXPECT_EQ(result.refusal->line, 4);
   EXPECT_EQ(reader.table.wire_count, 2);
 }
 
