@@ -33,7 +33,7 @@ void draw_cell(Screen& screen, int row, int column, char c) {
 }
 
 // Moves the pixels under the text rows up one cell height; the band below the last text row
-// (mode 9 leaves six pixel rows there) is not part of the text screen and stays.
+// (EGA mode leaves six pixel rows there) is not part of the text screen and stays.
 void scroll_up(Screen& screen) {
   const auto band = static_cast<std::size_t>(screen.text_rows() * kCellSize) * kScreenWidth;
   const auto cell_row = static_cast<std::size_t>(kCellSize) * kScreenWidth;

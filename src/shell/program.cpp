@@ -45,7 +45,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
 // The set-up of a structure read: the first scale (first structure only), its world window, the
 // side panel (once per run), the listing of wire 1 and, in a program that mirrors, the mirror step.
 void set_up_view(ProgramState& state, console::Console& console) {
-  viewer::ViewerState& v = state.viewer;
+  viewer::ViewerSession& v = state.session;
   console::Screen& screen = console.screen;
   // The run's first structure is the one read while the next-structure flag was clear, so the
   // only one whose extent the builder recorded; later ones keep the scale the user left.
@@ -70,8 +70,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   viewer::ViewContext context{console,
                               state.display.values,
                               state.table,
-                              state.viewer,
-                              state.deg_to_rad,
+                              state.session,
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
@@ -120,7 +119,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     const viewer::KeyOutcome outcome = run_view_loop(state, console);
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
-      const console::PlatformFailure failure = state.viewer.output_failure.value_or(
+      const console::PlatformFailure failure = state.session.output_failure.value_or(
           console::PlatformFailure{"write output", "", "unknown failure"});
       return fail(state, console, info, failure, err);
     }
@@ -166,7 +165,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
-  state->viewer.printer_device = options.printer;
+  state->session.printer_device = options.printer;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";

@@ -42,7 +42,7 @@ struct Run {
 
   std::string row(int r) const { return viewer_test::text_from(console.screen, r, 1); }
   std::string data_line() const { return row(state->display.values.data_row + 1); }
-  const viewer::ViewState& view() const { return state->viewer.view; }
+  const viewer::ViewState& view() const { return state->session.view; }
 };
 
 // The deck is the file at `path`, or, when `bytes` are given, those bytes held in memory.
@@ -93,7 +93,7 @@ TEST_F(Program, NextStructureKeepsTheViewAndSelectsWireOne) {
   EXPECT_EQ(r->view().phi, 330.0F);
   EXPECT_FLOAT_EQ(r->view().scale, scale);
   EXPECT_FLOAT_EQ(r->view().axis_shift_x, -scale / 10.0F);
-  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  EXPECT_EQ(r->state->session.selected_wire, 1);
   EXPECT_EQ(r->state->table.wire_count, 1);
   EXPECT_EQ(r->data_line(),
             "   1  21   3  -4.0000   0.0000   0.0000   5.0000   0.0000   0.0000   0.2000");
@@ -105,7 +105,7 @@ TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
   ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
   EXPECT_EQ(r->state->table.wire_count, 2);
   EXPECT_EQ(r->state->table.wires[1].tag, 11);
-  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  EXPECT_EQ(r->state->session.selected_wire, 1);
   // The scale is the user's, not the first structure's again.
   EXPECT_FLOAT_EQ(r->view().scale, static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F)));
 
@@ -188,7 +188,7 @@ TEST_F(Program, PrinterSettingIsReadWhenThePanelIsWritten) {
     const auto r = run_deck(path, "ESC");
     ::unsetenv("PRINTER");
     EXPECT_EQ(r->row(48).substr(std::min<std::size_t>(67, r->row(48).size())), c.row_48);
-    EXPECT_EQ(r->state->viewer.printer_setting,
+    EXPECT_EQ(r->state->session.printer_setting,
               c.printer == nullptr ? "" : output::printer_setting_of(c.printer));
   }
 }

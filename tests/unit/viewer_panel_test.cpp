@@ -50,7 +50,7 @@ TEST_P(SidePanel, RowsStandWhereTheModeWantsThem) {
   EXPECT_EQ(v.view().theta, 60.0F);
 
   const bool vga = c.mode == ScreenMode::kVga;
-  // Text, row in mode 9, row in mode 12.
+  // Text, row in EGA mode, row in VGA mode.
   struct Row {
     const char* text;
     int ega, vga;
