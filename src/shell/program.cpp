@@ -170,7 +170,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);

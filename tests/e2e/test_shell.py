@@ -1,6 +1,7 @@
 """The programs as a user runs them: the command line, the deck-name prompt, the display modes,
 the structure cycle, the wire listing and the messages that end a run."""
 import os
+import subprocess
 
 from e2e_support import main, png_size, run, write_deck
 
@@ -73,6 +74,22 @@ def prompt_until_a_deck_opens(c):
     assert r.out.startswith("NEC input file name?" * 4 + "# structure 1\n"), r
 
 
+def a_name_that_does_not_open_is_explained_before_the_prompt(c):
+    # Messages and prompt on one stream, in the order they come.
+    for program in (c.tolvane, c.velmira):
+        name = os.path.basename(program)
+        r = subprocess.run([program, "--wires", "exmples/yagi3.nec"],
+                           input=b"examples\nexamples/yagi3.nec\n",
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           cwd=os.path.dirname(c.examples), timeout=60)
+        said = r.stdout.decode()
+        assert r.returncode == 0, said
+        assert said.startswith(f"{name}: cannot open exmples/yagi3.nec: No such file or directory\n"
+                               "NEC input file name?"
+                               f"{name}: cannot open examples: is a folder\n"
+                               "NEC input file name?# structure 1\n"), said
+
+
 def prompt_at_end_of_input_stops(c):
     r = run(c.tolvane, ["--keys", "ESC"], stdin=b"")
     assert r.status == 2, r
@@ -134,5 +151,5 @@ def home_steps_through_the_structures(c):
 main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors, help_and_version,
       screenshot_that_cannot_be_written, wires_listing_of_a_dipole,
       wires_listing_of_every_structure_is_the_same_in_both_programs, prompt_until_a_deck_opens,
-      prompt_at_end_of_input_stops, name_with_blanks_around_it_opens, deck_errors_end_with_status_1,
+      a_name_that_does_not_open_is_explained_before_the_prompt, prompt_at_end_of_input_stops, name_with_blanks_around_it_opens, deck_errors_end_with_status_1,
       listing_rows_stand_before_a_later_error, home_steps_through_the_structures])
