@@ -143,6 +143,12 @@ def check_deck(c, name, path, expect):
         else:
             assert rows == expect.rows, (name, listed)
         return
+    # Nothing of the deck was drawn, so there is no screenshot to save, and the run says so after
+    # the deck's message.
+    no_shot = f"tolvane: no screenshot written to {shot}: the run ended before a picture was drawn\n"
+    assert not os.path.exists(shot), f"{name}: a screenshot of no picture"
+    assert shown.err.endswith(no_shot), (name, shown)
+    shown.err = shown.err[:-len(no_shot)]
     for r in (shown, listed):
         assert r.status == 1 and r.out == "", (name, r)
         if isinstance(expect, NoWires):
@@ -150,9 +156,6 @@ def check_deck(c, name, path, expect):
         else:
             assert expect.message in r.err, (name, r)
             assert f"line {expect.line}, {expect.card} card" in r.err, (name, r)
-    # The graphics screen was opened and left as it was: not one pixel of the deck was drawn.
-    if os.path.exists(shot):
-        assert set(colours_of(shot)) == {(0, 0, 0)}, f"{name}: something was drawn"
 
 
 def check_name(c, name, bad, expect):
