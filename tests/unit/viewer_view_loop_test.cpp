@@ -41,11 +41,14 @@ TEST_F(ViewLoop, RotationKeysKeepTheAnglesInRange) {
     float phi_after, theta_after;
   };
   const Case cases[] = {
-      {350, 60, "RIGHT", 0, 60},   {0, 60, "LEFT", 350, 60},    {320, 60, "RIGHT", 330, 60},
-      {320, 60, "LEFT", 310, 60},  {320, 180, "UP", 140, 170},  {100, 0, "DOWN", 280, 10},
-      {320, 60, "UP", 320, 70},    {320, 60, "DOWN", 320, 50},  {200, 175, "UP", 20, 175},
+      {350, 60, "RIGHT", 0, 60},      {0, 60, "LEFT", 350, 60},   {320, 60, "RIGHT", 330, 60},
+      {320, 60, "LEFT", 310, 60},     {320, 180, "UP", 140, 170}, {100, 0, "DOWN", 280, 10},
+      {320, 60, "UP", 320, 70},       {320, 60, "DOWN", 320, 50}, {200, 175, "UP", 20, 175},
       {320.4F, 60, "RIGHT", 330, 60},  // RIGHT rounds to a whole degree
       {12.5F, 60, "LEFT", 2.5F, 60},   // LEFT takes exactly 10
+      {10, 60, "LEFT", 0, 60},         // 0, not 360
+      {320, 170, "UP", 320, 180},      // 180 itself does not tip the view over
+      {320, 10, "DOWN", 320, 0},       // nor does 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " from " << c.phi << "/" << c.theta);
