@@ -154,7 +154,7 @@ TEST_F(ViewLoop, ColourKeysStepTheirSettingAndWrapAfter15) {
 // The state the keys act on, to see whether two keys do the same.
 struct Seen {
   float phi, theta, scale;
-  std::int16_t highlight;
+  std::int16_t highlight, background;
   KeyOutcome outcome;
   bool operator==(const Seen&) const = default;
 };
@@ -166,12 +166,16 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     v.set_up();
     v.context().next_structure_flag = next_structure;
     const KeyOutcome outcome = v.press(key);
-    return Seen{v.view().phi, v.view().theta, v.view().scale, v.view().colours.highlight_colour,
+    return Seen{v.view().phi,
+                v.view().theta,
+                v.view().scale,
+                v.view().colours.highlight_colour,
+                v.view().colours.background_colour,
                 outcome};
   };
-  const std::pair<const char*, const char*> same[] = {
-      {"G", "HOME"}, {"I", "PGUP"}, {"Q", "PGDN"}, {"M", "RIGHT"},
-      {"K", "LEFT"}, {"H", "UP"},   {"P", "DOWN"}, {"DEL", "S"}};
+  const std::pair<const char*, const char*> same[] = {{"G", "HOME"},  {"I", "PGUP"}, {"Q", "PGDN"},
+                                                      {"M", "RIGHT"}, {"K", "LEFT"}, {"H", "UP"},
+                                                      {"P", "DOWN"},  {"DEL", "S"},  {"F8", "B"}};
   for (const auto& [letter, key] : same) {
     for (const bool nx : {false, true}) {
       SCOPED_TRACE(testing::Message() << letter << " as " << key << (nx ? " after NX" : ""));
@@ -218,6 +222,7 @@ TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
       {ScreenMode::kVga, "T", 1, 1, {"NEC00000.BMP"}, kWait},
       {ScreenMode::kVga, "c", 1, 0, {"RAVIRO.PCX"}, kWait},
       {ScreenMode::kVga, "C", 1, 0, {"RAVIRO.PCX"}, kWait},
+      {ScreenMode::kVga, "F9", 1, 0, {"RAVIRO.PCX"}, kWait},  // scan code 67, the code of "C"
       {ScreenMode::kVga, "o", 1, 0, kNone, kWait},
       {ScreenMode::kVga, "O", 1, 0, kNone, kWait},
       {ScreenMode::kEga, "t", 0, 0, kNone, kWait},
