@@ -61,7 +61,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
-  viewer::write_listing_start(screen, state.table, state.display.values);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 
@@ -77,6 +77,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               &output::act_on_picture_key};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
+    state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       const char key = viewer::key_character(console::wait_key(console));
@@ -133,9 +134,16 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 
 namespace {
 
-ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
-                           const std::string& program, std::ostream& err) {
-  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
+ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
+                           const std::string& path, const std::string& program, std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
+    // of the deck on the screen: a file of it would pass for a picture of an empty deck.
+    err << program << ": no screenshot written to " << path
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
   if (const auto failure = console::write_png(screen, path)) {
     return report_platform_failure(err, program, *failure);
   }
@@ -166,7 +174,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->session.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);
@@ -184,8 +192,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot =
-      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
+                                          info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

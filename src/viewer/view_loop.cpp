@@ -84,7 +84,7 @@ void next_colour(std::int16_t& setting) {
 
 void select_wire(ViewContext& c, std::int16_t wire) {
   c.session.selected_wire = wire;
-  write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+  write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
 }
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
