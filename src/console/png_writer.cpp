@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "console/palette.h"
@@ -106,7 +107,9 @@ bool encode_png(const Screen& screen, PngSink sink, void* sink_context, std::str
   return encoded;
 }
 
-bool write_png(const Screen& screen, const std::string& path, std::string& reason) {
+namespace {
+
+bool write_png_file(const Screen& screen, const std::string& path, std::string& reason) {
   if (!has_picture(screen, reason)) return false;
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -125,6 +128,14 @@ bool write_png(const Screen& screen, const std::string& path, std::string& reaso
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path) {
+  std::string reason;
+  if (write_png_file(screen, path, reason)) return std::nullopt;
+  return PlatformFailure{"write screenshot", path, std::move(reason)};
 }
 
 }  // namespace console

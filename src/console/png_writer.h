@@ -3,14 +3,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "console/platform_failure.h"
 #include "console/screen.h"
 
 namespace console {
 
-// Writes the screen; false with the system's reason in `reason` when the file cannot be written.
-bool write_png(const Screen& screen, const std::string& path, std::string& reason);
+// Writes the screen; the failure ("write screenshot", the path, the system's reason) when the
+// file cannot be written.
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path);
 
 // Where the bytes of a PNG go as they are made: false, with errno set, when they could not go.
 using PngSink = bool (*)(void* context, const std::uint8_t* bytes, std::size_t count);

@@ -153,9 +153,8 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   run.state = make_program_state(options, info);
   run.state->deck_name = path;
   std::ostringstream messages;
-  if (!open_deck_file(*run.state, path)) {
-    report_platform_failure(messages, info.name, "open deck", path, std::strerror(errno));
-    run.status = ExitStatus::kPlatformFailure;
+  if (const auto failure = open_deck_file(*run.state, path)) {
+    run.status = report_platform_failure(messages, info.name, *failure);
     run.messages = messages.str();
     return;
   }
@@ -184,9 +183,9 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   std::error_code error;
   fs::create_directories(folder, error);
   if (error || !fs::is_directory(folder, error)) {
-    report_platform_failure(err, info.name, "make folder", options.batch,
-                            error ? error.message() : std::strerror(ENOTDIR));
-    return ExitStatus::kPlatformFailure;
+    return report_platform_failure(
+        err, info.name,
+        {"make folder", options.batch, error ? error.message() : std::strerror(ENOTDIR)});
   }
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
@@ -209,7 +208,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         StructureRun run;
         run_structure(run, options, info, to_draw.path, n);
         if (run.status == ExitStatus::kNoGraphics ||
-            run.state->viewer.output_failure.has_value()) {
+            run.state->session.output_failure.has_value()) {
           // No deck can be drawn, or the key script's own output failed: the batch ends.
           progress.message() << without_blank_lines_around(run.messages) << '\n';
           return run.status;
@@ -221,9 +220,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         std::string file_name = stem + "-" + std::to_string(n) + ".png";
         if (const auto failure =
                 output::save_screen_png(run.console.screen, (folder / file_name).string())) {
-          report_platform_failure(progress.message(), info.name, failure->operation, failure->file,
-                                  failure->reason);
-          return ExitStatus::kPlatformFailure;
+          return report_platform_failure(progress.message(), info.name, *failure);
         }
         deck.pictures.push_back(facts_of(run.state->table, run.state->mirror == Mirror::kX, n,
                                          std::move(file_name)));
@@ -246,8 +243,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   output::PictureFile page_file((folder / kPageName).string(), "write booklet page");
   page_file.put_bytes(reinterpret_cast<const std::uint8_t*>(page.data()), page.size());
   if (const auto failure = page_file.finish()) {
-    report_platform_failure(err, info.name, failure->operation, failure->file, failure->reason);
-    return ExitStatus::kPlatformFailure;
+    return report_platform_failure(err, info.name, *failure);
   }
   return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
 }

@@ -34,10 +34,10 @@ struct Extent {
 }  // namespace
 
 std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTable& table,
-                                  console::PixelRect area, double deg_to_rad) {
+                                  console::PixelRect area) {
   if (table.wire_count < 1) return std::nullopt;
   // The ends as the picture projects them, rounded to floats as it draws them.
-  const Projection p = projection_of(view.phi, view.theta, deg_to_rad);
+  const Projection p = projection_of(view.phi, view.theta);
   Extent e;
   const geometry::Wire* wires = table.wires.data();
   for (int i = 1; i <= table.wire_count; ++i) {
@@ -107,9 +107,8 @@ std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTab
   return std::nullopt;
 }
 
-bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area,
-              double deg_to_rad) {
-  const auto frame = fit_frame(view, table, area, deg_to_rad);
+bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area) {
+  const auto frame = fit_frame(view, table, area);
   if (!frame) return false;
   set_scale(view, frame->scale);
   view.axis_shift_x = frame->shift_x;
@@ -118,8 +117,8 @@ bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelR
 }
 
 void fit_picture(console::Screen& screen, ViewState& view, const geometry::WireTable& table,
-                 const ModeValues& mode, double deg_to_rad) {
-  fit_view(view, table, picture_area(mode.frame_bottom), deg_to_rad);
+                 const ModeValues& mode) {
+  fit_view(view, table, picture_area(mode.frame_bottom));
   rewrite_axis_length(screen, view);
   set_world_window(screen, view);
 }

@@ -25,17 +25,16 @@ struct FitFrame {
 // all project onto one point keeps `view`'s scale and is centred on that point; one too large
 // for a usable window gets the largest usable scale.
 std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTable& table,
-                                  console::PixelRect area, double deg_to_rad);
+                                  console::PixelRect area);
 
 // Applies the fitted frame: the scale (corners at minus half of it, as PGUP leaves them) and the
 // shifts that put the middle of the extent in the middle of the window. False, with the view
 // left as it was, when there is nothing to fit.
-bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area,
-              double deg_to_rad);
+bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area);
 
 // The fit of the structure on the screen (the F key, --fit): the view fitted to the mode's picture
 // area, the panel's axis length rewritten and the world window installed, as after PGUP.
 void fit_picture(console::Screen& screen, ViewState& view, const geometry::WireTable& table,
-                 const ModeValues& mode, double deg_to_rad);
+                 const ModeValues& mode);
 
 }  // namespace viewer

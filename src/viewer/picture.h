@@ -20,7 +20,6 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
-  double deg_to_rad = 0.0;
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

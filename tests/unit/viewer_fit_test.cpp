@@ -36,7 +36,7 @@ struct PixelExtent {
 PixelExtent pixel_extent(ViewerOnScreen& v) {
   const console::WorldRect w = v.screen().window;
   const double frame_bottom = v.mode().frame_bottom;
-  const Projection p = projection_of(v.view().phi, v.view().theta, viewer_test::kDegToRad);
+  const Projection p = projection_of(v.view().phi, v.view().theta);
   PixelExtent e;
   const auto take = [&](float x, float y, float z) {
     const double px = 10.0 + (static_cast<double>(project_x(p, x, y)) - w.x1) / (w.x2 - w.x1) * 520.0;
@@ -149,8 +149,7 @@ TEST(Fit, FitsFromEveryDirection) {
         v.set_up();
         v.view().phi = static_cast<float>(phi);
         v.view().theta = static_cast<float>(theta);
-        ASSERT_TRUE(fit_view(v.view(), v.table(), picture_area(v.mode().frame_bottom),
-                             viewer_test::kDegToRad));
+        ASSERT_TRUE(fit_view(v.view(), v.table(), picture_area(v.mode().frame_bottom)));
         set_world_window(v.screen(), v.view());
         const double bottom = v.mode().frame_bottom;
         const double margin = (bottom - 10.0) / 20.0;
@@ -181,7 +180,7 @@ TEST(Fit, NothingToFitLeavesTheViewAsItIs) {
   ViewState view;
   view.axis_shift_x = 2.0F;
   geometry::WireTable empty;
-  EXPECT_FALSE(fit_view(view, empty, {10, 10, 530, 440}, viewer_test::kDegToRad));
+  EXPECT_FALSE(fit_view(view, empty, {10, 10, 530, 440}));
   EXPECT_EQ(view.scale, 1.0F);
   EXPECT_EQ(view.axis_shift_x, 2.0F);
 }
