@@ -430,3 +430,8 @@ std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& settings) 
 }
 
 }  // namespace console
+
+extern "C" __attribute__((visibility("default"))) console::FrontEnd* necview_window_front_end(
+    const console::WindowSettings* settings) {
+  return console::make_window_front_end(*settings).release();
+}

@@ -1,5 +1,6 @@
 // The SDL2 window front end. Declared here without SDL so that the shell can ask for it; only its
-// source file includes SDL, and it is built outside the core library.
+// source file includes SDL, and it is built as a module of its own (see window_module.h), entered
+// through one function of C linkage.
 #pragma once
 
 #include <memory>
@@ -16,5 +17,10 @@ struct WindowSettings {
 };
 
 std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& settings);
+
+// The module's entry point, looked up by this name: make_window_front_end, its front end handed
+// over to the caller, who deletes it.
+inline constexpr const char* kWindowEntryName = "necview_window_front_end";
+using WindowEntry = FrontEnd* (*)(const WindowSettings* settings);
 
 }  // namespace console

@@ -32,19 +32,24 @@ namespace {
 
 std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const ProgramInfo& info,
                                                   const std::string& deck_name,
-                                                  WindowFactory window_factory) {
+                                                  WindowFactory window_factory, std::ostream& err) {
   if (options.keys) {
     return std::make_unique<console::ScriptFrontEnd>(*options.keys, options.display);
   }
-  if (window_factory == nullptr) {
+  const auto no_display = [] {
     return std::make_unique<console::ScriptFrontEnd>(console::KeyScript{},
                                                      console::DisplayOffer::kNone);
-  }
+  };
+  if (window_factory == nullptr) return no_display();
   console::WindowSettings settings;
   settings.offer = options.display;
   settings.title = info.name + " - " + deck_name;
   settings.zoom = options.zoom;
-  return window_factory(settings);
+  std::string failure;
+  auto window = window_factory(settings, failure);
+  if (window != nullptr) return window;
+  err << info.name << ": cannot open a window: " << failure << '\n';
+  return no_display();
 }
 
 // The set-up of a structure read: the first scale (first structure only), its world window, the
@@ -214,7 +219,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
   }
 
-  auto front = make_front_end(options, info, deck_file_name(*state), window_factory);
+  auto front = make_front_end(options, info, deck_file_name(*state), window_factory, streams.err);
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);

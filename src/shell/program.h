@@ -21,7 +21,9 @@ struct ProgramInfo {
   Mirror mirror = Mirror::kNone;
 };
 
-using WindowFactory = std::unique_ptr<console::FrontEnd> (*)(const console::WindowSettings&);
+// Makes the window; nothing, with the reason in `failure`, when it cannot be had at all.
+using WindowFactory = std::unique_ptr<console::FrontEnd> (*)(const console::WindowSettings&,
+                                                             std::string& failure);
 
 struct ProgramStreams {
   std::istream& in;   // the deck-name prompt's answers
@@ -41,7 +43,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
                        std::ostream& err);
 
 // Runs the program over the arguments after its name and gives the exit status. Without a key
-// script the window comes from `window_factory` (none: no window can be opened).
+// script the window comes from `window_factory` (none: no window can be opened). A window that
+// cannot be had is said on `err`, and the run goes on as on a display without graphics.
 int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
         ProgramStreams streams);
 
