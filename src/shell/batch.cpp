@@ -1,14 +1,21 @@
 #include "shell/batch.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "console/script_front_end.h"
@@ -19,6 +26,7 @@
 #include "output/screen_png_file.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
+#include "viewer/view_loop.h"
 
 namespace shell {
 
@@ -175,6 +183,125 @@ std::string without_blank_lines_around(std::string text) {
   return text.substr(first, last - first + 1);
 }
 
+// What drawing one deck came to: its section of the page, or what ends the whole batch.
+struct DeckDrawn {
+  output::BookletDeck deck;
+  std::optional<ExitStatus> batch_end;
+  std::string end_message;
+};
+
+DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Options& options,
+                    const ProgramInfo& info, const fs::path& folder) {
+  DeckDrawn drawn;
+  output::BookletDeck& deck = drawn.deck;
+  deck.name = to_draw.name;
+  deck.path = to_draw.path;
+  deck.refusal = to_draw.refusal;
+  if (!deck.refusal.empty()) return drawn;
+  {
+    console::TextFile file;
+    if (file.open(to_draw.path)) deck.comment = deck::first_comment(file);
+  }
+  for (int n = 1;; ++n) {
+    StructureRun run;
+    run_structure(run, options, info, to_draw.path, n);
+    if (run.status == ExitStatus::kNoGraphics || run.state->session.output_failure.has_value()) {
+      // No deck can be drawn, or the key script's own output failed: the batch ends.
+      drawn.batch_end = run.status;
+      drawn.end_message = without_blank_lines_around(run.messages) + "\n";
+      return drawn;
+    }
+    if (run.status != ExitStatus::kOk) {
+      deck.refusal = without_blank_lines_around(run.messages);
+      return drawn;
+    }
+    std::string file_name = stem + "-" + std::to_string(n) + ".png";
+    if (const auto failure =
+            output::save_screen_png(run.console.screen, (folder / file_name).string())) {
+      std::ostringstream message;
+      drawn.batch_end = report_platform_failure(message, info.name, *failure);
+      drawn.end_message = message.str();
+      return drawn;
+    }
+    deck.pictures.push_back(
+        facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name)));
+    if (run.state->end_of_deck_flag) return drawn;
+  }
+}
+
+// A key script that writes picture files or print jobs into the current folder or the printer
+// device would have its runs race for them: such a batch draws one deck at a time.
+bool script_writes_outside(const Options& options) {
+  if (!options.keys) return false;
+  for (const std::string& key : options.keys->keys) {
+    if (viewer::writes_output(viewer::key_character(key))) return true;
+  }
+  return false;
+}
+
+std::size_t processors_available() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof(set), &set) == 0) {
+    return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+// Decks drawn by several workers at once, each with a run state of its own; the results are
+// taken up in deck order, so that the page, the messages and the progress read as if the decks
+// had been drawn one after the other. Once a deck ends the batch, no further deck is started.
+class Workers {
+ public:
+  Workers(std::size_t decks, std::size_t count, std::function<DeckDrawn(std::size_t)> draw)
+      : draw_(std::move(draw)), results_(decks) {
+    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+  }
+  ~Workers() {
+    stop();
+    for (std::thread& thread : threads_) thread.join();
+  }
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
+
+  DeckDrawn take(std::size_t index) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return results_[index].has_value(); });
+    return std::move(*results_[index]);
+  }
+  void stop() {
+    const std::lock_guard lock(mutex_);
+    stopped_ = true;
+  }
+
+ private:
+  void work() {
+    for (;;) {
+      std::size_t index = 0;
+      {
+        const std::lock_guard lock(mutex_);
+        if (stopped_ || next_ == results_.size()) return;
+        index = next_++;
+      }
+      DeckDrawn drawn = draw_(index);
+      {
+        const std::lock_guard lock(mutex_);
+        if (drawn.batch_end) stopped_ = true;
+        results_[index] = std::move(drawn);
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::function<DeckDrawn(std::size_t)> draw_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<std::optional<DeckDrawn>> results_;
+  std::size_t next_ = 0;
+  bool stopped_ = false;
+  std::vector<std::thread> threads_;  // last: the workers start once the rest is set up
+};
+
 }  // namespace
 
 ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostream& err,
@@ -189,50 +316,38 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   }
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
+  std::vector<std::string> stems;
+  std::set<std::string> taken_stems;
+  for (const DeckToDraw& deck : decks) stems.push_back(picture_stem(deck.name, taken_stems));
+
+  std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
+                                      : processors_available();
+  if (script_writes_outside(options)) jobs = 1;
+  jobs = std::min(jobs, decks.size());
+
   Progress progress(err, progress_wanted, decks.size());
   progress.show(0);
   std::vector<output::BookletDeck> booklet;
-  std::set<std::string> taken_stems;
   bool refused = false;
-  for (std::size_t d = 0; d < decks.size(); ++d) {
-    const DeckToDraw& to_draw = decks[d];
-    output::BookletDeck deck;
-    deck.name = to_draw.name;
-    deck.path = to_draw.path;
-    deck.refusal = to_draw.refusal;
-    if (deck.refusal.empty()) {
-      console::TextFile file;
-      if (file.open(to_draw.path)) deck.comment = deck::first_comment(file);
-      const std::string stem = picture_stem(to_draw.name, taken_stems);
-      for (int n = 1;; ++n) {
-        StructureRun run;
-        run_structure(run, options, info, to_draw.path, n);
-        if (run.status == ExitStatus::kNoGraphics ||
-            run.state->session.output_failure.has_value()) {
-          // No deck can be drawn, or the key script's own output failed: the batch ends.
-          progress.message() << without_blank_lines_around(run.messages) << '\n';
-          return run.status;
-        }
-        if (run.status != ExitStatus::kOk) {
-          deck.refusal = without_blank_lines_around(run.messages);
-          break;
-        }
-        std::string file_name = stem + "-" + std::to_string(n) + ".png";
-        if (const auto failure =
-                output::save_screen_png(run.console.screen, (folder / file_name).string())) {
-          return report_platform_failure(progress.message(), info.name, *failure);
-        }
-        deck.pictures.push_back(facts_of(run.state->table, run.state->mirror == Mirror::kX, n,
-                                         std::move(file_name)));
-        if (run.state->end_of_deck_flag) break;
+  {
+    Workers workers(decks.size(), jobs, [&](std::size_t d) {
+      return draw_deck(decks[d], stems[d], options, info, folder);
+    });
+    for (std::size_t d = 0; d < decks.size(); ++d) {
+      DeckDrawn drawn = workers.take(d);
+      if (drawn.batch_end) {
+        workers.stop();
+        progress.message() << drawn.end_message;
+        return *drawn.batch_end;
       }
+      output::BookletDeck& deck = drawn.deck;
+      if (!deck.refusal.empty()) {
+        refused = true;
+        progress.message() << info.name << ": " << deck.path << ":\n" << deck.refusal << '\n';
+      }
+      booklet.push_back(std::move(deck));
+      progress.show(d + 1);
     }
-    if (!deck.refusal.empty()) {
-      refused = true;
-      progress.message() << info.name << ": " << deck.path << ":\n" << deck.refusal << '\n';
-    }
-    booklet.push_back(std::move(deck));
-    progress.show(d + 1);
   }
   progress.finish();
 

@@ -21,13 +21,15 @@ bool read_whole_file(const std::string& path, std::string& text) {
   return true;
 }
 
-std::optional<int> parse_zoom(const std::string& text) {
+std::optional<int> parse_count(const std::string& text, int highest) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || value < 1 || value > 16) return std::nullopt;
+  if (ec != std::errc() || ptr != end || value < 1 || value > highest) return std::nullopt;
   return value;
 }
+
+constexpr int kMostJobs = 1024;
 
 // A key that leaves the structure shown: HOME, or a capital G, whose code is HOME's scan code.
 bool leaves_the_structure(const std::string& key) {
@@ -101,6 +103,15 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       const auto angles = parse_view_angles(text, error);
       if (!angles) return refuse(error);
       options.first_picture.angles = *angles;
+    } else if (arg == "--jobs") {
+      std::string text;
+      if (!value(text)) return refuse("option --jobs needs a value");
+      const auto jobs = parse_count(text, kMostJobs);
+      if (!jobs) {
+        return refuse("--jobs takes a whole number from 1 to " + std::to_string(kMostJobs) +
+                      ", not '" + text + "'");
+      }
+      options.jobs = *jobs;
     } else if (arg == "--batch") {
       if (!value(options.batch) || options.batch.empty()) {
         return refuse("option --batch needs the folder the pictures go to");
@@ -139,7 +150,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     } else if (arg == "--zoom") {
       std::string text;
       if (!value(text)) return refuse("option --zoom needs a value");
-      const auto zoom = parse_zoom(text);
+      const auto zoom = parse_count(text, 16);
       if (!zoom) return refuse("--zoom takes a whole number from 1 to 16, not '" + text + "'");
       options.zoom = *zoom;
     } else {
@@ -147,6 +158,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     }
   }
   options.arguments = name_parts;
+  if (options.jobs != 0 && options.batch.empty()) return refuse("--jobs goes with --batch");
   if (!options.batch.empty()) {
     if (auto why = batch_refusal(options); !why.empty()) return refuse(std::move(why));
   }
@@ -184,6 +196,7 @@ std::string usage_text(const std::string& program) {
          "  --batch OUTDIR        draw every structure of the decks and folders named after\n"
          "                        the options headless into OUTDIR/<deck>-<n>.png, with a\n"
          "                        page OUTDIR/index.html showing them all\n"
+         "  --jobs N              decks a batch draws at once (default: one per processor)\n"
          "  -h, --help            this text\n"
          "  --version             the version\n"
          "  --                    end of options\n"

@@ -24,6 +24,7 @@ struct Options {
   int zoom = 0;
   FirstPicture first_picture;  // --fit and --view
   std::string batch;           // --batch OUTDIR; empty: none
+  int jobs = 0;                // decks a batch draws at once; 0: one per processor
   std::vector<std::string> arguments;  // the arguments after the options, as given
   std::string deck_name;               // the arguments joined
 };

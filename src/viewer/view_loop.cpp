@@ -107,6 +107,11 @@ Scene scene_of(const ViewContext& c) {
           c.mirror_x,    c.mode.frame_bottom};
 }
 
+bool writes_output(char key) {
+  // END shares its code with a capital O and is tested before it.
+  return is(key, 't') || is(key, 'c') || (is(key, 'o') && key != scan::kEnd);
+}
+
 KeyOutcome act_on_key(ViewContext& c, char key) {
   ColourSettings& colours = c.session.view.colours;
   const std::int16_t count = c.table.wire_count;

@@ -65,6 +65,9 @@ char key_character(std::string_view key_string);
 
 KeyOutcome act_on_key(ViewContext& context, char key_character);
 
+// Whether the key writes outside the screen: a picture file (T, C) or a print job (O).
+bool writes_output(char key_character);
+
 // The scene of the context, for drawing its picture.
 Scene scene_of(const ViewContext& context);
 

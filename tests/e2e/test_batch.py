@@ -262,6 +262,31 @@ def progress_is_shown_on_a_terminal_only(c):
     assert text.endswith("\r2/3 decks\r3/3 decks\n"), repr(text)
 
 
+def workers_change_nothing_but_the_time(c):
+    folder = folder_of_three(c, "workers")
+    for name in sorted(os.listdir(c.examples)):
+        shutil.copy(os.path.join(c.examples, name), folder)
+    outputs = []
+    for jobs in ("1", "4", "16"):
+        outdir = os.path.join(c.scratch, "workers-" + jobs)
+        r = run(c.velmira, ["--batch", outdir, "--jobs", jobs, "--fit", folder])
+        assert r.status == 1, r
+        files = {}
+        for name in sorted(os.listdir(outdir)):
+            with open(os.path.join(outdir, name), "rb") as f:
+                files[name] = f.read()
+        outputs.append((files, r.err))
+    assert outputs[0] == outputs[1] == outputs[2]
+    # The first failure in deck order ends the batch, however the workers ran.
+    outdir = os.path.join(c.scratch, "workers-blocked")
+    for blocked in ("bowtie-1.png", "two-1.png"):
+        os.makedirs(os.path.join(outdir, blocked))
+    r = run(c.tolvane, ["--batch", outdir, "--jobs", "8", folder])
+    assert r.status == 4, r
+    assert r.err.endswith(f"tolvane: cannot save picture {outdir}/bowtie-1.png: Is a directory\n"), r.err
+    assert not any(".png." in name for name in os.listdir(outdir)), os.listdir(outdir)
+
+
 # Colours 14 (wires) and 12 (the selected wire) at the start.
 WIRE_COLOURS = (14, 12)
 
@@ -311,4 +336,5 @@ if __name__ == "__main__":
     main([pictures_are_the_screenshots_of_each_structure_alone,
           the_page_names_every_deck_its_structures_and_refusals,
           decks_folders_and_what_is_left_out, statuses_of_what_cannot_be_written_or_shown,
-          progress_is_shown_on_a_terminal_only, fit_puts_every_example_inside_the_margins])
+          progress_is_shown_on_a_terminal_only, workers_change_nothing_but_the_time,
+          fit_puts_every_example_inside_the_margins])

@@ -112,6 +112,8 @@ TEST(Options, BatchTakesDecksAndFoldersUnjoined) {
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_EQ(parsed.options->batch, "out");
   EXPECT_EQ(parsed.options->arguments, (std::vector<std::string>{"a deck.nec", "folder"}));
+  EXPECT_EQ(parsed.options->jobs, 0);
+  EXPECT_EQ(parse_options({"--batch", "o", "--jobs=3", "a"}).options->jobs, 3);
 }
 
 TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
@@ -137,6 +139,9 @@ TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
       {{"--batch", "out", "--screenshot", "x.png", "a.nec"}, "--screenshot"},
       {{"--batch", "out", "--keys", "PGUP HOME", "a.nec"}, "HOME"},
       {{"--batch", "out", "--keys", "G", "a.nec"}, "HOME"},
+      {{"--batch", "out", "--jobs", "0", "a.nec"}, "'0'"},
+      {{"--batch", "out", "--jobs", "many", "a.nec"}, "'many'"},
+      {{"--jobs", "2", "a.nec"}, "--batch"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);
