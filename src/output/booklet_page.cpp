@@ -1,8 +1,9 @@
 #include "output/booklet_page.h"
 
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
+
+#include "fieldtext/float_chars.h"
 
 namespace output {
 
@@ -41,10 +42,10 @@ std::size_t utf8_length(std::string_view text, std::size_t at) {
   return length;
 }
 
+// As the wire listing writes it.
 std::string number_text(float value) {
-  std::array<char, 32> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
-  return {text.data(), end};
+  std::array<char, fieldtext::kFloatCharsRoom> text{};
+  return {text.data(), fieldtext::float_chars(text.data(), value)};
 }
 
 void put_picture(std::string& page, const BookletLayout& layout, const BookletDeck& deck,

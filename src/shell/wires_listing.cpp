@@ -2,7 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cstddef>
+#include <vector>
 
+#include "fieldtext/float_chars.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 
@@ -10,32 +13,35 @@ namespace shell {
 
 namespace {
 
-template <typename T>
-void put_number(std::string& row, T value) {
-  std::array<char, 32> text{};
-  const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-  row.append(text.data(), result.ptr);
-}
+// The rows go out in pieces of about this size rather than one by one.
+constexpr std::size_t kPiece = 1 << 16;
+// The longest row: two 16-bit integers, seven floats, nine separators.
+constexpr std::size_t kLongestRow = 2 * 6 + 7 * fieldtext::kFloatCharsRoom + 9;
 
 }  // namespace
 
 void write_structure_listing(std::ostream& out, int structure_number,
                              const geometry::WireTable& table) {
   out << "# structure " << structure_number << '\n' << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
-  std::string row;
+  std::vector<char> piece(kPiece + kLongestRow);
+  char* const begin = piece.data();
+  char* p = begin;
   for (int i = 1; i <= table.wire_count; ++i) {
     const auto& wire = table.wires[static_cast<std::size_t>(i)];
-    row.clear();
-    put_number(row, wire.tag);
-    row += '\t';
-    put_number(row, wire.segs);
+    p = std::to_chars(p, p + 6, wire.tag).ptr;
+    *p++ = '\t';
+    p = std::to_chars(p, p + 6, wire.segs).ptr;
     for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
-      row += '\t';
-      put_number(row, value);
+      *p++ = '\t';
+      p = fieldtext::float_chars(p, value);
     }
-    row += '\n';
-    out << row;
+    *p++ = '\n';
+    if (static_cast<std::size_t>(p - begin) >= kPiece) {
+      out.write(begin, p - begin);
+      p = begin;
+    }
   }
+  out.write(begin, p - begin);
 }
 
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,

@@ -1,0 +1,230 @@
+#include "fieldtext/float_chars.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
+
+namespace fieldtext {
+
+namespace {
+
+// g++ and clang++ both have it; -Wpedantic only asks that it be said.
+__extension__ typedef unsigned __int128 u128;
+
+// Powers of ten that fit 64 bits.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t p = 1;
+  for (auto& power : powers) {
+    power = p;
+    p *= 10;
+  }
+  return powers;
+}();
+
+// The fast range: a normal float m * 2^e with -kMostHalvings <= e <= 0, which keeps every
+// product below within 128 bits and every power of ten used within 64 (about 1.5e-11 up to
+// 2^24).
+constexpr int kMostHalvings = 59;
+
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+[[gnu::always_inline]] inline int digit_count(std::uint32_t d) {
+  // The digits of the least number of its bit length, then one more if d reaches the next
+  // power of ten (1233 / 4096 is log10 2 closely enough below 2^32).
+  const int bits = 32 - std::countl_zero(d | 1U);
+  const int n = ((bits - 1) * 1233 >> 12) + 1;
+  return d >= kPowersOfTen[static_cast<std::size_t>(n)] ? n + 1 : n;
+}
+
+// The n decimal digits of d at `out`, most significant first.
+[[gnu::always_inline]] inline void put_digits(char* out, std::uint32_t d, int n) {
+  char* p = out + n;
+  while (d >= 100) {
+    const auto pair = static_cast<std::size_t>(d % 100) * 2;
+    d /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (d >= 10) {
+    const auto pair = static_cast<std::size_t>(d) * 2;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  } else {
+    *--p = static_cast<char>('0' + d);
+  }
+}
+
+// The numbers that read back to one float, scaled by 2^shift so that they are whole: the float
+// itself and the bounds of the interval around it.
+struct Interval {
+  std::uint64_t value4 = 0;
+  std::uint64_t low4 = 0;
+  std::uint64_t high4 = 0;
+  bool bounds_read_back = false;  // round-to-nearest-even takes a bound to an even mantissa
+  int shift = 0;
+};
+
+// The whole numbers d with d * 10^-j in the interval, as [low, high] (empty when low > high).
+// Wide is the integer type that holds the bounds times 10^j.
+struct Candidates {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+};
+
+template <typename Wide>
+[[gnu::always_inline]] inline Candidates candidates_at(const Interval& in, int j) {
+  const std::uint64_t p = kPowersOfTen[static_cast<std::size_t>(j)];
+  const Wide mask = (Wide{1} << in.shift) - 1;
+  const Wide low = Wide{in.low4} * p;
+  const Wide high = Wide{in.high4} * p;
+  Candidates c;
+  c.low = static_cast<std::uint64_t>(low >> in.shift);
+  if ((low & mask) != 0 || !in.bounds_read_back) ++c.low;
+  c.high = static_cast<std::uint64_t>(high >> in.shift);
+  if ((high & mask) == 0 && !in.bounds_read_back) --c.high;  // high4 * p > 0: no wrap
+  return c;
+}
+
+// Of several candidates at 10^-j, the nearest to the value; an exact tie to the even one.
+std::uint64_t nearest_at(const Interval& in, int j, const Candidates& c) {
+  const u128 scaled = u128{in.value4} * kPowersOfTen[static_cast<std::size_t>(j)];
+  auto nearest = static_cast<std::uint64_t>(scaled >> in.shift);
+  const u128 rest = scaled & ((u128{1} << in.shift) - 1);
+  const u128 half = u128{1} << (in.shift - 1);
+  if (rest > half || (rest == half && nearest % 2 == 1)) ++nearest;
+  return nearest < c.low ? c.low : (nearest > c.high ? c.high : nearest);
+}
+
+// Bounds below 2^26 times 10^j stay within 64 bits up to this j.
+constexpr int kNarrowPowers = 11;
+
+[[gnu::always_inline]] inline Candidates candidates(const Interval& in, int j) {
+  return j <= kNarrowPowers ? candidates_at<std::uint64_t>(in, j) : candidates_at<u128>(in, j);
+}
+
+// The shortest decimal d * 10^-k that reads back to m * 2^-halvings, the nearest of them to the
+// value when there are several. Let k be the first power of ten at least as fine as the gap
+// between floats: at 10^-(k-1) the interval is shorter than a step and holds at most one
+// candidate, which, when there is one, is the shortest (its zeros taken off); otherwise the
+// shortest are the candidates at 10^-k, or, for the narrower interval below a power of two, at
+// 10^-(k+1). Every candidate is below 2^31. False where the arithmetic here does not reach.
+[[gnu::always_inline]] inline bool shortest_decimal(std::uint32_t m, int halvings, bool lower_gap_halved, std::uint32_t& d,
+                      int& k) {
+  Interval in;
+  in.value4 = std::uint64_t{m} * 4;
+  in.low4 = in.value4 - (lower_gap_halved ? 1 : 2);
+  in.high4 = in.value4 + 2;
+  in.bounds_read_back = m % 2 == 0;
+  in.shift = halvings + 2;
+  // floor(halvings * log10 2) + 1, exact for the halvings of the fast range.
+  k = (halvings * 78913 >> 18) + 1;
+  if (k + 1 >= static_cast<int>(kPowersOfTen.size())) return false;
+  const Candidates coarse = candidates(in, k - 1);
+  if (coarse.low == coarse.high) {
+    // Below m: the coarser step is at least the gap between floats.
+    auto t = static_cast<std::uint32_t>(coarse.low);
+    k -= 1;
+    // The zeros at its end are digits it does not need.
+    if (t != 0) {
+      while (t % 10000 == 0) {
+        t /= 10000;
+        k -= 4;
+      }
+      if (t % 100 == 0) {
+        t /= 100;
+        k -= 2;
+      }
+      if (t % 10 == 0) {
+        t /= 10;
+        k -= 1;
+      }
+    }
+    d = t;
+    return true;
+  }
+  for (int j = k; j <= k + 1; ++j) {
+    const Candidates fine = candidates(in, j);
+    if (fine.low <= fine.high) {
+      d = static_cast<std::uint32_t>(fine.low == fine.high ? fine.low : nearest_at(in, j, fine));
+      k = j;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+char* float_chars(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const bool negative = (bits >> 31U) != 0;
+  const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
+  const std::uint32_t fraction = bits & 0x7FFFFFU;
+  const int e = static_cast<int>(exponent_field) - 150;
+  std::uint32_t d = 0;
+  int k = 0;
+  if (exponent_field == 0 && fraction == 0) {
+    if (negative) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
+  if (exponent_field == 0 || exponent_field == 0xFF || e > 0 || e < -kMostHalvings ||
+      !shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k)) {
+    return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  }
+
+  if (negative) *out++ = '-';
+  const int n = digit_count(d);
+  const int x = n - 1 - k;  // the decimal exponent of the first digit
+  const int abs_x = x < 0 ? -x : x;
+  const int scientific_length = n + (n > 1 ? 1 : 0) + 2 + (abs_x >= 100 ? 3 : 2);
+  const int fixed_length = x < 0 ? n + 1 - x : (n <= x + 1 ? x + 1 : n + 1);
+  if (fixed_length <= scientific_length) {
+    if (x < 0) {
+      // 0.000ddd
+      *out++ = '0';
+      *out++ = '.';
+      for (int i = 0; i < -x - 1; ++i) *out++ = '0';
+      put_digits(out, d, n);
+      return out + n;
+    }
+    if (n <= x + 1) {
+      // ddd000
+      put_digits(out, d, n);
+      out += n;
+      for (int i = n; i < x + 1; ++i) *out++ = '0';
+      return out;
+    }
+    // dd.ddd: the digits one place on, then the integer part moved back over the gap.
+    put_digits(out + 1, d, n);
+    for (int i = 0; i <= x; ++i) out[i] = out[i + 1];
+    out[x + 1] = '.';
+    return out + n + 1;
+  }
+  // d.ddde+xx
+  put_digits(out + 1, d, n);
+  out[0] = out[1];
+  if (n > 1) {
+    out[1] = '.';
+    out += n + 1;
+  } else {
+    out += 1;
+  }
+  *out++ = 'e';
+  *out++ = x < 0 ? '-' : '+';
+  if (abs_x >= 100) *out++ = static_cast<char>('0' + abs_x / 100);
+  *out++ = static_cast<char>('0' + abs_x / 10 % 10);
+  *out++ = static_cast<char>('0' + abs_x % 10);
+  return out;
+}
+
+}  // namespace fieldtext
