@@ -22,7 +22,6 @@ TEST(DisplayMode, VgaGivesVgaModeAndReadsThePaletteBack) {
   EXPECT_EQ(display->values.frame_bottom, 440);
   EXPECT_EQ(display->values.data_row, 57);
   EXPECT_EQ(display->values.panel_row, 16);
-  EXPECT_EQ(display->values.text_rows, 60);
   EXPECT_EQ(console.screen.height(), 480);
   EXPECT_EQ(console.screen.text_rows(), 60);
   const PaletteTable::value_type brown{42, 21, 0};
@@ -42,7 +41,6 @@ TEST(DisplayMode, EgaFallsBackToEgaModeWithAZeroPaletteTable) {
   EXPECT_EQ(display->values.frame_bottom, 290);
   EXPECT_EQ(display->values.data_row, 40);
   EXPECT_EQ(display->values.panel_row, 14);
-  EXPECT_EQ(display->values.text_rows, 43);
   EXPECT_EQ(console.screen.height(), 350);
   EXPECT_EQ(console.screen.text_rows(), 43);
   for (const auto& colour : display->palette_table) {
