@@ -22,7 +22,8 @@ struct Options {
   std::string screenshot;  // empty: none
   std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
   int zoom = 0;
-  FirstPicture first_picture;  // --fit and --view
+  bool fit = false;                 // --fit: each structure's first picture fitted to it
+  std::optional<ViewAngles> view;   // --view: the first picture's angles
   std::string batch;           // --batch OUTDIR; empty: none
   int jobs = 0;                // decks a batch draws at once; 0: one per processor
   std::vector<std::string> arguments;  // the arguments after the options, as given

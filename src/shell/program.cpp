@@ -120,7 +120,7 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->session.printer_device = options.printer;
-  state->first_picture = options.first_picture;
+  state->first_picture = FirstPicture{options.fit, options.view};
   return state;
 }
 

@@ -93,7 +93,7 @@ TEST(Options, ViewTakesTheFirstAnglesPhiModuloAFullTurn) {
     SCOPED_TRACE(c.value);
     const auto parsed = parse_options({"--view", c.value, "deck.nec"});
     ASSERT_TRUE(parsed.options) << parsed.error;
-    const auto& angles = parsed.options->first_picture.angles;
+    const auto& angles = parsed.options->view;
     ASSERT_TRUE(angles);
     EXPECT_EQ(angles->phi, c.phi);
     EXPECT_EQ(angles->theta, c.theta);
@@ -101,9 +101,9 @@ TEST(Options, ViewTakesTheFirstAnglesPhiModuloAFullTurn) {
     EXPECT_FALSE(std::signbit(angles->theta));
   }
   const auto plain = parse_options({"deck.nec"});
-  EXPECT_FALSE(plain.options->first_picture.angles);
-  EXPECT_FALSE(plain.options->first_picture.fit);
-  EXPECT_TRUE(parse_options({"--fit", "deck.nec"}).options->first_picture.fit);
+  EXPECT_FALSE(plain.options->view);
+  EXPECT_FALSE(plain.options->fit);
+  EXPECT_TRUE(parse_options({"--fit", "deck.nec"}).options->fit);
 }
 
 TEST(Options, BatchTakesDecksAndFoldersUnjoined) {
