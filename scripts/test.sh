@@ -15,9 +15,10 @@ run_suite() {
 }
 
 echo "== normal build"
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release -DNECVIEW_WERROR=ON
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF
+  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF \
+  -DNECVIEW_WERROR=ON
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer), one minute"
 "$root/scripts/fuzz.sh" 60

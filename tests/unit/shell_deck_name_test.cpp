@@ -41,8 +41,12 @@ TEST_F(DeckName, AGoodCommandLineNameAsksNothing) {
 TEST_F(DeckName, PromptRepeatsUntilAFileOpens) {
   // An empty answer, a missing file and a folder each bring the prompt back; the answer may end
   // in CR LF.
-  std::istringstream in("\n" + (folder_ / "missing.nec").string() + "\n" + folder_.string() +
-                        "\r\n" + deck_ + "\r\nnot read\n");
+  // Appended to a string that holds the first answer: g++ 12 at -O3 takes a string literal put
+  // in front of a string for an overlapping copy (a false -Wrestrict).
+  std::string answers = "\n";
+  answers += (folder_ / "missing.nec").string() + "\n" + folder_.string() + "\r\n" + deck_ +
+             "\r\nnot read\n";
+  std::istringstream in(answers);
   std::ostringstream out;
   EXPECT_EQ(obtain_deck_name("", in, out), deck_);
   EXPECT_EQ(count_prompts(out.str()), "****");
