@@ -82,7 +82,45 @@ Refused read_by_layout(const CardLayout<Card>& layout, std::string_view fixed_ca
   return read_fields(layout.tail, tail_column, fixed_card, card);
 }
 
+// A field's text within its column differs from the text alone only in the blanks in front,
+// which reading passes over: both read alike.
+template <typename Card>
+Refused read_texts(std::span<const Field<Card>> fields, const std::string_view* texts, Card& card) {
+  for (const Field<Card>& field : fields) {
+    if (auto refused = read_field(field, *texts++, card)) return refused;
+  }
+  return std::nullopt;
+}
+
+template <typename Card>
+Refused read_by_texts(const CardLayout<Card>& layout, const FieldTexts& texts, Card& card) {
+  if (auto refused = read_texts(layout.fields, texts.texts.data(), card)) return refused;
+  if (!texts.has_tail) return std::nullopt;
+  card.*layout.has_tail = true;
+  return read_texts(layout.tail, texts.texts.data() + layout.fields.size(), card);
+}
+
 }  // namespace
+
+Refused read_card(const FieldTexts& texts, geometry::WireCard& card) {
+  return read_by_texts(kGwLayout, texts, card);
+}
+
+Refused read_card(const FieldTexts& texts, geometry::ArcCard& card) {
+  return read_by_texts(kGaLayout, texts, card);
+}
+
+Refused read_card(const FieldTexts& texts, geometry::HelixCard& card) {
+  return read_by_texts(kGhLayout, texts, card);
+}
+
+Refused read_card(const FieldTexts& texts, geometry::MoveCard& card) {
+  return read_by_texts(kGmLayout, texts, card);
+}
+
+Refused read_card(const FieldTexts& texts, geometry::ReflectionCard& card) {
+  return read_by_texts(kGxLayout, texts, card);
+}
 
 Refused read_card(std::string_view fixed_card, geometry::WireCard& card) {
   return read_by_layout(kGwLayout, fixed_card, card);

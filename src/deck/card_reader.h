@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "deck/field_texts.h"
 #include "geometry/cards.h"
 #include "geometry/refusal.h"
 
@@ -18,5 +19,13 @@ geometry::Refused read_card(std::string_view fixed_card, geometry::HelixCard& ca
 geometry::Refused read_card(std::string_view fixed_card, geometry::MoveCard& card);
 geometry::Refused read_card(std::string_view fixed_card, geometry::ReflectionCard& card);
 geometry::Refused read_card(std::string_view fixed_card, geometry::RotationCard& card);
+
+// The same records from the texts of the fields, the card line's as its normaliser took them:
+// each text read as its column of the fixed card would be, with the same refusals.
+geometry::Refused read_card(const FieldTexts& texts, geometry::WireCard& card);
+geometry::Refused read_card(const FieldTexts& texts, geometry::ArcCard& card);
+geometry::Refused read_card(const FieldTexts& texts, geometry::HelixCard& card);
+geometry::Refused read_card(const FieldTexts& texts, geometry::MoveCard& card);
+geometry::Refused read_card(const FieldTexts& texts, geometry::ReflectionCard& card);
 
 }  // namespace deck

@@ -26,6 +26,13 @@ Refused read_and_handle(std::string_view fixed_card, geometry::BuildContext& con
   return Handle(card, context);
 }
 
+template <typename Card, Refused (*Handle)(const Card&, geometry::BuildContext&)>
+Refused read_texts_and_handle(const FieldTexts& texts, geometry::BuildContext& context) {
+  Card card;
+  if (auto refused = read_card(texts, card)) return refused;
+  return Handle(card, context);
+}
+
 Refused rotate_as_gm(std::string_view fixed_card, geometry::BuildContext& context,
                      std::string& rewritten_card) {
   geometry::RotationCard card;
@@ -37,12 +44,18 @@ Refused rotate_as_gm(std::string_view fixed_card, geometry::BuildContext& contex
 }
 
 constexpr std::array<CardKind, 6> kCardTable{{
-    {"GW", normalise_gw, read_and_handle<geometry::WireCard, geometry::handle_gw>, false},
-    {"GA", normalise_ga, read_and_handle<geometry::ArcCard, geometry::handle_ga>, false},
-    {"GH", normalise_gh, read_and_handle<geometry::HelixCard, geometry::handle_gh>, false},
-    {"GX", normalise_gx, read_and_handle<geometry::ReflectionCard, geometry::handle_gx>, true},
+    {"GW", normalise_gw, read_and_handle<geometry::WireCard, geometry::handle_gw>, false,
+     take_gw_texts, read_texts_and_handle<geometry::WireCard, geometry::handle_gw>},
+    {"GA", normalise_ga, read_and_handle<geometry::ArcCard, geometry::handle_ga>, false,
+     take_ga_texts, read_texts_and_handle<geometry::ArcCard, geometry::handle_ga>},
+    {"GH", normalise_gh, read_and_handle<geometry::HelixCard, geometry::handle_gh>, false,
+     take_gh_texts, read_texts_and_handle<geometry::HelixCard, geometry::handle_gh>},
+    {"GX", normalise_gx, read_and_handle<geometry::ReflectionCard, geometry::handle_gx>, true,
+     take_gx_texts, read_texts_and_handle<geometry::ReflectionCard, geometry::handle_gx>},
+    // GR's GM card is written from its fixed card.
     {"GR", normalise_gr, rotate_as_gm, true},
-    {"GM", normalise_gm, read_and_handle<geometry::MoveCard, geometry::handle_gm>, true},
+    {"GM", normalise_gm, read_and_handle<geometry::MoveCard, geometry::handle_gm>, true,
+     take_gm_texts, read_texts_and_handle<geometry::MoveCard, geometry::handle_gm>},
 }};
 
 }  // namespace

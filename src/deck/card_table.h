@@ -20,11 +20,19 @@ using CardAction = geometry::Refused (*)(std::string_view fixed_card,
                                          geometry::BuildContext& context,
                                          std::string& rewritten_card);
 
+// The same for a card read from the texts of its fields, without a fixed card.
+using TextsAction = geometry::Refused (*)(const FieldTexts& texts,
+                                          geometry::BuildContext& context);
+
 struct CardKind {
   std::string_view name;
   Normaliser normalise;
   CardAction act;
   bool needs_wire;  // GX, GR, GM: ignored until the structure has a wire
+  // A card line of the deck goes this shorter way where both are given: its fields' texts taken
+  // as the normaliser takes them, then read and handled as the action reads the fixed card.
+  TextTaker take_texts = nullptr;
+  TextsAction act_on_texts = nullptr;
 };
 
 // The program's card table.

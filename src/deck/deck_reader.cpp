@@ -59,6 +59,18 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     refusal.line = position.line_number;
     return refusal;
   };
+  // A card of the deck is read from its fields' texts where its kind can be, without a fixed
+  // card; that takes the same steps in the same order.
+  if (kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
+    if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
+      return at_card(std::move(*refused));
+    }
+    if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
+    if (auto refused = kind->act_on_texts(position.field_texts, context)) {
+      return at_card(std::move(*refused));
+    }
+    return std::nullopt;
+  }
   for (int rewrites = 0;; ++rewrites) {
     if (auto refused = kind->normalise(card, position.fixed_card, wide_fields)) {
       return at_card(std::move(*refused));

@@ -28,6 +28,7 @@ struct DeckPosition {
   // in its place (GR's synthesised GM card).
   std::string fixed_card;
   std::string rewritten_card;
+  FieldTexts field_texts;  // of a card read without its fixed card
 };
 
 struct StructureResult {

@@ -15,8 +15,6 @@ namespace {
 
 using geometry::Refused;
 
-constexpr std::string_view kDelimiter = " ";
-
 geometry::Refusal over_length(std::string_view card_name, std::string_view field_name,
                               std::size_t field_width) {
   std::array<char, 8> width{};
@@ -50,26 +48,19 @@ std::string_view shortened(std::string_view field, FieldKind kind, fieldtext::Fi
   return text.view();
 }
 
-// Takes the fields off `rest` in order and writes each right-aligned in its width behind what
-// the fixed card holds. Refuses with the over-length message of the first field that does not
-// fit.
+// Takes the texts of the fields off `rest` in order. Refuses with the over-length message of the
+// first field that does not fit.
 template <typename Card>
-Refused append_fields(std::string_view& rest, std::span<const Field<Card>> fields,
-                      std::string_view card_name, WideFields wide_fields, std::string& fixed_card) {
-  std::size_t total = 0;
-  for (const Field<Card>& field : fields) total += field.width;
-  std::size_t end = fixed_card.size();
-  fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
-  fieldtext::FieldText shorter;
+Refused take_texts(std::string_view& rest, std::span<const Field<Card>> fields,
+                   std::string_view card_name, WideFields wide_fields, FieldTexts& texts) {
   for (const Field<Card>& field : fields) {
-    const fieldtext::SplitField split = fieldtext::split_field(rest, kDelimiter);
+    const fieldtext::SplitField split = fieldtext::split_at_blanks(rest);
     std::string_view text = split.field;
     if (text.size() > field.width && wide_fields == WideFields::kShorten) {
-      text = shortened(text, field.kind, shorter);
+      text = shortened(text, field.kind, texts.shortened[texts.count]);
     }
     if (text.size() > field.width) return over_length(card_name, field.name, field.width);
-    end += field.width;
-    text.copy(fixed_card.data() + end - text.size(), text.size());
+    texts.texts[texts.count++] = text;
     rest = split.rest;
   }
   return std::nullopt;
@@ -80,15 +71,45 @@ std::string_view body_of(std::string_view card_line) {
 }
 
 template <typename Card>
-Refused normalise(const CardLayout<Card>& layout, std::string_view card_line,
-                  std::string& fixed_card, WideFields wide_fields) {
-  fixed_card.assign(layout.name);
+Refused take_field_texts(const CardLayout<Card>& layout, std::string_view card_line,
+                         FieldTexts& texts, WideFields wide_fields) {
+  texts.count = 0;
+  texts.has_tail = false;
   std::string_view rest = body_of(card_line);
-  if (auto refused = append_fields(rest, layout.fields, layout.name, wide_fields, fixed_card)) {
+  if (auto refused = take_texts(rest, layout.fields, layout.name, wide_fields, texts)) {
     return refused;
   }
   if (layout.tail.empty() || rest.empty()) return std::nullopt;
-  return append_fields(rest, layout.tail, layout.name, wide_fields, fixed_card);
+  texts.has_tail = true;
+  return take_texts(rest, layout.tail, layout.name, wide_fields, texts);
+}
+
+// Writes each text right-aligned in its width behind what the fixed card holds.
+template <typename Card>
+void append_texts(std::span<const Field<Card>> fields, const std::string_view* texts,
+                  std::string& fixed_card) {
+  std::size_t total = 0;
+  for (const Field<Card>& field : fields) total += field.width;
+  std::size_t end = fixed_card.size();
+  fixed_card.resize(end + total, ' ');  // the padding; no allocation once the string has grown
+  for (const Field<Card>& field : fields) {
+    const std::string_view text = *texts++;
+    end += field.width;
+    text.copy(fixed_card.data() + end - text.size(), text.size());
+  }
+}
+
+template <typename Card>
+Refused normalise(const CardLayout<Card>& layout, std::string_view card_line,
+                  std::string& fixed_card, WideFields wide_fields) {
+  FieldTexts texts;
+  if (auto refused = take_field_texts(layout, card_line, texts, wide_fields)) return refused;
+  fixed_card.assign(layout.name);
+  append_texts(layout.fields, texts.texts.data(), fixed_card);
+  if (texts.has_tail) {
+    append_texts(layout.tail, texts.texts.data() + layout.fields.size(), fixed_card);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -115,6 +136,26 @@ Refused normalise_gx(std::string_view card_line, std::string& fixed_card, WideFi
 
 Refused normalise_gr(std::string_view card_line, std::string& fixed_card, WideFields wide_fields) {
   return normalise(kGrLayout, card_line, fixed_card, wide_fields);
+}
+
+Refused take_gw_texts(std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+  return take_field_texts(kGwLayout, card_line, texts, wide_fields);
+}
+
+Refused take_ga_texts(std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+  return take_field_texts(kGaLayout, card_line, texts, wide_fields);
+}
+
+Refused take_gh_texts(std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+  return take_field_texts(kGhLayout, card_line, texts, wide_fields);
+}
+
+Refused take_gm_texts(std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+  return take_field_texts(kGmLayout, card_line, texts, wide_fields);
+}
+
+Refused take_gx_texts(std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+  return take_field_texts(kGxLayout, card_line, texts, wide_fields);
 }
 
 }  // namespace deck

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "deck/field_texts.h"
 #include "geometry/refusal.h"
 
 namespace deck {
@@ -42,5 +43,22 @@ geometry::Refused normalise_gx(std::string_view card_line, std::string& fixed_ca
                                WideFields wide_fields = WideFields::kStop);
 geometry::Refused normalise_gr(std::string_view card_line, std::string& fixed_card,
                                WideFields wide_fields = WideFields::kStop);
+
+// The texts of the card line's fields, as the normaliser of its card takes them (field_texts.h),
+// with the same over-length refusal; the card reader reads them as it reads the fixed card. GR
+// has none: its GM card is written from its fixed card.
+using TextTaker = geometry::Refused (*)(std::string_view card_line, FieldTexts& texts,
+                                        WideFields wide_fields);
+
+geometry::Refused take_gw_texts(std::string_view card_line, FieldTexts& texts,
+                                WideFields wide_fields);
+geometry::Refused take_ga_texts(std::string_view card_line, FieldTexts& texts,
+                                WideFields wide_fields);
+geometry::Refused take_gh_texts(std::string_view card_line, FieldTexts& texts,
+                                WideFields wide_fields);
+geometry::Refused take_gm_texts(std::string_view card_line, FieldTexts& texts,
+                                WideFields wide_fields);
+geometry::Refused take_gx_texts(std::string_view card_line, FieldTexts& texts,
+                                WideFields wide_fields);
 
 }  // namespace deck

@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace fieldtext {
@@ -45,22 +46,17 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return d >= kPowersOfTen[static_cast<std::size_t>(n)] ? n + 1 : n;
 }
 
-// The n decimal digits of d at `out`, most significant first.
+// Exactly n decimal digits of d at `out` (zeros in front where d has fewer), most significant
+// first.
 [[gnu::always_inline]] inline void put_digits(char* out, std::uint32_t d, int n) {
-  char* p = out + n;
-  while (d >= 100) {
+  int i = n;
+  for (; i >= 2; i -= 2) {
     const auto pair = static_cast<std::size_t>(d % 100) * 2;
     d /= 100;
-    *--p = kDigitPairs[pair + 1];
-    *--p = kDigitPairs[pair];
+    out[i - 1] = kDigitPairs[pair + 1];
+    out[i - 2] = kDigitPairs[pair];
   }
-  if (d >= 10) {
-    const auto pair = static_cast<std::size_t>(d) * 2;
-    *--p = kDigitPairs[pair + 1];
-    *--p = kDigitPairs[pair];
-  } else {
-    *--p = static_cast<char>('0' + d);
-  }
+  if (i == 1) out[0] = static_cast<char>('0' + d);
 }
 
 // The numbers that read back to one float, scaled by 2^shift so that they are whole: the float
@@ -162,6 +158,45 @@ constexpr int kNarrowPowers = 11;
   return false;
 }
 
+// The decimals of few digits that most numbers in decks are, found directly: the first j, from
+// the least the size of the value allows, at which the value times 10^j rounded to a whole
+// number d reads back to the value. Where the interval of the numbers that read back is
+// symmetric about the value (anywhere but at a power of two), the nearest whole number at 10^-j
+// reads back whenever any does, so the first j found gives the fewest digits, and d is the
+// nearest decimal of that length. Exact throughout: a float times 10^j (j <= 10) is exact in a
+// double, and d (below 2^24) and 10^j are exact floats whose one division rounds as reading the
+// decimal does. False when d would need more than 24 bits.
+[[gnu::always_inline]] inline bool few_digits(float magnitude, int binary_exponent,
+                                              std::uint32_t& d, int& k) {
+  static constexpr std::array<double, 11> kPowers{1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                                  1e6, 1e7, 1e8, 1e9, 1e10};
+  static constexpr std::array<float, 11> kFloatPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                      1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+  constexpr double kWhole = 16777216.0;  // 2^24
+  constexpr double kRounder = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
+  // Below 10^-j / 2 the value rounds to 0 at 10^-j: the first j that can give a digit.
+  int j = binary_exponent <= -2 ? ((-binary_exponent - 2) * 78913 >> 18) : 0;
+  for (; j < static_cast<int>(kPowers.size()); ++j) {
+    const double scaled = static_cast<double>(magnitude) * kPowers[static_cast<std::size_t>(j)];
+    if (scaled >= kWhole) return false;
+    const double whole = (scaled + kRounder) - kRounder;  // to nearest, halves to even
+    const auto candidate = static_cast<float>(whole);
+    if (candidate / kFloatPowers[static_cast<std::size_t>(j)] == magnitude) {
+      d = static_cast<std::uint32_t>(whole);
+      k = j;
+      // Only a whole value can end in zeros here: at a coarser step it would have been found.
+      if (k == 0) {
+        while (d % 10 == 0) {  // d is not 0: it reads back to the value
+          d /= 10;
+          --k;
+        }
+      }
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 char* float_chars(char* out, float value) {
@@ -177,10 +212,14 @@ char* float_chars(char* out, float value) {
     *out++ = '0';
     return out;
   }
-  if (exponent_field == 0 || exponent_field == 0xFF || e > 0 || e < -kMostHalvings ||
-      !shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k)) {
+  if (exponent_field == 0 || exponent_field == 0xFF) {
     return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
   }
+  const bool found =
+      (fraction != 0 && few_digits(std::fabs(value), e + 23, d, k)) ||
+      (e <= 0 && e >= -kMostHalvings &&
+       shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k));
+  if (!found) return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
 
   if (negative) *out++ = '-';
   const int n = digit_count(d);
@@ -204,10 +243,11 @@ char* float_chars(char* out, float value) {
       for (int i = n; i < x + 1; ++i) *out++ = '0';
       return out;
     }
-    // dd.ddd: the digits one place on, then the integer part moved back over the gap.
-    put_digits(out + 1, d, n);
-    for (int i = 0; i <= x; ++i) out[i] = out[i + 1];
+    // dd.ddd
+    const std::uint32_t split = static_cast<std::uint32_t>(kPowersOfTen[static_cast<std::size_t>(n - x - 1)]);
+    put_digits(out, d / split, x + 1);
     out[x + 1] = '.';
+    put_digits(out + x + 2, d % split, n - x - 1);
     return out + n + 1;
   }
   // d.ddde+xx

@@ -6,6 +6,8 @@
 #include <limits>
 #include <system_error>
 
+#include "fieldtext/blanks.h"
+
 namespace fieldtext {
 
 namespace {
@@ -156,7 +158,7 @@ T parse(std::string_view text) {
   constexpr int kShortExponentDigits = 3;
   const char* p = text.data();
   const char* const end = p + text.size();
-  while (p != end && *p == ' ') ++p;
+  p = after_blanks(p, end);
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) {
     negative = *p == '-';

@@ -76,7 +76,7 @@ TEST(ReadNumberFloat, RoundsOnceToTheNearestFloat) {
   EXPECT_TRUE(std::signbit(tiny));
 }
 
-// Random field texts of up to ten characters, read against std::from_chars as the oracle:
+// Random field texts of up to a dozen characters, read against std::from_chars as the oracle:
 // every path (short digits, long mantissas, exponents, D exponents, '+' signs) must round the
 // same way as a correct conversion of the same number.
 TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
@@ -106,6 +106,8 @@ TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
       text += "EeDd"[pick(0, 3)] + exponent;
       oracle += "e" + exponent;
     }
+    // Something after the number that is no part of it, as a card may hold.
+    if (pick(0, 3) == 0) text += "x/: ,;"[pick(0, 5)];
     const bool has_digits = mantissa.find_first_of(digits) != std::string::npos;
     float expected = 0.0F;
     double expected_double = 0.0;
