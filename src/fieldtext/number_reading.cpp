@@ -222,6 +222,29 @@ float read_number_float(std::string_view text) { return parse<float>(text); }
 // The number rounded to the nearest integer of type Integer; nothing outside its range.
 template <typename Integer>
 std::optional<Integer> read_integer_value(std::string_view text) {
+  // The usual field first: blanks, a sign, at most nine digits and nothing after them, a whole
+  // number as it stands; anything else is read as a number and rounded.
+  const char* p = after_blanks(text.data(), text.data() + text.size());
+  const char* const end = text.data() + text.size();
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  if (p != end && end - p <= 9) {
+    std::int64_t whole = 0;
+    const char* q = p;
+    for (; q != end; ++q) {
+      const auto digit = static_cast<unsigned char>(*q - '0');
+      if (digit > 9) break;
+      whole = whole * 10 + digit;
+    }
+    if (q == end) {
+      if (negative) whole = -whole;
+      if (whole < std::numeric_limits<Integer>::min() ||
+          whole > std::numeric_limits<Integer>::max()) {
+        return std::nullopt;
+      }
+      return static_cast<Integer>(whole);
+    }
+  }
   const double value = read_number(text);
   if (!std::isfinite(value)) return std::nullopt;
   // Halves go to the even neighbour, whatever the floating-point rounding mode is.

@@ -123,6 +123,48 @@ TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
   }
 }
 
+// Integer fields, against the rule written out: the number read, rounded to the nearest whole
+// number with halves to the even one, refused outside the range. Texts of every shape an
+// integer field takes, whole numbers of every length above all.
+TEST(ReadIntegerValue, AgreesWithTheRoundedNumberOnRandomFieldTexts) {
+  std::mt19937 random(20260101);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const std::string characters = "0123456789+-. eEx";
+  const auto rounded = [](std::string_view text) -> std::optional<std::int64_t> {
+    const double value = read_number(text);
+    if (!std::isfinite(value)) return std::nullopt;
+    double whole = std::floor(value);
+    const double fraction = value - whole;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
+    return static_cast<std::int64_t>(whole);
+  };
+  for (int round = 0; round < 100000; ++round) {
+    std::string text(static_cast<std::size_t>(pick(0, 2)), ' ');
+    if (pick(0, 1) == 0) text += "+-"[pick(0, 1)];
+    const int length = pick(0, 12);
+    for (int i = 0; i < length; ++i) {
+      text += pick(0, 3) > 0 ? static_cast<char>('0' + pick(0, 9))
+                             : characters[static_cast<std::size_t>(
+                                   pick(0, static_cast<int>(characters.size()) - 1))];
+    }
+    const auto expected = rounded(text);
+    const auto in_range = [&](auto low, auto high) -> std::optional<std::int64_t> {
+      if (!expected || *expected < low || *expected > high) return std::nullopt;
+      return expected;
+    };
+    const auto short_value = read_integer_value<std::int16_t>(text);
+    const auto long_value = read_integer_value<std::int32_t>(text);
+    ASSERT_EQ(short_value.has_value() ? std::optional<std::int64_t>(*short_value) : std::nullopt,
+              in_range(-32768, 32767))
+        << '"' << text << '"';
+    ASSERT_EQ(long_value.has_value() ? std::optional<std::int64_t>(*long_value) : std::nullopt,
+              in_range(-2147483648LL, 2147483647LL))
+        << '"' << text << '"';
+  }
+}
+
 struct LengthCase {
   std::string text;
   std::size_t length;
