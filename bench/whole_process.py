@@ -15,6 +15,7 @@ import argparse
 import math
 import os
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -69,6 +70,15 @@ def timed(command, **kwargs):
     start = time.perf_counter()
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, **kwargs)
     return time.perf_counter() - start
+
+
+def timed_with_cpu(command):
+    """Wall-clock time and the processor time (user and system) the child used."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    wall = timed(command)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return wall, cpu
 
 
 def booklet(program, rounds):
@@ -126,13 +136,15 @@ def wires(program, rounds):
         write_generated_deck(deck, 12000, 12000)
         lister, counter = [], []
         for _ in range(rounds):
-            lister.append(timed([program, "--wires", deck]))
-            counter.append(timed(["wc", "-l", deck]))
-        t, w = statistics.median(lister), statistics.median(counter)
+            lister.append(timed_with_cpu([program, "--wires", deck]))
+            counter.append(timed_with_cpu(["wc", "-l", deck]))
+        t, w = (statistics.median(x[0] for x in runs) for runs in (lister, counter))
+        tc, wc = (statistics.median(x[1] for x in runs) for runs in (lister, counter))
         print(f"--wires of a 12000-wire deck ({os.path.getsize(deck)} bytes), {rounds} rounds "
-              f"(median)")
-        print(f"  wc -l:    {w * 1000:7.2f} ms")
-        print(f"  --wires:  {t * 1000:7.2f} ms  {t / w:5.1f} times wc -l")
+              f"(median), wall-clock and processor time")
+        print(f"  wc -l:    {w * 1000:7.2f} ms  {wc * 1000:7.2f} ms")
+        print(f"  --wires:  {t * 1000:7.2f} ms  {tc * 1000:7.2f} ms   {t / w:4.1f} and "
+              f"{tc / wc:4.1f} times wc -l")
 
 
 def main():

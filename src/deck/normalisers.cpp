@@ -5,7 +5,7 @@
 #include <span>
 
 #include "deck/card_layouts.h"
-#include "fieldtext/field_splitter.h"
+#include "fieldtext/blanks.h"
 #include "fieldtext/number_reading.h"
 #include "fieldtext/number_text.h"
 
@@ -48,21 +48,29 @@ std::string_view shortened(std::string_view field, FieldKind kind, fieldtext::Fi
   return text.view();
 }
 
-// Takes the texts of the fields off `rest` in order. Refuses with the over-length message of the
-// first field that does not fit.
+// Takes the texts of the fields off `rest` in order, as the field splitter takes them with the
+// blank as delimiter: each field the next run of non-blanks; the rest what follows the blanks
+// after the last field taken, trailing blanks left off. Refuses with the over-length message of
+// the first field that does not fit. Plain pointers: every field of every card comes through
+// here.
 template <typename Card>
 Refused take_texts(std::string_view& rest, std::span<const Field<Card>> fields,
                    std::string_view card_name, WideFields wide_fields, FieldTexts& texts) {
+  const char* p = rest.data();
+  const char* end = p + rest.size();
+  while (end != p && end[-1] == ' ') --end;
   for (const Field<Card>& field : fields) {
-    const fieldtext::SplitField split = fieldtext::split_at_blanks(rest);
-    std::string_view text = split.field;
+    const char* const first = fieldtext::after_blanks(p, end);
+    const char* const last = fieldtext::at_blank(first, end);
+    std::string_view text(first, static_cast<std::size_t>(last - first));
     if (text.size() > field.width && wide_fields == WideFields::kShorten) {
       text = shortened(text, field.kind, texts.shortened[texts.count]);
     }
     if (text.size() > field.width) return over_length(card_name, field.name, field.width);
     texts.texts[texts.count++] = text;
-    rest = split.rest;
+    p = fieldtext::after_blanks(last, end);
   }
+  rest = std::string_view(p, static_cast<std::size_t>(end - p));
   return std::nullopt;
 }
 

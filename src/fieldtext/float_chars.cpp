@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace fieldtext {
 
@@ -265,6 +266,29 @@ char* float_chars(char* out, float value) {
   *out++ = static_cast<char>('0' + abs_x / 10 % 10);
   *out++ = static_cast<char>('0' + abs_x % 10);
   return out;
+}
+
+RecentFloatTexts::RecentFloatTexts() {
+  constexpr std::uint32_t kNaN = 0x7FC00001U;
+  for (Entry& entry : entries_) entry = {kNaN, 0, {}};
+}
+
+char* RecentFloatTexts::write(char* out, float value) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  // Fibonacci hashing: the top bits of the product mix all of the bits.
+  Entry& entry = entries_[(bits * 2654435761U) >> (32U - kIndexBits)];
+  if (entry.bits != bits) {
+    char* const end = float_chars(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length > kLongest) return end;  // cannot be; kept out of the table all the same
+    entry.bits = bits;
+    entry.length = static_cast<std::uint8_t>(length);
+    std::memcpy(entry.text.data(), out, length);
+    return end;
+  }
+  // All of the entry: the room behind `out` holds it.
+  std::memcpy(out, entry.text.data(), kLongest);
+  return out + entry.length;
 }
 
 }  // namespace fieldtext

@@ -4,7 +4,9 @@
 // out in integer arithmetic, anything else is left to std::to_chars.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace fieldtext {
 
@@ -13,5 +15,27 @@ inline constexpr std::size_t kFloatCharsRoom = 32;
 
 // Writes the text at `out`, which has kFloatCharsRoom characters of room, and returns its end.
 char* float_chars(char* out, float value);
+
+// float_chars with a memory of the texts it wrote last: decks repeat their values (a chain of
+// wires starts each where the one before ended, radii repeat), and a repeated value's text is
+// copied rather than worked out again. Direct-mapped by the float's bits; finite values only
+// ever match an entry (the empty ones hold a NaN's bits).
+class RecentFloatTexts {
+ public:
+  RecentFloatTexts();
+  // As float_chars: `out` has kFloatCharsRoom characters of room.
+  char* write(char* out, float value);
+
+ private:
+  static constexpr unsigned kIndexBits = 8;
+  static constexpr std::size_t kEntries = std::size_t{1} << kIndexBits;
+  static constexpr std::size_t kLongest = 16;  // no float's text is longer
+  struct Entry {
+    std::uint32_t bits;
+    std::uint8_t length;
+    std::array<char, kLongest> text;
+  };
+  std::array<Entry, kEntries> entries_;
+};
 
 }  // namespace fieldtext

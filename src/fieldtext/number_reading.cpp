@@ -220,8 +220,10 @@ std::size_t number_length(std::string_view text) {
 float read_number_float(std::string_view text) { return parse<float>(text); }
 
 // The number rounded to the nearest integer of type Integer; nothing outside its range.
+namespace {
+
 template <typename Integer>
-std::optional<Integer> read_integer_value(std::string_view text) {
+bool read_integer(std::string_view text, Integer& result) {
   // The usual field first: blanks, a sign, at most nine digits and nothing after them, a whole
   // number as it stands; anything else is read as a number and rounded.
   const char* p = after_blanks(text.data(), text.data() + text.size());
@@ -240,32 +242,37 @@ std::optional<Integer> read_integer_value(std::string_view text) {
       if (negative) whole = -whole;
       if (whole < std::numeric_limits<Integer>::min() ||
           whole > std::numeric_limits<Integer>::max()) {
-        return std::nullopt;
+        return false;
       }
-      return static_cast<Integer>(whole);
+      result = static_cast<Integer>(whole);
+      return true;
     }
   }
   const double value = read_number(text);
-  if (!std::isfinite(value)) return std::nullopt;
+  if (!std::isfinite(value)) return false;
   // Halves go to the even neighbour, whatever the floating-point rounding mode is.
   double rounded = std::floor(value);
   const double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
   if (rounded < static_cast<double>(std::numeric_limits<Integer>::min()) ||
       rounded > static_cast<double>(std::numeric_limits<Integer>::max())) {
-    return std::nullopt;
+    return false;
   }
-  return static_cast<Integer>(rounded);
+  result = static_cast<Integer>(rounded);
+  return true;
 }
 
-template std::optional<std::int16_t> read_integer_value(std::string_view text);
-template std::optional<std::int32_t> read_integer_value(std::string_view text);
+}  // namespace
 
-std::optional<float> read_real_value(std::string_view text) {
-  const float value = read_number_float(text);
-  if (!std::isfinite(value)) return std::nullopt;
-  return value;
+bool read_integer_into(std::string_view text, std::int16_t& value) {
+  return read_integer(text, value);
 }
+
+bool read_integer_into(std::string_view text, std::int32_t& value) {
+  return read_integer(text, value);
+}
+
+
 
 
 }  // namespace fieldtext

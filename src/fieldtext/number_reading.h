@@ -4,6 +4,7 @@
 // rounded; integer and real fields are refused (never wrapped) when the value does not fit.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,14 +29,25 @@ std::size_t number_length(std::string_view text);
 // An integer field: the value rounded to the nearest integer, halves to the even neighbour.
 // Nothing when the result lies outside the range of Integer (std::int16_t or std::int32_t):
 // -32768..32767 for a 16-bit field.
-template <typename Integer = std::int16_t>
-std::optional<Integer> read_integer_value(std::string_view text);
+// (The values come back through a plain reference from the functions out of line and are put
+// into an optional here, where the caller sees them: an optional handed back through memory is
+// written in pieces and read in one, which stalls the processor every field.)
+bool read_integer_into(std::string_view text, std::int16_t& value);
+bool read_integer_into(std::string_view text, std::int32_t& value);
 
-extern template std::optional<std::int16_t> read_integer_value(std::string_view text);
-extern template std::optional<std::int32_t> read_integer_value(std::string_view text);
+template <typename Integer = std::int16_t>
+inline std::optional<Integer> read_integer_value(std::string_view text) {
+  Integer value = 0;
+  if (!read_integer_into(text, value)) return std::nullopt;
+  return value;
+}
 
 // A real field: the value as a 32-bit float. Nothing when it is not a finite float.
-std::optional<float> read_real_value(std::string_view text);
+inline std::optional<float> read_real_value(std::string_view text) {
+  const float value = read_number_float(text);
+  if (!std::isfinite(value)) return std::nullopt;
+  return value;
+}
 
 // The text of a fixed-card field by columns, counted from 1; columns past the end of the card are
 // absent (a short card reads as if padded with blanks).

@@ -26,6 +26,7 @@ void write_structure_listing(std::ostream& out, int structure_number,
   std::vector<char> piece(kPiece + kLongestRow);
   char* const begin = piece.data();
   char* p = begin;
+  fieldtext::RecentFloatTexts recent;
   for (int i = 1; i <= table.wire_count; ++i) {
     const auto& wire = table.wires[static_cast<std::size_t>(i)];
     p = std::to_chars(p, p + 6, wire.tag).ptr;
@@ -33,7 +34,7 @@ void write_structure_listing(std::ostream& out, int structure_number,
     p = std::to_chars(p, p + 6, wire.segs).ptr;
     for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
       *p++ = '\t';
-      p = fieldtext::float_chars(p, value);
+      p = recent.write(p, value);
     }
     *p++ = '\n';
     if (static_cast<std::size_t>(p - begin) >= kPiece) {

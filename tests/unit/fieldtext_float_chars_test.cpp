@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +85,26 @@ TEST(FloatChars, AgreesWithToCharsOnTheNumbersDecksHold) {
     }
   }
   EXPECT_EQ(bad, std::vector<std::string>{});
+}
+
+// The memory of recent texts gives every value's own text, repeated or not, whatever it held
+// before (values that share an entry, -0 beside 0, a value again after its entry was taken).
+TEST(FloatChars, RecentTextsAreTheTextsOfTheValues) {
+  std::mt19937 random(7);
+  std::vector<float> values{0.0F, -0.0F, 1.0F, 0.1F, -3.25F, 1e-40F, 3.4028235e38F};
+  for (int i = 0; i < 5000; ++i) {
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+    values.push_back(static_cast<float>(random() % 2000) / 100.0F);
+  }
+  RecentFloatTexts recent;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const float value : values) {
+      if (std::isnan(value)) continue;
+      std::array<char, kFloatCharsRoom> text{};
+      const std::string got(text.data(), recent.write(text.data(), value));
+      ASSERT_EQ(got, standard(value)) << std::bit_cast<std::uint32_t>(value);
+    }
+  }
 }
 
 // Every float: --gtest_also_run_disabled_tests --gtest_filter=FloatChars.DISABLED_*
