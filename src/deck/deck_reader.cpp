@@ -19,7 +19,18 @@ bool has_name(std::string_view line, std::string_view name) {
 
 std::string card_name_of(std::string_view line) { return std::string(line.substr(0, 2)); }
 
+// A line past the limit is a fault of the deck, named by its line and, where its start is one,
+// its card; anything else that stops the reading is a failure of the file.
 DeckError read_failure(const DeckPosition& position) {
+  if (position.file->line_too_long()) {
+    const std::string_view start = std::string_view(position.card_line).substr(0, 2);
+    const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const bool names_card = start.size() == 2 && is_letter(start[0]) && is_letter(start[1]);
+    return DeckError{DeckErrorKind::kRefused, position.line_number + 1,
+                     names_card ? std::string(start) : std::string(),
+                     "the line is longer than " + std::to_string(console::kLineLimit) +
+                         " characters"};
+  }
   const int reason = errno != 0 ? errno : EIO;
   return DeckError{
       DeckErrorKind::kReadFailure, position.line_number + 1, {}, std::strerror(reason)};

@@ -1,8 +1,13 @@
 #include "shell/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <utility>
 
 namespace shell {
 
@@ -10,14 +15,36 @@ namespace {
 
 ParsedOptions refuse(std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; }
 
-bool read_whole_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return false;
-  text = content.str();
-  return true;
+// Reads a key script file of at most kKeyScriptLimit bytes: an empty text when it could be read,
+// else why not. Never more than one byte past the limit is read, whatever the file.
+std::string read_key_script_file(const std::string& path, std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::strerror(errno);
+  struct stat info {};
+  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(descriptor);
+    return std::strerror(EISDIR);
+  }
+  std::string content(console::kKeyScriptLimit + 1, '\0');
+  std::size_t held = 0;
+  while (held < content.size()) {
+    const ssize_t n = ::read(descriptor, content.data() + held, content.size() - held);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error_number = errno;
+      ::close(descriptor);
+      return std::strerror(error_number);
+    }
+    if (n == 0) break;
+    held += static_cast<std::size_t>(n);
+  }
+  ::close(descriptor);
+  if (held > console::kKeyScriptLimit) {
+    return "longer than " + std::to_string(console::kKeyScriptLimit) + " bytes";
+  }
+  content.resize(held);
+  text = std::move(content);
+  return {};
 }
 
 std::optional<int> parse_zoom(const std::string& text) {
@@ -73,7 +100,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       if (!value(text)) return refuse("option " + arg + " needs a value");
       if (arg == "--keys-file") {
         const std::string path = text;
-        if (!read_whole_file(path, text)) return refuse("cannot read key script file " + path);
+        if (const std::string why = read_key_script_file(path, text); !why.empty()) {
+          return refuse("cannot read key script file " + path + ": " + why);
+        }
       }
       std::string error;
       auto script = console::parse_key_script(text, error);

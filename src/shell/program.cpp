@@ -152,18 +152,17 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
         ProgramStreams streams) {
   const auto parsed = parse_options(args);
   if (!parsed.options) {
-    streams.err << info.name << ": " << parsed.error << "\nTry '" << info.name
-                << " --help' for the options.\n";
+    report_usage_error(streams.err, info.name, parsed.error);
     return code_of(ExitStatus::kUsage);
   }
   const Options& options = *parsed.options;
   if (options.help) {
     streams.out << usage_text(info.name);
-    return code_of(ExitStatus::kOk);
+    return code_of(finish_output(streams.out, streams.err, info.name));
   }
   if (options.version) {
     streams.out << info.name << ' ' << NECVIEW_VERSION << '\n';
-    return code_of(ExitStatus::kOk);
+    return code_of(finish_output(streams.out, streams.err, info.name));
   }
 
   auto state = std::make_unique<ProgramState>();
@@ -171,6 +170,10 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->read_settings.relaxed = options.relaxed;
   state->viewer.printer_device = options.printer;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  // A prompt that could not be written is a failure of its own, whatever the answer.
+  if (finish_output(streams.out, streams.err, info.name) != ExitStatus::kOk) {
+    return code_of(ExitStatus::kPlatformFailure);
+  }
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);

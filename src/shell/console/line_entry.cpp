@@ -1,5 +1,6 @@
 #include "shell/console/line_entry.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "shell/console/text_overlay.h"
@@ -93,9 +94,12 @@ std::optional<std::string> enter_line(Console& console, std::size_t max_length) 
   return enter_text(console, max_length, [](const std::string&, char) { return true; });
 }
 
-std::optional<std::int32_t> enter_whole_number(Console& console) {
+std::optional<std::int32_t> enter_whole_number(Console& console, int last_column) {
+  const TextCursor& cursor = console.screen.cursor;
+  const int room = cursor.wrap_pending ? 0 : std::max(0, last_column - cursor.column + 1);
+  const std::size_t max_length = std::min(kNumberMaxLength, static_cast<std::size_t>(room));
   const std::optional<std::string> text =
-      enter_text(console, kNumberMaxLength, [](const std::string& so_far, char c) {
+      enter_text(console, max_length, [](const std::string& so_far, char c) {
         return (c >= '0' && c <= '9') || (c == '-' && so_far.empty());
       });
   if (!text) return std::nullopt;

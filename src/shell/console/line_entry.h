@@ -9,6 +9,7 @@
 #include <string>
 
 #include "shell/console/console.h"
+#include "shell/console/screen.h"
 
 namespace console {
 
@@ -16,8 +17,10 @@ namespace console {
 std::optional<std::string> enter_line(Console& console, std::size_t max_length);
 
 // Reads a whole number: digits and a leading minus sign only. An empty entry reads 0; a number
-// beyond the range of 32 bits is held at its nearest end. Nothing when ESC ends it.
-std::optional<std::int32_t> enter_whole_number(Console& console);
+// beyond the range of 32 bits is held at its nearest end. Nothing when ESC ends it. The echo
+// stays on the cursor's row, from the cursor to `last_column`: a key that would not fit is
+// refused as it is typed, so the entry never writes over what stands beyond.
+std::optional<std::int32_t> enter_whole_number(Console& console, int last_column = kTextColumns);
 
 // Reads one line from a text stream (the deck-name prompt, before any display opens), without its
 // line end (LF or CR LF). Nothing when the stream has ended.
