@@ -38,6 +38,8 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   settings.offer = options.display;
   settings.title = info.name + " - " + deck_name;
   settings.zoom = options.zoom;
+  settings.program = info.name;
+  settings.display_failure_status = code_of(ExitStatus::kPlatformFailure);
   return window_factory(settings);
 }
 
