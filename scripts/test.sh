@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite: once in the normal build and once more in a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of the deck fuzzer.
+# build under AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of the deck fuzzer
+# and half a minute of the command-line fuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -21,3 +22,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer), one minute"
 "$root/scripts/fuzz.sh" 60
+echo "== command-line fuzzer, half a minute"
+FUZZ_TARGET=options "$root/scripts/fuzz.sh" 30

@@ -26,10 +26,10 @@ DeckError read_failure(const DeckPosition& position) {
     const std::string_view start = std::string_view(position.card_line).substr(0, 2);
     const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
     const bool names_card = start.size() == 2 && is_letter(start[0]) && is_letter(start[1]);
-    return DeckError{DeckErrorKind::kRefused, position.line_number + 1,
-                     names_card ? std::string(start) : std::string(),
-                     "the line is longer than " + std::to_string(console::kLineLimit) +
-                         " characters"};
+    return DeckError{
+        DeckErrorKind::kRefused, position.line_number + 1,
+        names_card ? std::string(start) : std::string(),
+        "the line is longer than " + std::to_string(console::kLineLimit) + " characters"};
   }
   const int reason = errno != 0 ? errno : EIO;
   return DeckError{

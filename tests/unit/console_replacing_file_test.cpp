@@ -1,5 +1,3 @@
-#include "shell/console/replacing_file.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -17,6 +15,7 @@
 #include "scratch_folder.h"
 #include "shell/console/output_descriptor.h"
 #include "shell/console/png_writer.h"
+#include "shell/console/replacing_file.h"
 
 namespace console {
 namespace {

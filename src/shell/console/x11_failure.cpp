@@ -19,9 +19,9 @@ int failure_status = 1;
 [[noreturn]] void end_run(Display* display, const char* reason) {
   std::array<char, 512> line{};
   const char* name = display != nullptr ? DisplayString(display) : nullptr;
-  const int length = std::snprintf(line.data(), line.size(),
-                                   "%s: cannot show the window on display %s: %s\n",
-                                   program_name.data(), name != nullptr ? name : "", reason);
+  const int length =
+      std::snprintf(line.data(), line.size(), "%s: cannot show the window on display %s: %s\n",
+                    program_name.data(), name != nullptr ? name : "", reason);
   if (length > 0) {
     const auto size = static_cast<std::size_t>(length) < line.size()
                           ? static_cast<std::size_t>(length)
