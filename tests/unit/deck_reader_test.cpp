@@ -548,8 +548,10 @@ TEST(ReadStructure, LineBeyondTheLimitStopsAtItsLine) {
     bool refused;
   };
   const Case cases[] = {
-      {"CM" + long_tail, "CM", false},      {"CM" + long_tail + "x", "CM", true},
-      {"GW" + long_tail + "x", "GW", true}, {std::string(console::kLineLimit + 1, '\0'), "", true},
+      {"CM" + long_tail, "CM", false},
+      {"CM" + long_tail + "x", "CM", true},
+      {"GW" + long_tail + "x", "GW", true},
+      {std::string(console::kLineLimit + 1, '\0'), "", true},
       {" G" + long_tail + "x", "", true},
   };
   for (const Case& c : cases) {

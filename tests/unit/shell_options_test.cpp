@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "shell/options.h"
+
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "scratch_folder.h"
 #include "shell/console/key_script.h"
-#include "shell/options.h"
 
 namespace shell {
 namespace {
@@ -34,8 +35,8 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "--printer",
-                                     "/dev/usb/lp0", "deck.nec"});
+                                     "out.png", "--zoom", "3", "--wires", "--relaxed",
+                                     "--printer", "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);

@@ -1,3 +1,5 @@
+#include "viewer/view_loop.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -6,11 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
 #include "shell/console/text_overlay.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
-#include "viewer/view_loop.h"
+#include "scratch_folder.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -40,9 +41,9 @@ TEST_F(ViewLoop, RotationKeysKeepTheAnglesInRange) {
     float phi_after, theta_after;
   };
   const Case cases[] = {
-      {350, 60, "RIGHT", 0, 60},      {0, 60, "LEFT", 350, 60},   {320, 60, "RIGHT", 330, 60},
-      {320, 60, "LEFT", 310, 60},     {320, 180, "UP", 140, 170}, {100, 0, "DOWN", 280, 10},
-      {320, 60, "UP", 320, 70},       {320, 60, "DOWN", 320, 50}, {200, 175, "UP", 20, 175},
+      {350, 60, "RIGHT", 0, 60},   {0, 60, "LEFT", 350, 60},    {320, 60, "RIGHT", 330, 60},
+      {320, 60, "LEFT", 310, 60},  {320, 180, "UP", 140, 170},  {100, 0, "DOWN", 280, 10},
+      {320, 60, "UP", 320, 70},    {320, 60, "DOWN", 320, 50},  {200, 175, "UP", 20, 175},
       {320.4F, 60, "RIGHT", 330, 60},  // RIGHT rounds to a whole degree
       {12.5F, 60, "LEFT", 2.5F, 60},   // LEFT takes exactly 10
   };
@@ -78,8 +79,8 @@ TEST_F(ViewLoop, ScaleKeysChangeTheWindowAndTheAxisLength) {
 }
 
 TEST_F(ViewLoop, ScaleThatWouldLeaveNoWindowStaysAsItIs) {
-  for (const float start :
-       {std::numeric_limits<float>::max() / 4.0F, std::numeric_limits<float>::denorm_min()}) {
+  for (const float start : {std::numeric_limits<float>::max() / 4.0F,
+                            std::numeric_limits<float>::denorm_min()}) {
     set_scale(v.view(), start);
     v.press(start > 1.0F ? "PGUP" : "PGDN");
     EXPECT_EQ(v.view().scale, start);
@@ -92,8 +93,8 @@ TEST_F(ViewLoop, DigitsMoveThePictureAsTheKeypadLies) {
     const char* key;
     int right, down;  // how the origin moves on the screen: -1, 0 or 1
   };
-  const Case cases[] = {{"6", 1, 0},  {"4", -1, 0},  {"8", 0, -1}, {"2", 0, 1},
-                        {"9", 1, -1}, {"7", -1, -1}, {"3", 1, 1},  {"1", -1, 1}};
+  const Case cases[] = {{"6", 1, 0},  {"4", -1, 0}, {"8", 0, -1}, {"2", 0, 1},
+                        {"9", 1, -1}, {"7", -1, -1}, {"3", 1, 1}, {"1", -1, 1}};
   const auto sign = [](int d) { return (d > 0) - (d < 0); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -165,9 +166,9 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     return Seen{v.view().phi, v.view().theta, v.view().scale, v.view().colours.highlight_colour,
                 outcome};
   };
-  const std::pair<const char*, const char*> same[] = {{"G", "HOME"},  {"I", "PGUP"}, {"Q", "PGDN"},
-                                                      {"M", "RIGHT"}, {"K", "LEFT"}, {"H", "UP"},
-                                                      {"P", "DOWN"},  {"DEL", "S"}};
+  const std::pair<const char*, const char*> same[] = {
+      {"G", "HOME"}, {"I", "PGUP"}, {"Q", "PGDN"}, {"M", "RIGHT"},
+      {"K", "LEFT"}, {"H", "UP"},   {"P", "DOWN"}, {"DEL", "S"}};
   for (const auto& [letter, key] : same) {
     for (const bool nx : {false, true}) {
       SCOPED_TRACE(testing::Message() << letter << " as " << key << (nx ? " after NX" : ""));
@@ -271,16 +272,14 @@ TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {
     EXPECT_EQ(v.press(key), KeyOutcome::kOutputFailed);
     ASSERT_TRUE(v.viewer().output_failure);
     EXPECT_EQ(v.viewer().output_failure->operation, "save picture");
-    EXPECT_EQ(v.viewer().output_failure->file,
-              key == std::string("c") ? "RAVIRO.PCX" : "NEC00000.BMP");
+    EXPECT_EQ(v.viewer().output_failure->file, key == std::string("c") ? "RAVIRO.PCX" : "NEC00000.BMP");
     EXPECT_EQ(v.viewer().output_failure->reason, std::strerror(EISDIR));
     EXPECT_EQ(v.console().beeps, 0);
     EXPECT_EQ(v.viewer().picture_number, 0);
   }
   // Nothing is left behind but the two folders.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()),
-            2);
+                          std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(ViewLoop, PlusAndMinusWrapAtBothEnds) {
@@ -302,9 +301,9 @@ TEST(ViewLoopKeys, WireNumberEntry) {
     std::int16_t selected;
   };
   const Case cases[] = {
-      {"2 ENTER", 2},        {"0 ENTER", 1},   {"- 5 ENTER", 1},
-      {"9 ENTER", 3},        {"ENTER", 1},     {"9 9 9 9 9 9 9 9 9 9 9 ENTER", 3},
-      {"3 BKSP 2 ENTER", 2}, {"x 2 ENTER", 2}, {"2 ESC", 2},  // ESC keeps wire 2
+      {"2 ENTER", 2},     {"0 ENTER", 1},           {"- 5 ENTER", 1}, {"9 ENTER", 3},
+      {"ENTER", 1},       {"9 9 9 9 9 9 9 9 9 9 9 ENTER", 3},
+      {"3 BKSP 2 ENTER", 2}, {"x 2 ENTER", 2},      {"2 ESC", 2},     // ESC keeps wire 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -315,7 +314,8 @@ TEST(ViewLoopKeys, WireNumberEntry) {
     EXPECT_EQ(v.press("n"), KeyOutcome::kRedraw);
     EXPECT_EQ(v.viewer().selected_wire, c.selected);
     EXPECT_EQ(console::row_text(v.screen(), 20).substr(9, 22), kWireNumberPrompt);
-    EXPECT_EQ(data_line_text(v.table(), c.selected, false), text_from(v.screen(), 58, 1));
+    EXPECT_EQ(data_line_text(v.table(), c.selected, false),
+              text_from(v.screen(), 58, 1));
   }
   EXPECT_EQ(wire_of_entry(-2147483647 - 1, 5), 1);
   EXPECT_EQ(wire_of_entry(2147483647, 5), 5);
