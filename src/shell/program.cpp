@@ -62,7 +62,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
-  viewer::write_listing_start(screen, state.table, state.display.values);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 
@@ -78,6 +78,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.display.palette_table};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
+    state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       const char key = viewer::key_character(console::wait_key(console));
@@ -139,9 +140,16 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 
 namespace {
 
-ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
-                           const std::string& program, std::ostream& err) {
-  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
+ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
+                           const std::string& path, const std::string& program, std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
+    // of the deck on the screen: a file of it would pass for a picture of an empty deck.
+    err << program << ": no screenshot written to " << printable(path)
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
   std::string reason;
   if (console::write_png(screen, path, reason)) return ExitStatus::kOk;
   report_platform_failure(err, program, "write screenshot", path, reason);
@@ -171,7 +179,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   // A prompt that could not be written is a failure of its own, whatever the answer.
   if (finish_output(streams.out, streams.err, info.name) != ExitStatus::kOk) {
     return code_of(ExitStatus::kPlatformFailure);
@@ -195,8 +203,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot =
-      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
+                                          info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

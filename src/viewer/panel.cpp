@@ -108,17 +108,22 @@ std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirro
   return line;
 }
 
-void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
-                     bool x_mirrored, const shell::ModeValues& mode) {
+void write_data_line(console::Screen& screen, int& shown_length, const geometry::WireTable& table,
+                     int i, bool x_mirrored, const shell::ModeValues& mode) {
+  const std::string line = data_line_text(table, i, x_mirrored);
+  // A value too wide for its template lengthens the line, into the next row too; without the
+  // clearing, a shorter line would show the end of the longer one after its own.
+  console::clear_cells(screen, mode.data_row + 1, 1, shown_length);
   console::locate(screen, mode.data_row + 1, 1);
-  console::write_line(screen, data_line_text(table, i, x_mirrored));
+  console::write_line(screen, line);
+  shown_length = static_cast<int>(line.size());
 }
 
-void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
-                         const shell::ModeValues& mode) {
+void write_listing_start(console::Screen& screen, int& shown_length,
+                         const geometry::WireTable& table, const shell::ModeValues& mode) {
   console::locate(screen, mode.data_row, 1);
   console::write_line(screen, kListingHeader);
-  write_data_line(screen, table, 1, false, mode);
+  write_data_line(screen, shown_length, table, 1, false, mode);
 }
 
 }  // namespace viewer

@@ -35,13 +35,15 @@ void rewrite_angles(console::Screen& screen, const ViewState& view, const shell:
 // so that they read as in the deck.
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored);
 
-// Writes the data line of wire i at the row under the header.
-void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
-                     bool x_mirrored, const shell::ModeValues& mode);
+// Writes the data line of wire i at the row under the header, after clearing the
+// `shown_length` characters of the line written there before; `shown_length` becomes the new
+// line's length.
+void write_data_line(console::Screen& screen, int& shown_length, const geometry::WireTable& table,
+                     int i, bool x_mirrored, const shell::ModeValues& mode);
 
 // Writes the header and the data line of wire 1 (the structure's first listing comes before the
 // mirror step, so it shows the table as read).
-void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
-                         const shell::ModeValues& mode);
+void write_listing_start(console::Screen& screen, int& shown_length,
+                         const geometry::WireTable& table, const shell::ModeValues& mode);
 
 }  // namespace viewer

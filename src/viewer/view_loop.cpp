@@ -87,7 +87,7 @@ void next_colour(std::int16_t& setting) {
 
 void select_wire(ViewContext& c, std::int16_t wire) {
   c.viewer.selected_wire = wire;
-  write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+  write_data_line(c.console.screen, c.viewer.data_line_length, c.table, wire, c.mirror_x, c.mode);
 }
 
 // Ends the loop with a save or print that could not be written; the shell reports it.

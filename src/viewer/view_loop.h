@@ -22,6 +22,7 @@ namespace viewer {
 struct ViewerState {
   ViewState view;
   std::int16_t selected_wire = 1;
+  int data_line_length = 0;         // characters of the data line on the screen
   std::int16_t picture_number = 0;  // of the next BMP file
   bool side_panel_written = false;
   std::string printer_setting;  // read once, when the side panel is written

@@ -116,6 +116,33 @@ TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
   EXPECT_EQ(eof->state->table.wires[1].tag, 1);
 }
 
+// Wire 1's line is 85 characters long and wraps into row 59: neither the next wire's line nor
+// the next structure's shows anything of it.
+TEST_F(Program, DataLineOfTheNextWireOrStructureShowsNothingOfALongerOne) {
+  const std::string path = deck(
+      "CE\nGW 1 1 -1234567.5 0 0 1 0 0 -98765.25\nGW 2 1 0 0 0 1 0 0 .001\nGE\nNX\n"
+      "CE\nGW 3 1 0 0 0 1 0 0 .001\nGE\nEN\n");
+  const std::string wide =
+      "   1   1   1 %-1234567.5000   0.0000   0.0000   1.0000   0.0000   0.0000 %-98765.2500";
+  const auto first = run_deck(path, "ESC");
+  EXPECT_EQ(first->data_line() + first->row(59), wide);
+  struct Case {
+    const char* keys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"+ ESC", "   2   2   1   0.0000   0.0000   0.0000   1.0000   0.0000   0.0000   0.0010"},
+      {"HOME ESC", "   1   3   1   0.0000   0.0000   0.0000   1.0000   0.0000   0.0000   0.0010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto r = run_deck(path, c.keys);
+    ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+    EXPECT_EQ(r->data_line(), c.line);
+    EXPECT_EQ(r->row(59), "");
+  }
+}
+
 TEST_F(Program, SingleStructureIgnoresHomeAndShowsNoHomeLine) {
   const auto r = run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nEN\n"), "+ HOME HOME ESC");
   ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;

@@ -41,11 +41,14 @@ TEST_F(ViewLoop, RotationKeysKeepTheAnglesInRange) {
     float phi_after, theta_after;
   };
   const Case cases[] = {
-      {350, 60, "RIGHT", 0, 60},   {0, 60, "LEFT", 350, 60},    {320, 60, "RIGHT", 330, 60},
-      {320, 60, "LEFT", 310, 60},  {320, 180, "UP", 140, 170},  {100, 0, "DOWN", 280, 10},
-      {320, 60, "UP", 320, 70},    {320, 60, "DOWN", 320, 50},  {200, 175, "UP", 20, 175},
+      {350, 60, "RIGHT", 0, 60},      {0, 60, "LEFT", 350, 60},   {320, 60, "RIGHT", 330, 60},
+      {320, 60, "LEFT", 310, 60},     {320, 180, "UP", 140, 170}, {100, 0, "DOWN", 280, 10},
+      {320, 60, "UP", 320, 70},       {320, 60, "DOWN", 320, 50}, {200, 175, "UP", 20, 175},
       {320.4F, 60, "RIGHT", 330, 60},  // RIGHT rounds to a whole degree
       {12.5F, 60, "LEFT", 2.5F, 60},   // LEFT takes exactly 10
+      {10, 60, "LEFT", 0, 60},         // 0, not 360
+      {320, 170, "UP", 320, 180},      // 180 itself does not tip the view over
+      {320, 10, "DOWN", 320, 0},       // nor does 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " from " << c.phi << "/" << c.theta);
@@ -151,7 +154,7 @@ TEST_F(ViewLoop, ColourKeysStepTheirSettingAndWrapAfter15) {
 // The state the keys act on, to see whether two keys do the same.
 struct Seen {
   float phi, theta, scale;
-  std::int16_t highlight;
+  std::int16_t highlight, background;
   KeyOutcome outcome;
   bool operator==(const Seen&) const = default;
 };
@@ -163,12 +166,16 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     v.set_up();
     v.context().next_structure_flag = next_structure;
     const KeyOutcome outcome = v.press(key);
-    return Seen{v.view().phi, v.view().theta, v.view().scale, v.view().colours.highlight_colour,
+    return Seen{v.view().phi,
+                v.view().theta,
+                v.view().scale,
+                v.view().colours.highlight_colour,
+                v.view().colours.background_colour,
                 outcome};
   };
-  const std::pair<const char*, const char*> same[] = {
-      {"G", "HOME"}, {"I", "PGUP"}, {"Q", "PGDN"}, {"M", "RIGHT"},
-      {"K", "LEFT"}, {"H", "UP"},   {"P", "DOWN"}, {"DEL", "S"}};
+  const std::pair<const char*, const char*> same[] = {{"G", "HOME"},  {"I", "PGUP"}, {"Q", "PGDN"},
+                                                      {"M", "RIGHT"}, {"K", "LEFT"}, {"H", "UP"},
+                                                      {"P", "DOWN"},  {"DEL", "S"},  {"F8", "B"}};
   for (const auto& [letter, key] : same) {
     for (const bool nx : {false, true}) {
       SCOPED_TRACE(testing::Message() << letter << " as " << key << (nx ? " after NX" : ""));
@@ -215,6 +222,7 @@ TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
       {ScreenMode::kVga, "T", 1, 1, {"NEC00000.BMP"}, kWait},
       {ScreenMode::kVga, "c", 1, 0, {"RAVIRO.PCX"}, kWait},
       {ScreenMode::kVga, "C", 1, 0, {"RAVIRO.PCX"}, kWait},
+      {ScreenMode::kVga, "F9", 1, 0, {"RAVIRO.PCX"}, kWait},  // scan code 67, the code of "C"
       {ScreenMode::kVga, "o", 1, 0, kNone, kWait},
       {ScreenMode::kVga, "O", 1, 0, kNone, kWait},
       {ScreenMode::kEga, "t", 0, 0, kNone, kWait},

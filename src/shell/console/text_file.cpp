@@ -137,18 +137,22 @@ std::string trim_blanks(const std::string& name) {
   return name.substr(first, last - first + 1);
 }
 
-int file_test(const std::string& name) {
+int file_test(const std::string& name, std::string* reason) {
   const std::string trimmed = trim_blanks(name);
   const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;
-    if (errno == ENOTDIR) return 3;
+    const int error = errno;
+    if (reason != nullptr) *reason = std::strerror(error);
+    if (error == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;
+    if (error == ENOTDIR) return 3;
     return 2;
   }
   struct stat info {};
   const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   ::close(fd);
-  return is_folder ? 2 : 1;
+  if (!is_folder) return 1;
+  if (reason != nullptr) *reason = "is a folder";
+  return 2;
 }
 
 }  // namespace console

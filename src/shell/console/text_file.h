@@ -52,8 +52,9 @@ class TextFile {
 
 // The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
 // closed at once. 1 when it opens, 0 when there is no such file, 3 when the path does not exist,
-// 2 for every other failure (a folder counts as one: it cannot be read as a deck).
-int file_test(const std::string& name);
+// 2 for every other failure (a folder counts as one: it cannot be read as a deck). On a failure
+// `reason`, when given, receives the system's reason, or "is a folder".
+int file_test(const std::string& name, std::string* reason = nullptr);
 
 // The name with leading and trailing blanks removed.
 std::string trim_blanks(const std::string& name);

@@ -89,6 +89,15 @@ void new_line(Screen& screen) {
   line_end(screen);
 }
 
+void clear_cells(Screen& screen, int row, int column, int count) {
+  for (int k = 0; k < count; ++k) {
+    const int cell = column - 1 + k;
+    const int r = row + cell / kTextColumns;
+    if (r > screen.text_rows()) return;
+    draw_cell(screen, r, cell % kTextColumns + 1, ' ');
+  }
+}
+
 std::string row_text(const Screen& screen, int row) {
   std::string text(kTextColumns, ' ');
   if (row < 1 || row > screen.text_rows()) return text;
