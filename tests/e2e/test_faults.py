@@ -209,8 +209,17 @@ def screenshot_replaces_a_link_and_writes_into_a_device(c):
                                 dipole], capture_output=True, timeout=60)
     assert completed.returncode == 0, completed
     assert completed.stdout.startswith(b"\x89PNG\r\n\x1a\n"), completed.stdout[:16]
+    # Standard output redirected to a file: /dev/stdout links to a regular file then.
+    redirected = os.path.join(folder, "redirected.png")
+    with open(redirected, "wb") as out:
+        completed = subprocess.run([c.tolvane, "--keys", "ESC", "--screenshot", "/dev/stdout",
+                                    dipole], stdout=out, stderr=subprocess.PIPE, timeout=60)
+    assert completed.returncode == 0, completed
+    with open(redirected, "rb") as f:
+        assert f.read(8) == b"\x89PNG\r\n\x1a\n"
     after = os.lstat("/dev/stdout")
     assert (after.st_ino, after.st_mode) == (before.st_ino, before.st_mode), "/dev/stdout replaced"
+    assert [n for n in os.listdir("/dev") if n.startswith("stdout.")] == []
     # A folder of that name cannot be replaced: the run fails and leaves nothing in it.
     shots = scratch_folder(c, "shots")
     r = run(c.tolvane, ["--keys", "ESC", "--screenshot", shots, dipole])

@@ -20,11 +20,14 @@ mode_t created_file_mode() {
 }
 
 // A device, a pipe or a socket, reached through any links: bytes written into it cannot
-// destroy a file, and replacing it would take it away from whoever else uses it.
+// destroy a file, and replacing it would take it away from whoever else uses it. So is every
+// name in /dev and /proc, which belong to the system: /dev/stdout links to whatever standard
+// output is, a regular file too, and replacing the link would take /dev/stdout away.
 bool is_special_file(const std::string& name) {
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return false;
-  return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (::stat(name.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  const bool system_name = name.rfind("/dev/", 0) == 0 || name.rfind("/proc/", 0) == 0;
+  return system_name || !S_ISREG(info.st_mode);
 }
 
 }  // namespace

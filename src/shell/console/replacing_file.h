@@ -9,8 +9,9 @@
 
 namespace console {
 
-// Where a name that already exists as something other than a regular file (a device, a pipe)
-// is written: replaced like a file, or written into as it stands.
+// Where a name that already exists as something other than a regular file (a device, a pipe),
+// or any name in /dev or /proc (/dev/stdout), is written: replaced like a file, or written into
+// as it stands.
 enum class SpecialFiles { kReplace, kWriteInto };
 
 class ReplacingFile {
