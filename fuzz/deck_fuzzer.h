@@ -22,7 +22,7 @@ inline constexpr std::uint8_t kPrinterShift = 4;     // bits 16 and 32: PRINTER 
 inline constexpr std::uint8_t kWiresBit = 64;        // the --wires listing instead of the screen
 inline constexpr std::uint8_t kScreenshotBit = 128;  // the last screen saved as a PNG file
 
-inline constexpr std::size_t kMostKeys = 48;
+inline constexpr std::size_t kMostKeys = 24;
 
 // The deck read structure after structure, with the first picture of each drawn headless and
 // the keys acted on, or listed as --wires lists it.
