@@ -8,14 +8,14 @@ namespace shell {
 
 std::optional<std::string> obtain_deck_name(std::string initial, std::istream& in,
                                             std::ostream& out, std::ostream& err,
-                                            const std::string& program) {
+                                            const std::string& program, bool* too_long) {
   std::string name = std::move(initial);
   std::string reason;
   while (console::file_test(name, &reason) != 1) {
     const std::string tried = console::trim_blanks(name);
     if (!tried.empty()) report_platform_failure(err, program, "open", tried, reason);
     out << kDeckPrompt << std::flush;
-    auto answer = console::read_stream_line(in);
+    auto answer = console::read_stream_line(in, too_long);
     if (!answer) {
       out << '\n' << std::flush;
       return std::nullopt;

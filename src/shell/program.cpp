@@ -8,6 +8,7 @@
 #include "shell/console/console.h"
 #include "shell/console/png_writer.h"
 #include "shell/console/script_front_end.h"
+#include "shell/console/text_file.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
@@ -179,13 +180,19 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
+  bool answer_too_long = false;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name,
+                               &answer_too_long);
   // A prompt that could not be written is a failure of its own, whatever the answer.
   if (finish_output(streams.out, streams.err, info.name) != ExitStatus::kOk) {
     return code_of(ExitStatus::kPlatformFailure);
   }
   if (!name) {
-    streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
+    streams.err << info.name << ": no deck to open: "
+                << (answer_too_long ? "the answer is longer than " +
+                                          std::to_string(console::kLineLimit) + " characters"
+                                    : std::string("the input ended while the name was asked for"))
+                << '\n';
     return code_of(ExitStatus::kUsage);
   }
   state->deck_name = std::move(*name);

@@ -57,6 +57,13 @@ def deck_without_a_line_end_stops_at_the_line_bound(c):
         f.write(b"CE\nGW 1 1 0 0 0 1 0 0 .1\nCM " + b"x" * (16 * MIB - 3) + b"\r\nGE\n")
     r = run(c.tolvane, ["--wires", path])
     assert r.status == 0 and r.out.count("\n") == 3, r
+    # The answer to the deck-name prompt is one more line that may never end.
+    with open("/dev/zero", "rb") as zero:
+        completed = subprocess.run([c.tolvane, "--keys", "ESC"], stdin=zero, capture_output=True,
+                                   timeout=120)
+    assert completed.returncode == 2, completed
+    assert completed.stderr == b"tolvane: no deck to open: the answer is longer than 16777216 " \
+                               b"characters\n", completed
     # The memory the runs took stays far below what reading /dev/zero whole would take.
     assert largest_child_rss_mib() < 1024, f"{largest_child_rss_mib():.0f} MiB"
 

@@ -207,5 +207,28 @@ TEST(ReadStreamLine, SplitsOnLfAndCrLf) {
   }
 }
 
+TEST(ReadStreamLine, AnAnswerLongerThanTheLimitIsRefused) {
+  const std::string limit(kLineLimit, 'n');
+  struct Case {
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {{limit + "\r\n", true},
+                        {limit, true},
+                        {limit + "x\n", false},
+                        {limit + "xy", false},
+                        {limit + "\r", false}};  // no line end follows: the CR is its own
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    bool too_long = true;
+    const std::optional<std::string> line = read_stream_line(in, &too_long);
+    EXPECT_EQ(line.has_value(), c.read);
+    EXPECT_EQ(too_long, !c.read);
+    if (line) {
+      EXPECT_EQ(*line, limit);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

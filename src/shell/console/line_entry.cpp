@@ -106,13 +106,28 @@ std::optional<std::int32_t> enter_whole_number(Console& console, int last_column
   return whole_number_of(*text);
 }
 
-std::optional<std::string> read_stream_line(std::istream& in) {
+std::optional<std::string> read_stream_line(std::istream& in, bool* too_long) {
+  if (too_long != nullptr) *too_long = false;
+  const auto refuse = [too_long]() -> std::optional<std::string> {
+    if (too_long != nullptr) *too_long = true;
+    return std::nullopt;
+  };
   std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
+  bool any = false;
+  char c = 0;
+  while (in.get(c)) {
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line.size() > kLineLimit ? refuse() : std::optional<std::string>(std::move(line));
+    }
+    // One byte more than the limit may be the CR of a CR LF.
+    if (line.size() > kLineLimit) return refuse();
+    line.push_back(c);
+  }
+  if (!any) return std::nullopt;
   // A line that ran into the end of the stream had no line end, so a CR in it is its own.
-  const bool ended_by_lf = !in.eof();
-  if (ended_by_lf && !line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return line.size() > kLineLimit ? refuse() : std::optional<std::string>(std::move(line));
 }
 
 }  // namespace console

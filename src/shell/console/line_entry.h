@@ -10,6 +10,7 @@
 
 #include "shell/console/console.h"
 #include "shell/console/screen.h"
+#include "shell/console/text_file.h"
 
 namespace console {
 
@@ -23,7 +24,8 @@ std::optional<std::string> enter_line(Console& console, std::size_t max_length);
 std::optional<std::int32_t> enter_whole_number(Console& console, int last_column = kTextColumns);
 
 // Reads one line from a text stream (the deck-name prompt, before any display opens), without its
-// line end (LF or CR LF). Nothing when the stream has ended.
-std::optional<std::string> read_stream_line(std::istream& in);
+// line end (LF or CR LF). Nothing when the stream has ended, or when the line is longer than
+// kLineLimit (then `too_long`, when given, is set): an endless input is never held whole.
+std::optional<std::string> read_stream_line(std::istream& in, bool* too_long = nullptr);
 
 }  // namespace console
