@@ -159,10 +159,13 @@ std::string normalise_gm(std::string_view card_line, std::string& fixed_card,
 
 std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card,
                                    WideFields wide_fields) {
-  const std::string_view name = card_line.substr(0, 2);
+  // The name is written from a literal, not as a view of the card line: assigning a view of the
+  // caller's line to the fixed card, g++ 12 at -O3 loses track of its length and reports an
+  // overlap that cannot happen (-Wrestrict). The table hands this normaliser GR and GX lines only.
+  const bool gr = card_line.substr(0, 2) == "GR";
   using Fields = std::span<const FieldLayout>;
-  const Fields fields = name == "GR" ? Fields(kGrFields) : Fields(kGxFields);
-  return normalise(card_line, name, fields, wide_fields, fixed_card);
+  return normalise(card_line, gr ? "GR" : "GX", gr ? Fields(kGrFields) : Fields(kGxFields),
+                   wide_fields, fixed_card);
 }
 
 }  // namespace deck
