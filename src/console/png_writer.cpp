@@ -7,10 +7,10 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "console/palette.h"
+#include "console/replacing_file.h"
 
 namespace console {
 
@@ -19,9 +19,7 @@ namespace {
 // What the libpng callbacks share with the writer. It lives in the caller of the function that
 // calls setjmp, so nothing the error path reads is a local changed between setjmp and longjmp.
 struct WriteContext {
-  PngSink sink = nullptr;
-  void* sink_context = nullptr;
-  int error_number = 0;  // errno of a failed write; 0 when libpng itself failed
+  ReplacingFile* file = nullptr;
   std::array<char, 200> message{};
 };
 
@@ -35,19 +33,12 @@ void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 void on_write(png_structp png, png_bytep data, png_size_t length) {
   auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
-  errno = 0;
-  if (!context->sink(context->sink_context, data, length)) {
-    context->error_number = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
-  }
+  context->file->write(data, length);
+  if (context->file->error_number() != 0) png_error(png, "write failed");
 }
 
-// The sinks keep their own buffers and report at the end.
+// Every write goes straight to the file: there is nothing buffered to flush.
 void on_flush(png_structp /*png*/) {}
-
-bool write_to_file(void* file, const std::uint8_t* bytes, std::size_t count) {
-  return std::fwrite(bytes, 1, count, static_cast<std::FILE*>(file)) == count;
-}
 
 // Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
 // is alive in this frame, and nothing local is changed after setjmp.
@@ -64,17 +55,12 @@ bool encode(png_structp png, png_infop info, WriteContext& context, int height, 
   return true;
 }
 
-bool has_picture(const Screen& screen, std::string& reason) {
-  if (screen.mode() != ScreenMode::kText && screen.height() > 0) return true;
-  reason = "the screen is in text mode; there is no picture to save";
-  return false;
-}
-
-}  // namespace
-
-bool encode_png(const Screen& screen, PngSink sink, void* sink_context, std::string& reason) {
-  if (!has_picture(screen, reason)) return false;
+bool write_png_file(const Screen& screen, const std::string& path, std::string& reason) {
   const int height = screen.height();
+  if (screen.mode() == ScreenMode::kText || height <= 0) {
+    reason = "the screen is in text mode; there is no picture to save";
+    return false;
+  }
 
   std::array<png_color, 16> colours{};
   const Palette& palette = read_palette();
@@ -88,9 +74,15 @@ bool encode_png(const Screen& screen, PngSink sink, void* sink_context, std::str
   auto* pixels = const_cast<std::uint8_t*>(screen.pixels().data());
   for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * kScreenWidth;
 
+  // A device or a pipe named as the file (/dev/stdout) is written into; a file or a link is
+  // replaced whole, so that a failed write keeps the earlier picture.
+  ReplacingFile file(path, SpecialFiles::kWriteInto);
+  if (const int error_number = file.error_number(); error_number != 0) {
+    reason = std::strerror(error_number);
+    return false;
+  }
   WriteContext context;
-  context.sink = sink;
-  context.sink_context = sink_context;
+  context.file = &file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -98,33 +90,15 @@ bool encode_png(const Screen& screen, PngSink sink, void* sink_context, std::str
     reason = "out of memory";
     return false;
   }
+
   const bool encoded = encode(png, info, context, height, rows.data(), colours.data());
   png_destroy_write_struct(&png, &info);
-  if (!encoded) {
-    reason = context.error_number != 0 ? std::strerror(context.error_number)
-                                       : std::string(context.message.data());
-  }
-  return encoded;
-}
-
-namespace {
-
-bool write_png_file(const Screen& screen, const std::string& path, std::string& reason) {
-  if (!has_picture(screen, reason)) return false;
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    reason = std::strerror(errno != 0 ? errno : EIO);
+  if (!encoded && file.error_number() == 0) {
+    reason = context.message.data();
     return false;
   }
-  const bool encoded = encode_png(screen, write_to_file, file, reason);
-  errno = 0;
-  const bool closed = std::fclose(file) == 0;
-  const int close_error = errno;
-  if (!encoded) return false;
-  if (!closed) {
-    // Buffered bytes go out at the close: a full disk may only show here.
-    reason = std::strerror(close_error != 0 ? close_error : EIO);
+  if (const int error_number = file.commit(); error_number != 0) {
+    reason = std::strerror(error_number);
     return false;
   }
   return true;

@@ -9,20 +9,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/platform_failure.h"
+#include "console/replacing_file.h"
 
 namespace output {
 
-// The operation named when a picture file cannot be saved.
-inline constexpr const char* kSavePicture = "save picture";
-
 class PictureFile {
  public:
-  // Creates the temporary file; a failure is kept and reported by finish(), naming `operation`.
-  explicit PictureFile(std::string final_name, const char* operation = kSavePicture);
-  // Removes the temporary file of a save that did not finish.
-  ~PictureFile();
+  // Creates the temporary file; a failure is kept and reported by finish(). The temporary file
+  // of a save that did not finish is removed.
+  explicit PictureFile(std::string final_name) : file_(std::move(final_name)) {}
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
 
@@ -34,7 +32,6 @@ class PictureFile {
   void put_u16(std::uint16_t value);
   void put_u32(std::uint32_t value);
   void put_zeros(std::size_t count);
-  void put_bytes(const std::uint8_t* bytes, std::size_t count);
 
   // Writes what is buffered, closes the file and gives it the final name. Nothing when all went
   // well, else what failed: the final name and the system's reason.
@@ -42,17 +39,13 @@ class PictureFile {
 
  private:
   void drain();
-  void fail(int error_number);
-  void remove_temporary();
 
-  std::string final_name_;
-  const char* operation_;
-  std::string temporary_name_;
-  int descriptor_ = -1;
-  int error_number_ = 0;  // of the first failure; 0 while all is well
-  bool finished_ = false;
+  console::ReplacingFile file_;
   std::size_t fill_ = 0;
   std::array<std::uint8_t, 64 * 1024> buffer_{};
 };
+
+// The operation named when a picture file cannot be saved.
+inline constexpr const char* kSavePicture = "save picture";
 
 }  // namespace output

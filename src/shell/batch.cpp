@@ -18,12 +18,13 @@
 #include <thread>
 #include <vector>
 
+#include "console/png_writer.h"
+#include "console/replacing_file.h"
 #include "console/script_front_end.h"
 #include "console/text_file.h"
 #include "deck/deck_comment.h"
 #include "output/booklet_page.h"
 #include "output/picture_file.h"
-#include "output/screen_png_file.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "viewer/view_loop.h"
@@ -216,8 +217,9 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       return drawn;
     }
     std::string file_name = stem + "-" + std::to_string(n) + ".png";
-    if (const auto failure =
-            output::save_screen_png(run.console.screen, (folder / file_name).string())) {
+    // Written whole or not at all, as a screenshot is; named as the picture it is.
+    if (auto failure = console::write_png(run.console.screen, (folder / file_name).string())) {
+      failure->operation = output::kSavePicture;
       std::ostringstream message;
       drawn.batch_end = report_platform_failure(message, info.name, *failure);
       drawn.end_message = message.str();
@@ -355,10 +357,11 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   layout.title = info.name + " booklet";
   layout.picture_height = options.display == console::DisplayOffer::kEga ? 350 : 480;
   const std::string page = output::booklet_page(layout, booklet);
-  output::PictureFile page_file((folder / kPageName).string(), "write booklet page");
-  page_file.put_bytes(reinterpret_cast<const std::uint8_t*>(page.data()), page.size());
-  if (const auto failure = page_file.finish()) {
-    return report_platform_failure(err, info.name, *failure);
+  console::ReplacingFile page_file((folder / kPageName).string());
+  page_file.write(page.data(), page.size());
+  if (const int error_number = page_file.commit(); error_number != 0) {
+    return report_platform_failure(
+        err, info.name, {"write booklet page", page_file.final_name(), std::strerror(error_number)});
   }
   return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
 }
