@@ -60,12 +60,13 @@ void add_folder(const std::string& folder, std::vector<DeckToDraw>& decks, const
     }
   }
   if (error) {
-    const std::string why = info.name + ": cannot read folder " + folder + ": " + error.message();
+    const std::string why =
+        info.name + ": cannot read folder " + printable(folder) + ": " + error.message();
     decks.push_back({folder, fs::path(folder).filename().string(), why});
     return;
   }
   if (names.empty()) {
-    err << info.name << ": no decks (*.nec, *.NEC) in folder " << folder << '\n';
+    err << info.name << ": no decks (*.nec, *.NEC) in folder " << printable(folder) << '\n';
     return;
   }
   std::sort(names.begin(), names.end());
@@ -345,7 +346,8 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
       output::BookletDeck& deck = drawn.deck;
       if (!deck.refusal.empty()) {
         refused = true;
-        progress.message() << info.name << ": " << deck.path << ":\n" << deck.refusal << '\n';
+        progress.message() << info.name << ": " << printable(deck.path) << ":\n"
+                           << deck.refusal << '\n';
       }
       booklet.push_back(std::move(deck));
       progress.show(d + 1);

@@ -214,12 +214,12 @@ constexpr OptionRow kOptionTable[] = {
     valued("--zoom", take_zoom,
            "  --zoom N              window scale factor (default: largest that fits)\n"),
     flag("--fit", &Options::fit,
-         "  --fit                 frame the first picture of each structure on the structure\n"),
+         "  --fit                 fit each structure's first picture to the structure (F)\n"),
     valued("--view", take_view,
            "  --view PHI,THETA      the angles of the first picture (default 320,60)\n"),
     valued("--batch", take_batch,
-           "  --batch OUTDIR        draw every structure of the decks and folders named after\n"
-           "                        the options headless into OUTDIR/<deck>-<n>.png, with a\n"
+           "  --batch OUTDIR        draw every structure of the decks and folders named\n"
+           "                        after the options into OUTDIR/<deck>-<n>.png, with a\n"
            "                        page OUTDIR/index.html showing them all\n"),
     valued("--jobs", take_jobs,
            "  --jobs N              decks a batch draws at once (default: one per processor)\n"),
@@ -300,7 +300,8 @@ std::string usage_text(const std::string& program) {
       "HOME END INS DEL F1..F10. Once the script has run out, every key is ESC.\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
-      "4 platform failure.\n";
+      "4 platform failure; a batch gives 0 when every deck was drawn, 1 when one was\n"
+      "refused.\n";
   return text;
 }
 
