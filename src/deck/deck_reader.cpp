@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/nec2_reader.h"
+
 namespace deck {
 
 namespace {
@@ -82,6 +84,7 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings) {
+  if (settings.nec2) return read_nec2_structure(position, context);
   return read_structure(position, context, card_table(), settings);
 }
 
@@ -128,10 +131,18 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   return result;
 }
 
+bool read_deck_line(DeckPosition& position, std::optional<DeckError>& error) {
+  if (read_line(position)) return true;
+  error = read_failure(position);
+  return false;
+}
+
 bool rewind_deck(DeckPosition& position) {
   if (position.file == nullptr || !position.file->rewind()) return false;
   position.line_number = 0;
   position.card_line.clear();
+  position.nec2_rest.clear();
+  position.has_nec2_rest = false;
   return true;
 }
 

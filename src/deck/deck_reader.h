@@ -6,10 +6,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "console/text_file.h"
 #include "deck/card_table.h"
 #include "deck/deck_error.h"
+#include "deck/program_card.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
 
@@ -27,16 +29,22 @@ struct DeckPosition {
   // in its place (GR's synthesised GM card).
   std::string fixed_card;
   std::string rewritten_card;
+  // Read as NEC-2 engines read it, the part of the last line not yet taken as a card: what
+  // follows a carriage return, or the 134th character on of a line too long for one card.
+  std::string nec2_rest;
+  bool has_nec2_rest = false;
 };
 
 struct StructureResult {
   bool end_of_deck = false;  // the reading stopped at the end of the file or at EN
   bool ended_at_nx = false;  // an NX card ended the structure
   std::optional<DeckError> error;
+  std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
 };
 
 // Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
-// semicolons separate fields like blanks. A deck error stops the reading at its card; a read
+// semicolons separate fields like blanks. With the settings' nec2 the deck is read as NEC-2
+// engines read it instead (see nec2_reader.h). A deck error stops the reading at its card; a read
 // failure gives kReadFailure with the system's reason as its message.
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings = {});
@@ -45,6 +53,10 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                std::span<const CardKind> card_kinds,
                                const ReadSettings& settings = {});
+
+// Reads the next line of the deck into card_line, counting its number; on a read failure, false
+// with kReadFailure and the system's reason in `error`.
+bool read_deck_line(DeckPosition& position, std::optional<DeckError>& error);
 
 // Rewinds the deck to its first byte (line numbers count from 1 again); false on failure.
 bool rewind_deck(DeckPosition& position);

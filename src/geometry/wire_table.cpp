@@ -28,7 +28,11 @@ std::string table_full_reason() {
 }
 
 bool has_room(const WireTable& table, std::int64_t more, std::string& error) {
-  const std::int64_t needed = table.wire_count + more;
+  return has_room_for(table.wire_count, more, error);
+}
+
+bool has_room_for(std::int64_t count, std::int64_t more, std::string& error) {
+  const std::int64_t needed = count + more;
   if (needed <= kTableCapacity) return true;
   error = more == 1 ? table_full_reason()
                     : "the card would make " + std::to_string(needed) +

@@ -43,6 +43,8 @@ std::string table_full_reason();
 // Whether `more` entries fit behind the current ones. If not, `error` gets the reason: that of
 // table_full_reason() for one entry, else one that says how many wires the card would need.
 bool has_room(const WireTable& table, std::int64_t more, std::string& error);
+// The same for `count` entries in place of the table's.
+bool has_room_for(std::int64_t count, std::int64_t more, std::string& error);
 
 // Handlers build their new entries in the slots behind wire_count, where nothing reads them, and
 // take them into the structure only when the whole card has worked out: this sets wire_count to

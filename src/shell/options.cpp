@@ -68,6 +68,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       options.wires = true;
     } else if (arg == "--relaxed" && takes_no_value()) {
       options.relaxed = true;
+    } else if (arg == "--nec2" && takes_no_value()) {
+      options.nec2 = true;
+    } else if (arg == "--segments" && takes_no_value()) {
+      options.segments = true;
     } else if (arg == "--keys" || arg == "--keys-file") {
       std::string text;
       if (!value(text)) return refuse("option " + arg + " needs a value");
@@ -109,6 +113,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return refuse("unknown option " + args[i]);
     }
   }
+  if (options.wires && options.segments) {
+    return refuse("--wires and --segments cannot be given together: choose one listing");
+  }
   std::string name;
   for (const auto& part : name_parts) {
     if (!name.empty()) name += ' ';
@@ -128,6 +135,8 @@ std::string usage_text(const std::string& program) {
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
          "                        a tab separates fields like a blank\n"
+         "  --nec2                read the deck as NEC-2 engines read it\n"
+         "  --segments            print every segment and patch of each structure and exit\n"
          "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"
          "  --keys-file FILE      run headless, taking the key script from FILE\n"
          "  --display vga|ega|none  graphics modes the display offers (default vga)\n"

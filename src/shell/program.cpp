@@ -14,6 +14,7 @@
 #include "shell/exit_status.h"
 #include "shell/options.h"
 #include "shell/report.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
 #include "viewer/panel.h"
@@ -171,6 +172,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
+  state->read_settings.nec2 = options.nec2;
   state->viewer.printer_device = options.printer;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
   if (!name) {
@@ -179,13 +181,14 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   }
   state->deck_name = std::move(*name);
 
-  if (options.wires) {
+  if (options.wires || options.segments) {
     if (!open_deck(*state)) {
       report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
                               std::strerror(errno));
       return code_of(ExitStatus::kPlatformFailure);
     }
-    return code_of(list_wires(*state, info.name, streams.out, streams.err));
+    const auto list = options.wires ? list_wires : list_segments;
+    return code_of(list(*state, info.name, streams.out, streams.err));
   }
 
   auto front = make_front_end(options, info, deck_file_name(*state), window_factory);

@@ -34,12 +34,15 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
 std::optional<deck::DeckError> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
-  geometry::BuildContext context{state.table, state.next_structure_flag, state.deg_to_rad};
-  const auto result = deck::read_structure(state.position, context, state.read_settings);
+  geometry::BuildContext context{state.table, state.next_structure_flag, state.deg_to_rad,
+                                 &state.nec2_structure};
+  auto result = deck::read_structure(state.position, context, state.read_settings);
   if (result.error) return result.error;
   state.end_of_deck_flag = result.end_of_deck;
+  state.program_cards = std::move(result.program_cards);
   ++state.structure_number;
-  if (state.table.wire_count == 0) {
+  // Patches alone make a structure too, when the deck is read as NEC-2 engines read it.
+  if (state.table.wire_count == 0 && state.nec2_structure.patches.empty()) {
     return deck::DeckError{deck::DeckErrorKind::kNoWires, 0, {}, {}};
   }
   if (result.ended_at_nx) state.next_structure_flag = true;

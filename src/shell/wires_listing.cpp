@@ -38,18 +38,25 @@ void write_structure_listing(std::ostream& out, int structure_number,
   }
 }
 
-ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
-                      std::ostream& err) {
+ExitStatus list_each_structure(ProgramState& state, const std::string& program,
+                               std::ostream& out, std::ostream& err, StructureWriter write) {
   for (;;) {
     if (const auto error = read_next_structure(state)) {
       out << std::flush;
       return report_deck_error(err, program, deck_file_name(state), *error, state.read_settings);
     }
-    write_structure_listing(out, state.structure_number, state.table);
+    write(out, state);
     if (state.end_of_deck_flag) break;
   }
   out << std::flush;
   return ExitStatus::kOk;
+}
+
+ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
+                      std::ostream& err) {
+  return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {
+    write_structure_listing(o, s.structure_number, s.table);
+  });
 }
 
 }  // namespace shell

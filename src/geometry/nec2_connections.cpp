@@ -1,0 +1,320 @@
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/nec2_builders.h"
+
+namespace geometry {
+
+namespace {
+
+// Ends meet within this fraction of a segment's length.
+constexpr double kTouching = 1.0e-3;
+
+// An end of a segment: the segment's index times 2, plus 1 for its second end.
+using End = std::size_t;
+
+End end_of(std::size_t segment, bool second) { return segment * 2 + (second ? 1 : 0); }
+std::size_t segment_of(End end) { return end / 2; }
+bool is_second(End end) { return end % 2 == 1; }
+
+struct Point {
+  double x, y, z;
+};
+
+Point position(const std::vector<Nec2Segment>& segments, End end) {
+  const Nec2Segment& s = segments[segment_of(end)];
+  return is_second(end) ? Point{s.x2, s.y2, s.z2} : Point{s.x1, s.y1, s.z1};
+}
+
+double manhattan(const Point& a, const Point& b) {
+  return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
+}
+
+// The segment ends in cubes of one size, so that the ends near a point are found without going
+// through all of them. It answers with every end that may lie within a distance of the point;
+// the caller applies the exact test.
+class EndGrid {
+ public:
+  EndGrid(const std::vector<Nec2Segment>& segments, double cell)
+      : segments_(segments), cell_(cell) {
+    for (End e = 0; e < segments.size() * 2; ++e)
+      cells_[key_of(position(segments, e))].push_back(e);
+  }
+
+  // The end has moved from `before` to where the segments now hold it.
+  void moved(End end, const Point& before) {
+    auto& old_cell = cells_[key_of(before)];
+    old_cell.erase(std::find(old_cell.begin(), old_cell.end(), end));
+    cells_[key_of(position(segments_, end))].push_back(end);
+  }
+
+  template <typename Visit>
+  void near(const Point& p, double distance, Visit visit) const {
+    const Key low = key_of({p.x - distance, p.y - distance, p.z - distance});
+    const Key high = key_of({p.x + distance, p.y + distance, p.z + distance});
+    // A distance that spans more cubes than there are ends is served by all the ends.
+    const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
+                         (static_cast<double>(high.y - low.y) + 1.0) *
+                         (static_cast<double>(high.z - low.z) + 1.0);
+    if (cubes > static_cast<double>(segments_.size() * 2 + 27)) {
+      for (End e = 0; e < segments_.size() * 2; ++e) visit(e);
+      return;
+    }
+    for (std::int64_t x = low.x; x <= high.x; ++x) {
+      for (std::int64_t y = low.y; y <= high.y; ++y) {
+        for (std::int64_t z = low.z; z <= high.z; ++z) {
+          const auto found = cells_.find({x, y, z});
+          if (found == cells_.end()) continue;
+          for (const End e : found->second) visit(e);
+        }
+      }
+    }
+  }
+
+ private:
+  struct Key {
+    std::int64_t x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      const auto mix = [](std::uint64_t h, std::int64_t v) {
+        return (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ULL;
+      };
+      return static_cast<std::size_t>(mix(mix(mix(0xCBF29CE484222325ULL, k.x), k.y), k.z));
+    }
+  };
+
+  // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
+  // overflowing; the order of the cubes, which the searches rely on, is kept.
+  std::int64_t index_of(double v) const {
+    constexpr double kHold = 1152921504606846976.0;  // 2^60
+    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -kHold, kHold));
+  }
+  Key key_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
+
+  const std::vector<Nec2Segment>& segments_;
+  double cell_;
+  std::unordered_map<Key, std::vector<End>, KeyHash> cells_;
+};
+
+double length_of(const Nec2Segment& s) {
+  const double dx = s.x2 - s.x1;
+  const double dy = s.y2 - s.y1;
+  const double dz = s.z2 - s.z1;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// A cube as large as the touching distance of most segments.
+double cell_size(const std::vector<Nec2Segment>& segments) {
+  std::vector<double> reaches;
+  reaches.reserve(segments.size());
+  for (const Nec2Segment& s : segments) reaches.push_back(length_of(s) * kTouching);
+  const std::size_t at = reaches.size() * 9 / 10;
+  std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
+                   reaches.end());
+  const double cell = reaches.empty() ? 1.0 : reaches[at];
+  return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
+}
+
+// What an end of a segment is joined to: nothing, the ground, the next end of the same junction,
+// or a patch.
+struct Join {
+  enum class Kind { kNone, kGround, kEnd, kPatch } kind = Kind::kNone;
+  End end = 0;
+};
+
+// The first end met, going through the segments after `segment` (round to the one before it),
+// first ends before second ends, that lies within `reach` of the point.
+Join next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
+                   std::size_t segment, const Point& p, double reach) {
+  const std::size_t n = segments.size();
+  std::size_t best_order = std::numeric_limits<std::size_t>::max();
+  Join best;
+  grid.near(p, reach, [&](End e) {
+    const std::size_t other = segment_of(e);
+    if (other == segment) return;
+    const std::size_t order = ((other + n - segment - 1) % n) * 2 + (is_second(e) ? 1 : 0);
+    if (order >= best_order || manhattan(p, position(segments, e)) > reach) return;
+    best_order = order;
+    best = {Join::Kind::kEnd, e};
+  });
+  return best;
+}
+
+std::string ground_reason(std::size_t segment, const char* how) {
+  return "segment " + std::to_string(segment + 1) + " " + how + " (GE gives a ground plane)";
+}
+
+// Ground contacts and the joins of every segment end, in segment order; with a ground plane an
+// end near it is put on it as it is met, so that later segments see it there.
+bool find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
+                std::vector<Join>& joins, std::string& error) {
+  const std::size_t n = segments.size();
+  joins.assign(n * 2, Join{});
+  for (std::size_t i = 0; i < n; ++i) {
+    const Nec2Segment s = segments[i];
+    const double reach = length_of(s) * kTouching;
+    const Point first{s.x1, s.y1, s.z1};
+    const Point second{s.x2, s.y2, s.z2};
+    bool first_on_ground = false;
+    if (ground) {
+      if (s.z1 <= -reach) {
+        error = ground_reason(i, "extends below the ground");
+        return false;
+      }
+      if (s.z1 <= reach) {
+        joins[end_of(i, false)].kind = Join::Kind::kGround;
+        segments[i].z1 = 0.0;
+        grid.moved(end_of(i, false), first);
+        first_on_ground = true;
+      }
+    }
+    if (!first_on_ground) joins[end_of(i, false)] = next_touching(segments, grid, i, first, reach);
+    if (ground) {
+      if (s.z2 <= -reach) {
+        error = ground_reason(i, "extends below the ground");
+        return false;
+      }
+      if (s.z2 <= reach) {
+        if (first_on_ground) {
+          error = ground_reason(i, "lies in the ground plane");
+          return false;
+        }
+        joins[end_of(i, true)].kind = Join::Kind::kGround;
+        segments[i].z2 = 0.0;
+        grid.moved(end_of(i, true), second);
+        continue;
+      }
+    }
+    joins[end_of(i, true)] = next_touching(segments, grid, i, second, reach);
+  }
+  return true;
+}
+
+// Cuts the patch into four of a quarter of its area, in its place and the three places after it,
+// their centres a quarter of its side from its centre along both tangents.
+void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
+  const Patch whole = patches[index];
+  patches.insert(patches.begin() + static_cast<std::ptrdiff_t>(index) + 1, 3, whole);
+  const double quarter = whole.area / 4.0;
+  const double offset = std::sqrt(quarter) / 2.0;
+  constexpr std::array<std::array<double, 2>, 4> kSigns{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
+  for (std::size_t k = 0; k < 4; ++k) {
+    Patch& p = patches[index + k];
+    const double a = kSigns[k][0] * offset;
+    const double b = kSigns[k][1] * offset;
+    p.x = whole.x + a * whole.t1[0] + b * whole.t2[0];
+    p.y = whole.y + a * whole.t1[1] + b * whole.t2[1];
+    p.z = whole.z + a * whole.t1[2] + b * whole.t2[2];
+    p.area = quarter;
+  }
+}
+
+// A patch on whose centre a segment ends (within a thousandth of the segment's length, measured
+// along the axes) is quartered; the first of its quarters takes the join and the later quarters
+// are looked at in their turn. The segments are gone through in order, first ends first.
+void join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
+                  std::vector<Patch>& patches, std::vector<Join>& joins) {
+  double widest = 0.0;
+  std::vector<double> reaches(segments.size());
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Nec2Segment& s = segments[i];
+    reaches[i] =
+        (std::fabs(s.x2 - s.x1) + std::fabs(s.y2 - s.y1) + std::fabs(s.z2 - s.z1)) * kTouching;
+    widest = std::max(widest, reaches[i]);
+  }
+  for (std::size_t p = 0; p < patches.size(); ++p) {
+    const Point centre{patches[p].x, patches[p].y, patches[p].z};
+    End best = std::numeric_limits<End>::max();
+    grid.near(centre, widest, [&](End e) {
+      if (e < best && manhattan(centre, position(segments, e)) <= reaches[segment_of(e)]) {
+        best = e;
+      }
+    });
+    if (best == std::numeric_limits<End>::max()) continue;
+    joins[best] = {Join::Kind::kPatch, p};
+    quarter_patch(patches, p);
+  }
+}
+
+// The ends of each junction met at their mean point. A junction is the chain of joins from an
+// end back round to it; it is taken once, from its end of the lowest segment, and a chain that
+// reaches a lower segment was taken there already.
+void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>& joins) {
+  std::vector<End> members;
+  for (std::size_t j = 0; j < segments.size(); ++j) {
+    for (const bool second : {false, true}) {
+      const End start = end_of(j, second);
+      if (joins[start].kind != Join::Kind::kEnd) continue;
+      members.assign(1, start);
+      Point sum = position(segments, start);
+      bool taken_before = false;
+      for (Join join = joins[start]; join.kind == Join::Kind::kEnd; join = joins[join.end]) {
+        const std::size_t other = segment_of(join.end);
+        if (other == j) break;
+        if (other < j) {
+          taken_before = true;
+          break;
+        }
+        members.push_back(join.end);
+        const Point p = position(segments, join.end);
+        sum.x += p.x;
+        sum.y += p.y;
+        sum.z += p.z;
+      }
+      if (taken_before) continue;
+      const auto count = static_cast<double>(members.size());
+      const Point mean{sum.x / count, sum.y / count, sum.z / count};
+      for (const End e : members) {
+        Nec2Segment& s = segments[segment_of(e)];
+        if (is_second(e)) {
+          s.x2 = mean.x;
+          s.y2 = mean.y;
+          s.z2 = mean.z;
+        } else {
+          s.x1 = mean.x;
+          s.y1 = mean.y;
+          s.z1 = mean.z;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Nec2Outcome build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
+  Nec2Outcome outcome;
+  structure.ground = card.i1;
+  std::vector<Nec2Segment>& segments = structure.segments;
+  if (!segments.empty()) {
+    EndGrid grid(segments, cell_size(segments));
+    std::vector<Join> joins;
+    if (!find_joins(segments, card.i1 > 0, grid, joins, outcome.error)) return outcome;
+    join_patches(segments, grid, structure.patches, joins);
+    meet_junctions(segments, joins);
+  }
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const double length = length_of(segments[i]);
+    if (!(length > 1.0e-20)) {
+      outcome.error = "segment " + std::to_string(i + 1) + " has length " +
+                      (length == 0.0 ? std::string("0") : "below 1E-20");
+      return outcome;
+    }
+    if (!(segments[i].rad > 0.0)) {
+      outcome.error = "segment " + std::to_string(i + 1) + " has a radius of 0 or below";
+      return outcome;
+    }
+  }
+  structure.first_changed_segment = 0;
+  structure.first_changed_patch = 0;
+  return outcome;
+}
+
+}  // namespace geometry
