@@ -76,7 +76,8 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
-                              &output::act_on_picture_key};
+                              &output::act_on_picture_key,
+                              state.nec2_structure.patches};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;

@@ -1,11 +1,13 @@
 // One whole picture of the current structure in the picture area: the area filled with the
-// background colour, the three axes from the origin, every wire of the table, and the selected
-// wire drawn again in the highlight colour over the others. Nothing outside the area is touched.
+// background colour, the three axes from the origin, every wire of the table (and every surface
+// patch given), and the selected wire drawn again in the highlight colour over the others. Nothing outside the area is touched.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "console/screen.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/view_state.h"
 
@@ -21,6 +23,8 @@ struct Scene {
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
   double deg_to_rad = 0.0;
+  // Read as NEC-2 engines read the deck: its surface patches, drawn in the wire colour.
+  std::span<const geometry::Patch> patches{};
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

@@ -103,7 +103,7 @@ char key_character(std::string_view key_string) {
 
 Scene scene_of(const ViewContext& c) {
   return {c.table,       c.viewer.view,        c.viewer.selected_wire,
-          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad};
+          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad, c.patches};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
