@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "console/platform_failure.h"
 #include "console/text_file.h"
 #include "deck/card_table.h"
-#include "deck/deck_error.h"
 #include "deck/program_card.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
+#include "geometry/refusal.h"
 
 namespace deck {
 
@@ -38,14 +39,19 @@ struct DeckPosition {
 struct StructureResult {
   bool end_of_deck = false;  // the reading stopped at the end of the file or at EN
   bool ended_at_nx = false;  // an NX card ended the structure
-  std::optional<DeckError> error;
+  geometry::Refused refusal;  // the card the reading stopped at, with its name and line
+  // The deck could not be read: "read deck" and the system's reason (the caller knows the file).
+  std::optional<console::PlatformFailure> failure;
+
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
+
+  bool stopped() const { return refusal.has_value() || failure.has_value(); }
 };
 
 // Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
-// semicolons separate fields like blanks. With the settings' nec2 the deck is read as NEC-2
-// engines read it instead (see nec2_reader.h). A deck error stops the reading at its card; a read
-// failure gives kReadFailure with the system's reason as its message.
+// semicolons separate fields like blanks. A refused card stops the reading at its card; so does
+// a read failure. With the settings' nec2 the deck is read as NEC-2 engines read it instead (see
+// nec2_reader.h).
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings = {});
 
@@ -55,8 +61,8 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
                                const ReadSettings& settings = {});
 
 // Reads the next line of the deck into card_line, counting its number; on a read failure, false
-// with kReadFailure and the system's reason in `error`.
-bool read_deck_line(DeckPosition& position, std::optional<DeckError>& error);
+// with "read deck" and the system's reason in `failure`.
+bool read_deck_line(DeckPosition& position, std::optional<console::PlatformFailure>& failure);
 
 // Rewinds the deck to its first byte (line numbers count from 1 again); false on failure.
 bool rewind_deck(DeckPosition& position);

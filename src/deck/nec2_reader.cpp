@@ -1,8 +1,6 @@
 #include "deck/nec2_reader.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -17,8 +15,8 @@ namespace {
 
 constexpr std::size_t kCardLength = 132;
 
-using Builder = geometry::Nec2Outcome (*)(const geometry::Nec2Card&, const geometry::Nec2Card*,
-                                          geometry::Nec2Structure&);
+using Builder = geometry::Refused (*)(const geometry::Nec2Card&, const geometry::Nec2Card*,
+                                      geometry::Nec2Structure&);
 
 // A geometry card: its builder and, for a card that takes one, the name of its continuation card
 // and when it takes it.
@@ -29,17 +27,16 @@ struct GeometryKind {
   bool (*takes_continuation)(const geometry::Nec2Card&) = nullptr;
 };
 
-template <geometry::Nec2Outcome (*Build)(const geometry::Nec2Card&, geometry::Nec2Structure&)>
-geometry::Nec2Outcome without_continuation(const geometry::Nec2Card& card,
-                                           const geometry::Nec2Card*,
-                                           geometry::Nec2Structure& structure) {
+template <geometry::Refused (*Build)(const geometry::Nec2Card&, geometry::Nec2Structure&)>
+geometry::Refused without_continuation(const geometry::Nec2Card& card, const geometry::Nec2Card*,
+                                       geometry::Nec2Structure& structure) {
   return Build(card, structure);
 }
 
 template <const char* Reason>
-geometry::Nec2Outcome refused(const geometry::Nec2Card&, const geometry::Nec2Card*,
-                              geometry::Nec2Structure&) {
-  return {Reason, false};
+geometry::Refused refused(const geometry::Nec2Card&, const geometry::Nec2Card*,
+                          geometry::Nec2Structure&) {
+  return geometry::refusal(Reason);
 }
 
 constexpr char kGcAlone[] = "GC continues a GW card of radius 0 and stands nowhere else";
@@ -72,15 +69,15 @@ constexpr std::array<std::string_view, 20> kProgramCards{"CP", "EK", "EN", "EX",
 std::string_view name_of(std::string_view card) { return card.substr(0, 2); }
 
 // Takes the next card of the deck into card_line: from what is left of the last line, else from
-// the next line. False at the end of the deck, and on a read failure with `error` set.
-bool next_card(DeckPosition& position, std::optional<DeckError>& error) {
+// the next line. False at the end of the deck, and on a read failure with `failure` set.
+bool next_card(DeckPosition& position, std::optional<console::PlatformFailure>& failure) {
   for (;;) {
     std::string text;
     if (position.has_nec2_rest) {
       text = std::move(position.nec2_rest);
       position.has_nec2_rest = false;
     } else {
-      if (position.file->at_end() || !read_deck_line(position, error)) return false;
+      if (position.file->at_end() || !read_deck_line(position, failure)) return false;
       text = position.card_line;
     }
     const auto keep_rest = [&position](std::string rest) {
@@ -123,27 +120,28 @@ class Nec2Reading {
     if (!next() || !read_comments() || !read_geometry() || !read_program_cards()) {
       return std::move(result_);
     }
-    geometry::fill_wire_table(structure_, context_.table, context_.next_structure_flag);
+    geometry::fill_wire_table(structure_, context_.table, context_.extent_fixed);
     return std::move(result_);
   }
 
  private:
   // The next card; false at the end of the deck (which then ends the structure) or on a failure.
   bool next() {
-    if (next_card(position_, result_.error)) return true;
-    if (!result_.error) result_.end_of_deck = true;
+    if (next_card(position_, result_.failure)) return true;
+    if (!result_.failure) result_.end_of_deck = true;
     return false;
   }
 
   bool refuse(int line, std::string_view card, std::string message) {
-    result_.error = DeckError{DeckErrorKind::kRefused, line, std::string(card), std::move(message)};
+    result_.refusal = geometry::Refusal{geometry::RefusalKind::kRefused, std::string(card), line,
+                                        std::move(message)};
     return false;
   }
   bool refuse_card(std::string message) {
     return refuse(position_.line_number, name_of(position_.card_line), std::move(message));
   }
   bool refuse_at_end(std::string message) {
-    if (result_.error) return false;  // a read failure, reported as it is
+    if (result_.failure) return false;  // a read failure, reported as it is
     result_.end_of_deck = false;
     return refuse(position_.line_number, {}, std::move(message));
   }
@@ -209,15 +207,13 @@ class Nec2Reading {
       geometry::Nec2Card continuation;
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
-      const geometry::Nec2Outcome outcome =
-          kind->build(card, continued ? &continuation : nullptr, structure_);
-      if (!outcome.error.empty()) {
-        if (outcome.in_continuation) return refuse_card(outcome.error);
-        return refuse(line, kind->name, outcome.error);
+      if (auto refused = kind->build(card, continued ? &continuation : nullptr, structure_)) {
+        // A refusal that names a card puts the fault in the continuation card just read.
+        if (!refused->card.empty()) return refuse_card(std::move(refused->message));
+        return refuse(line, kind->name, std::move(refused->message));
       }
-      std::string error;
-      if (!geometry::check_changed_values(structure_, error)) {
-        return refuse(line, kind->name, std::move(error));
+      if (auto refused = geometry::check_changed_values(structure_)) {
+        return refuse(line, kind->name, std::move(refused->message));
       }
       if (kind->name == "GE") return true;
       if (!next()) return refuse_at_end("the deck ends before a GE card ends its geometry");
@@ -241,7 +237,7 @@ class Nec2Reading {
   // Program cards up to NX or EN, or the end of the deck.
   bool read_program_cards() {
     for (;;) {
-      if (!next()) return !result_.error;
+      if (!next()) return !result_.failure;
       if (!has_name()) return false;
       const std::string_view name = name_of(position_.card_line);
       bool known = false;
@@ -273,11 +269,6 @@ class Nec2Reading {
 }  // namespace
 
 StructureResult read_nec2_structure(DeckPosition& position, geometry::BuildContext& context) {
-  if (position.file == nullptr || !position.file->is_open()) {
-    StructureResult result;
-    result.error = DeckError{DeckErrorKind::kReadFailure, 0, {}, std::strerror(EBADF)};
-    return result;
-  }
   geometry::Nec2Structure own;
   geometry::Nec2Structure& structure = context.nec2 != nullptr ? *context.nec2 : own;
   return Nec2Reading(position, context, structure).read();

@@ -1,8 +1,6 @@
-// What a card handler works on: the wire table and the program-wide values it reads.
+// What a card handler works on: the wire table, and whether the table's extent still records the
+// ends of new entries.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "geometry/wire_table.h"
 
@@ -12,20 +10,11 @@ struct Nec2Structure;
 
 struct BuildContext {
   WireTable& table;
-  bool next_structure_flag = false;
-  double deg_to_rad = 0.0;  // the degrees-to-radians factor
+  // Once a structure after the first is read, the extent stays as the first structure left it.
+  bool extent_fixed = false;
   // Where a deck read as NEC-2 engines read it keeps its segments and patches (none: they are
   // built, turned into the wire table and dropped).
   Nec2Structure* nec2 = nullptr;
 };
-
-// What a handler says of its card: nothing (done), a reason it refuses the card, or (GR) the
-// text of a card to be dispatched again in its place.
-struct CardOutcome {
-  std::string error;
-  std::string redispatch;
-};
-
-using CardHandler = CardOutcome (*)(std::string_view fixed_card, BuildContext& context);
 
 }  // namespace geometry

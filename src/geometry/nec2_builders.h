@@ -11,9 +11,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string>
 
 #include "geometry/nec2_structure.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
@@ -23,39 +23,36 @@ struct Nec2Card {
   std::array<double, 7> f{};
 };
 
-// A refusal, and whether its cause lies in the continuation card rather than the card itself.
-struct Nec2Outcome {
-  std::string error;
-  bool in_continuation = false;
-};
+// Each builder gives nothing when it has built its card, else the refusal; a refusal that names
+// a card (GC, SC) puts the fault in the continuation card rather than the card itself.
 
 // Wires: GW (a straight wire of NS segments; RAD 0 takes the taper of the GC card that follows),
 // GA (an arc about the origin in the X-Z plane) and GH (a helix along Z; HL below 0 winds it
 // left-handed).
-Nec2Outcome build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& structure);
-Nec2Outcome build_nec2_ga(const Nec2Card& card, Nec2Structure& structure);
-Nec2Outcome build_nec2_gh(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& structure);
+Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure);
 
 // Moves and copies: GM (turned about X, Y, Z, then shifted; NRPT copies, each of the one before,
 // tags raised by ITGI), GR (NR - 1 copies turned about Z), GX (mirrored in the planes I2's digits
 // name, Z first, then Y, then X) and GS (every coordinate times F1, patch areas times F1 squared).
-Nec2Outcome build_nec2_gm(const Nec2Card& card, Nec2Structure& structure);
-Nec2Outcome build_nec2_gr(const Nec2Card& card, Nec2Structure& structure);
-Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure);
-Nec2Outcome build_nec2_gs(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gm(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gr(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gx(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_gs(const Nec2Card& card, Nec2Structure& structure);
 
 // Patches: SP (one patch: I2 0 by its centre, normal angles and area, 1 a rectangle, 2 a
 // triangle, 3 a quadrilateral by its corners, the SC card giving the third and fourth) and SM
 // (NX by NY rectangular patches over the parallelogram of three corners, the third on SC).
-Nec2Outcome build_nec2_sp(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure);
-Nec2Outcome build_nec2_sm(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure);
+Refused build_nec2_sp(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure);
+Refused build_nec2_sm(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure);
 
 // GE: the end of the geometry, as the engines finish it before they number the segments. With a
 // ground plane (I1 above 0) an end within a thousandth of its segment's length of Z = 0 is put on
 // it, and a segment below it or lying in it is refused. Segment ends that meet within a
 // thousandth of a segment's length are moved to their mean, and a patch on which a segment ends is
 // cut into four. A segment of length 0 (or below 1E-20) or of radius 0 or below is refused.
-Nec2Outcome build_nec2_ge(const Nec2Card& card, Nec2Structure& structure);
+Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure);
 
 // Whether the card takes a continuation card: a GW of radius 0 its GC card, an SP of shape 1 to 3
 // and an SM of at least one patch each way their SC card. A card that is refused for its own

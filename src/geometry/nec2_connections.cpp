@@ -153,8 +153,8 @@ std::string ground_reason(std::size_t segment, const char* how) {
 
 // Ground contacts and the joins of every segment end, in segment order; with a ground plane an
 // end near it is put on it as it is met, so that later segments see it there.
-bool find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
-                std::vector<Join>& joins, std::string& error) {
+Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
+                   std::vector<Join>& joins) {
   const std::size_t n = segments.size();
   joins.assign(n * 2, Join{});
   for (std::size_t i = 0; i < n; ++i) {
@@ -165,8 +165,7 @@ bool find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
     bool first_on_ground = false;
     if (ground) {
       if (s.z1 <= -reach) {
-        error = ground_reason(i, "extends below the ground");
-        return false;
+        return refusal(ground_reason(i, "extends below the ground"));
       }
       if (s.z1 <= reach) {
         joins[end_of(i, false)].kind = Join::Kind::kGround;
@@ -178,13 +177,11 @@ bool find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
     if (!first_on_ground) joins[end_of(i, false)] = next_touching(segments, grid, i, first, reach);
     if (ground) {
       if (s.z2 <= -reach) {
-        error = ground_reason(i, "extends below the ground");
-        return false;
+        return refusal(ground_reason(i, "extends below the ground"));
       }
       if (s.z2 <= reach) {
         if (first_on_ground) {
-          error = ground_reason(i, "lies in the ground plane");
-          return false;
+          return refusal(ground_reason(i, "lies in the ground plane"));
         }
         joins[end_of(i, true)].kind = Join::Kind::kGround;
         segments[i].z2 = 0.0;
@@ -194,7 +191,7 @@ bool find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
     }
     joins[end_of(i, true)] = next_touching(segments, grid, i, second, reach);
   }
-  return true;
+  return std::nullopt;
 }
 
 // Cuts the patch into four of a quarter of its area, in its place and the three places after it,
@@ -289,32 +286,29 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>&
 
 }  // namespace
 
-Nec2Outcome build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
   structure.ground = card.i1;
   std::vector<Nec2Segment>& segments = structure.segments;
   if (!segments.empty()) {
     EndGrid grid(segments, cell_size(segments));
     std::vector<Join> joins;
-    if (!find_joins(segments, card.i1 > 0, grid, joins, outcome.error)) return outcome;
+    if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
     join_patches(segments, grid, structure.patches, joins);
     meet_junctions(segments, joins);
   }
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const double length = length_of(segments[i]);
     if (!(length > 1.0e-20)) {
-      outcome.error = "segment " + std::to_string(i + 1) + " has length " +
-                      (length == 0.0 ? std::string("0") : "below 1E-20");
-      return outcome;
+      return refusal("segment " + std::to_string(i + 1) + " has length " +
+                     (length == 0.0 ? std::string("0") : "below 1E-20"));
     }
     if (!(segments[i].rad > 0.0)) {
-      outcome.error = "segment " + std::to_string(i + 1) + " has a radius of 0 or below";
-      return outcome;
+      return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
     }
   }
   structure.first_changed_segment = 0;
   structure.first_changed_patch = 0;
-  return outcome;
+  return std::nullopt;
 }
 
 }  // namespace geometry

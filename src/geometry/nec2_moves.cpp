@@ -120,12 +120,10 @@ double& coordinate_of(Patch& p, std::size_t c) { return c == 0 ? p.x : (c == 1 ?
 
 }  // namespace
 
-Nec2Outcome build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
   const std::int32_t nrpt = card.i2;
   if (nrpt < 0) {
-    outcome.error = "NRPT is " + std::to_string(nrpt) + ": the copies must number 0 or more";
-    return outcome;
+    return refusal("NRPT is " + std::to_string(nrpt) + ": the copies must number 0 or more");
   }
   const Transform t = transform_of(card);
   // F7, rounded, is the tag of the first segment moved; every segment after it moves too.
@@ -143,20 +141,18 @@ Nec2Outcome build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
     if (first == n) {
       std::array<char, 32> text{};
       const char* end = std::to_chars(text.data(), text.data() + text.size(), its).ptr;
-      outcome.error = "no segment has the tag " +
-                      std::string(text.data(), static_cast<std::size_t>(end - text.data())) +
-                      " that F7 names as the first one to move";
-      return outcome;
+      return refusal("no segment has the tag " +
+                     std::string(text.data(), static_cast<std::size_t>(end - text.data())) +
+                     " that F7 names as the first one to move");
     }
   }
   const std::size_t first_wire = first_wire_from(structure, first);
   const std::size_t m = structure.patches.size();
   const std::int64_t copies = nrpt;
-  if (!has_nec2_room(structure,
-                     static_cast<std::int64_t>(structure.wires.size() - first_wire) * copies,
-                     static_cast<std::int64_t>(n - first) * copies,
-                     static_cast<std::int64_t>(m) * copies, outcome.error)) {
-    return outcome;
+  if (auto refused = check_nec2_room(
+          structure, static_cast<std::int64_t>(structure.wires.size() - first_wire) * copies,
+          static_cast<std::int64_t>(n - first) * copies, static_cast<std::int64_t>(m) * copies)) {
+    return refused;
   }
 
   if (nrpt == 0) {
@@ -169,7 +165,7 @@ Nec2Outcome build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
     for (Patch& p : structure.patches) move_patch(p, t, p);
     structure.first_changed_segment = std::min(structure.first_changed_segment, first);
     structure.first_changed_patch = 0;
-    return outcome;
+    return std::nullopt;
   }
   // Each copy is made from the one before it, its tags raised once more.
   std::size_t from = first;
@@ -197,15 +193,13 @@ Nec2Outcome build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
     }
     patches_from = end;
   }
-  return outcome;
+  return std::nullopt;
 }
 
-Nec2Outcome build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
   const std::int32_t nr = card.i2;
   if (nr < 0) {
-    outcome.error = "NR is " + std::to_string(nr) + ": the copies must number 0 or more";
-    return outcome;
+    return refusal("NR is " + std::to_string(nr) + ": the copies must number 0 or more");
   }
   if (nr == 0) {
     // The engines multiply the structure by NR: nothing is left of it.
@@ -214,13 +208,14 @@ Nec2Outcome build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
     structure.patches.clear();
     structure.first_changed_segment = 0;
     structure.first_changed_patch = 0;
-    return outcome;
+    return std::nullopt;
   }
   const std::int64_t more = nr - 1;
-  if (!has_nec2_room(structure, static_cast<std::int64_t>(structure.wires.size()) * more,
-                     static_cast<std::int64_t>(structure.segments.size()) * more,
-                     static_cast<std::int64_t>(structure.patches.size()) * more, outcome.error)) {
-    return outcome;
+  if (auto refused =
+          check_nec2_room(structure, static_cast<std::int64_t>(structure.wires.size()) * more,
+                          static_cast<std::int64_t>(structure.segments.size()) * more,
+                          static_cast<std::int64_t>(structure.patches.size()) * more)) {
+    return refused;
   }
   const double angle = kNec2TwoPi / nr;
   const double c = std::cos(angle);
@@ -253,11 +248,10 @@ Nec2Outcome build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
     turn(copy.t2[0], copy.t2[1]);
     structure.patches.push_back(copy);
   }
-  return outcome;
+  return std::nullopt;
 }
 
-Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
   // The digits of I2: hundreds X, tens Y, units Z, each mirroring when it is not 0.
   const std::int32_t units = card.i2 % 10;
   const std::int32_t tens = card.i2 / 10 % 10;
@@ -266,11 +260,11 @@ Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
       {{units != 0, 'Z', 2}, {tens != 0, 'Y', 1}, {hundreds != 0, 'X', 0}}};
   std::int64_t factor = 1;
   for (const Mirroring& m : mirrorings) factor *= m.wanted ? 2 : 1;
-  if (!has_nec2_room(structure, static_cast<std::int64_t>(structure.wires.size()) * (factor - 1),
-                     static_cast<std::int64_t>(structure.segments.size()) * (factor - 1),
-                     static_cast<std::int64_t>(structure.patches.size()) * (factor - 1),
-                     outcome.error)) {
-    return outcome;
+  if (auto refused = check_nec2_room(
+          structure, static_cast<std::int64_t>(structure.wires.size()) * (factor - 1),
+          static_cast<std::int64_t>(structure.segments.size()) * (factor - 1),
+          static_cast<std::int64_t>(structure.patches.size()) * (factor - 1))) {
+    return refused;
   }
   std::int64_t increment = card.i1;
   for (const Mirroring& mirroring : mirrorings) {
@@ -284,8 +278,7 @@ Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
         const double e1 = coordinate_of(s, c, false);
         const double e2 = coordinate_of(s, c, true);
         if (std::fabs(e1) + std::fabs(e2) <= 1.0e-5 || e1 * e2 < -1.0e-6) {
-          outcome.error = plane_reason("segment", i + 1, mirroring.axis);
-          return outcome;
+          return refusal(plane_reason("segment", i + 1, mirroring.axis));
         }
       }
       for (std::size_t i = 0; i < n; ++i) {
@@ -301,8 +294,7 @@ Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
     const std::size_t m = structure.patches.size();
     for (std::size_t i = 0; i < m; ++i) {
       if (std::fabs(coordinate_of(structure.patches[i], c)) <= 1.0e-10) {
-        outcome.error = plane_reason("patch", i + 1, mirroring.axis);
-        return outcome;
+        return refusal(plane_reason("patch", i + 1, mirroring.axis));
       }
     }
     for (std::size_t i = 0; i < m; ++i) {
@@ -314,10 +306,10 @@ Nec2Outcome build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
       structure.patches.push_back(copy);
     }
   }
-  return outcome;
+  return std::nullopt;
 }
 
-Nec2Outcome build_nec2_gs(const Nec2Card& card, Nec2Structure& structure) {
+Refused build_nec2_gs(const Nec2Card& card, Nec2Structure& structure) {
   const double factor = card.f[0];
   for (Nec2Segment& s : structure.segments) {
     for (double* value : {&s.x1, &s.y1, &s.z1, &s.x2, &s.y2, &s.z2, &s.rad}) *value *= factor;

@@ -44,9 +44,9 @@ Patch arbitrary_patch(const Vector& centre, double alpha, double beta, double ar
 // nx and ny above 0, nx by ny patches over the parallelogram, the first at corner 1, the next
 // ones along the side from corner 1 to corner 2, row after row toward corner 3. The first
 // tangent runs along that side.
-bool corner_patches(Shape shape, std::int32_t nx, std::int32_t ny, const Vector& c1,
-                    const Vector& c2, const Vector& c3, const Vector& c4, Nec2Structure& structure,
-                    std::string& error) {
+Refused corner_patches(Shape shape, std::int32_t nx, std::int32_t ny, const Vector& c1,
+                       const Vector& c2, const Vector& c3, const Vector& c4,
+                       Nec2Structure& structure) {
   Vector s1{};
   Vector s2{};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -86,14 +86,13 @@ bool corner_patches(Shape shape, std::int32_t nx, std::int32_t ny, const Vector&
     p.area = 0.5 * (area + area2);
     const double alignment = (normal[0] * n2[0] + normal[1] * n2[1] + normal[2] * n2[2]) / area2;
     if (!(alignment > 0.9998)) {
-      error = "the corners of the quadrilateral patch do not lie in a plane";
-      return false;
+      return refusal("the corners of the quadrilateral patch do not lie in a plane");
     }
   }
   p.t2 = cross(normal, p.t1);
   if (nx == 0) {
     structure.patches.push_back(p);
-    return true;
+    return std::nullopt;
   }
   // The grid, row after row; each row starts half a patch before corner 1's side.
   Vector row{p.x - s1[0] - s2[0], p.y - s1[1] - s2[1], p.z - s1[2] - s2[2]};
@@ -108,7 +107,7 @@ bool corner_patches(Shape shape, std::int32_t nx, std::int32_t ny, const Vector&
       structure.patches.push_back(cell);
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -117,48 +116,40 @@ bool nec2_sp_takes_sc(const Nec2Card& card) { return card.i1 == 0 && card.i2 >= 
 
 bool nec2_sm_takes_sc(const Nec2Card& card) { return card.i1 >= 1 && card.i2 >= 1; }
 
-Nec2Outcome build_nec2_sp(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_sp(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure) {
   if (card.i1 != 0) {
-    outcome.error = "I1 of SP must be blank or 0";
-    return outcome;
+    return refusal("I1 of SP must be blank or 0");
   }
   if (card.i2 < 0 || card.i2 > 3) {
-    outcome.error = "the patch shape I2 is " + std::to_string(card.i2) +
-                    ": 0 arbitrary, 1 rectangular, 2 triangular or 3 quadrilateral";
-    return outcome;
+    return refusal("the patch shape I2 is " + std::to_string(card.i2) +
+                   ": 0 arbitrary, 1 rectangular, 2 triangular or 3 quadrilateral");
   }
-  if (!has_nec2_room(structure, 0, 0, 1, outcome.error)) return outcome;
+  if (auto refused = check_nec2_room(structure, 0, 0, 1)) return refused;
   const auto shape = static_cast<Shape>(card.i2);
   if (shape == Shape::kArbitrary) {
     structure.patches.push_back(arbitrary_patch(corner(card, 0), card.f[3] * kNec2DegreeInRadians,
                                                 card.f[4] * kNec2DegreeInRadians, card.f[5]));
-    return outcome;
+    return std::nullopt;
   }
   if (sc == nullptr) {
-    outcome.error = "a patch given by its corners needs an SC card after SP";
-    return outcome;
+    return refusal("a patch given by its corners needs an SC card after SP");
   }
   // The fourth corner counts for a quadrilateral only.
-  corner_patches(shape, 0, 0, corner(card, 0), corner(card, 3), corner(*sc, 0), corner(*sc, 3),
-                 structure, outcome.error);
-  return outcome;
+  return corner_patches(shape, 0, 0, corner(card, 0), corner(card, 3), corner(*sc, 0),
+                        corner(*sc, 3), structure);
 }
 
-Nec2Outcome build_nec2_sm(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_sm(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& structure) {
   if (card.i1 < 1 || card.i2 < 1 || sc == nullptr) {
-    outcome.error = "SM needs NX and NY of 1 or more";
-    return outcome;
+    return refusal("SM needs NX and NY of 1 or more");
   }
-  if (!has_nec2_room(structure, 0, 0, std::int64_t{card.i1} * card.i2, outcome.error)) {
-    return outcome;
+  if (auto refused = check_nec2_room(structure, 0, 0, std::int64_t{card.i1} * card.i2)) {
+    return refused;
   }
   const Vector c1 = corner(card, 0);
   const Vector c2 = corner(card, 3);
   const Vector c3 = corner(*sc, 0);
-  corner_patches(Shape::kRectangle, card.i1, card.i2, c1, c2, c3, c3, structure, outcome.error);
-  return outcome;
+  return corner_patches(Shape::kRectangle, card.i1, card.i2, c1, c2, c3, c3, structure);
 }
 
 }  // namespace geometry

@@ -36,21 +36,24 @@ void Nec2Structure::clear() {
   first_changed_patch = 0;
 }
 
-bool has_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
-                   std::int64_t more_segments, std::int64_t more_patches, std::string& error) {
-  if (!has_room_for(static_cast<std::int64_t>(structure.wires.size()), more_wires, error)) {
-    return false;
+Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
+                        std::int64_t more_segments, std::int64_t more_patches) {
+  if (auto refused =
+          check_room_for(static_cast<std::int64_t>(structure.wires.size()), more_wires)) {
+    return refused;
   }
-  const auto over = [&error](std::size_t count, std::int64_t more, std::size_t most,
-                             const char* what) {
+  const auto over = [](std::size_t count, std::int64_t more, std::size_t most,
+                       const char* what) -> Refused {
     const auto needed = static_cast<std::int64_t>(count) + more;
-    if (needed <= static_cast<std::int64_t>(most)) return false;
-    error = "the card would make " + std::to_string(needed) + " " + what + ", more than " +
-            std::to_string(most) + " a structure may hold";
-    return true;
+    if (needed <= static_cast<std::int64_t>(most)) return std::nullopt;
+    return refusal("the card would make " + std::to_string(needed) + " " + what + ", more than " +
+                   std::to_string(most) + " a structure may hold");
   };
-  return !over(structure.segments.size(), more_segments, kMostNec2Segments, "segments") &&
-         !over(structure.patches.size(), more_patches, kMostPatches, "patches");
+  if (auto refused =
+          over(structure.segments.size(), more_segments, kMostNec2Segments, "segments")) {
+    return refused;
+  }
+  return over(structure.patches.size(), more_patches, kMostPatches, "patches");
 }
 
 std::array<double, 3> normal_of(const Patch& patch) {
@@ -60,38 +63,31 @@ std::array<double, 3> normal_of(const Patch& patch) {
           (a[0] * b[1] - a[1] * b[0]) * patch.sign};
 }
 
-bool check_changed_values(Nec2Structure& structure, std::string& error) {
+Refused check_changed_values(Nec2Structure& structure) {
   for (std::size_t i = structure.first_changed_segment; i < structure.segments.size(); ++i) {
     const Nec2Segment& s = structure.segments[i];
     for (const double value : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
-      if (const char* why = unfit_value(value)) {
-        error = value_reason("segment", i + 1, why);
-        return false;
-      }
+      if (const char* why = unfit_value(value)) return refusal(value_reason("segment", i + 1, why));
     }
     if (!fits_tag(s.tag)) {
-      error = "the card gives segment " + std::to_string(i + 1) + " the tag " +
-              std::to_string(s.tag) + ", beyond the range of the wire table's tags (-32768 to " +
-              "32767)";
-      return false;
+      return refusal("the card gives segment " + std::to_string(i + 1) + " the tag " +
+                     std::to_string(s.tag) +
+                     ", beyond the range of the wire table's tags (-32768 to 32767)");
     }
   }
   for (std::size_t i = structure.first_changed_patch; i < structure.patches.size(); ++i) {
     const Patch& p = structure.patches[i];
     for (const double value :
          {p.x, p.y, p.z, p.t1[0], p.t1[1], p.t1[2], p.t2[0], p.t2[1], p.t2[2], p.area}) {
-      if (const char* why = unfit_value(value)) {
-        error = value_reason("patch", i + 1, why);
-        return false;
-      }
+      if (const char* why = unfit_value(value)) return refusal(value_reason("patch", i + 1, why));
     }
   }
   structure.first_changed_segment = structure.segments.size();
   structure.first_changed_patch = structure.patches.size();
-  return true;
+  return std::nullopt;
 }
 
-void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag) {
+void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool extent_fixed) {
   table.wire_count = 0;
   int index = 0;
   for (const Nec2Wire& run : structure.wires) {
@@ -109,8 +105,8 @@ void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next
     wire.z2 = static_cast<float>(last.z2);
     wire.rad = static_cast<float>(first.rad);
   }
-  take_new_entries(table, index, next_structure_flag);
-  if (next_structure_flag) return;
+  take_new_entries(table, index, extent_fixed);
+  if (extent_fixed) return;
   for (const Patch& p : structure.patches) {
     const auto r = static_cast<float>(p.x * p.x + p.y * p.y + p.z * p.z);
     if (r > table.extent) table.extent = r;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/refusal.h"
 #include "geometry/wire_table.h"
 
 namespace geometry {
@@ -76,21 +77,21 @@ struct Nec2Structure {
 };
 
 // Whether so many more wires, segments and patches fit the structure (the wires the wire table);
-// the reason when they do not.
-bool has_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
-                   std::int64_t more_segments, std::int64_t more_patches, std::string& error);
+// the refusal when they do not.
+Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
+                        std::int64_t more_segments, std::int64_t more_patches);
 
 // The outward unit normal of the patch.
 std::array<double, 3> normal_of(const Patch& patch);
 
 // Checks the values the last card built (from first_changed_segment and first_changed_patch on)
 // and marks them checked: every value finite and within the 32-bit range the wire table holds,
-// every tag within its 16 bits. False with the reason otherwise.
-bool check_changed_values(Nec2Structure& structure, std::string& error);
+// every tag within its 16 bits. The refusal otherwise.
+Refused check_changed_values(Nec2Structure& structure);
 
 // The wire table of the structure, one entry per wire: its first segment's first end, its last
 // segment's second end, the first segment's radius, its tag and its segment count, each value
 // rounded to 32 bits. The extent is updated from every entry and from every patch centre.
-void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag);
+void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool extent_fixed);
 
 }  // namespace geometry

@@ -12,12 +12,9 @@ namespace {
 constexpr std::int32_t kMostSegmentsOfWire = std::numeric_limits<std::int16_t>::max();
 
 // NS below 0 would take back segments already built, which the engines do without a word.
-bool refuses_segment_count(std::int32_t ns, Nec2Outcome& outcome) {
-  if (ns < 0) {
-    outcome.error = "NS is " + std::to_string(ns) + ": a wire needs 0 or more segments";
-    return true;
-  }
-  return false;
+Refused refused_segment_count(std::int32_t ns) {
+  if (ns >= 0) return std::nullopt;
+  return refusal("NS is " + std::to_string(ns) + ": a wire needs 0 or more segments");
 }
 
 // Appends `count` wires of one segment each, for the segments just appended.
@@ -31,8 +28,7 @@ void add_one_segment_wires(Nec2Structure& structure, std::size_t first, std::int
 
 bool nec2_gw_takes_gc(const Nec2Card& card) { return card.f[6] == 0.0; }
 
-Nec2Outcome build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& structure) {
   const std::int32_t ns = card.i2;
   double rad = card.f[6];
   double rdel = 1.0;
@@ -41,21 +37,19 @@ Nec2Outcome build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structur
   if (gc != nullptr) {
     taper = {gc->f[0], gc->f[1], gc->f[2]};
     if (taper.rad1 == 0.0 || taper.rad2 == 0.0) {
-      outcome = {"RAD1 and RAD2 of the GC card must not be 0", true};
-      return outcome;
+      return Refusal{RefusalKind::kRefused, "GC", 0, "RAD1 and RAD2 of the GC card must not be 0"};
     }
     rdel = taper.rdel;
     rad = taper.rad1;
     radius_ratio = std::pow(taper.rad2 / taper.rad1, 1.0 / (ns - 1.0));
   }
-  if (refuses_segment_count(ns, outcome)) return outcome;
+  if (auto refused = refused_segment_count(ns)) return refused;
   if (ns > kMostSegmentsOfWire) {
-    outcome.error = "NS is " + std::to_string(ns) + ": the wire table holds at most " +
-                    std::to_string(kMostSegmentsOfWire) + " segments to a wire";
-    return outcome;
+    return refusal("NS is " + std::to_string(ns) + ": the wire table holds at most " +
+                   std::to_string(kMostSegmentsOfWire) + " segments to a wire");
   }
-  if (ns == 0) return outcome;
-  if (!has_nec2_room(structure, 1, ns, 0, outcome.error)) return outcome;
+  if (ns == 0) return std::nullopt;
+  if (auto refused = check_nec2_room(structure, 1, ns, 0)) return refused;
 
   const double x1 = card.f[0];
   const double y1 = card.f[1];
@@ -102,21 +96,20 @@ Nec2Outcome build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structur
   last.y2 = y2;
   last.z2 = z2;
   structure.wires.push_back({first, ns, gc != nullptr, taper});
-  return outcome;
+  return std::nullopt;
 }
 
-Nec2Outcome build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
   const std::int32_t ns = card.i2;
   const double rada = card.f[0];
   const double ang1 = card.f[1];
   const double ang2 = card.f[2];
-  if (refuses_segment_count(ns, outcome) || ns == 0) return outcome;
+  if (auto refused = refused_segment_count(ns)) return refused;
+  if (ns == 0) return std::nullopt;
   if (!(std::fabs(ang2 - ang1) < 360.00001)) {
-    outcome.error = "the arc from ANG1 to ANG2 spans more than 360 degrees";
-    return outcome;
+    return refusal("the arc from ANG1 to ANG2 spans more than 360 degrees");
   }
-  if (!has_nec2_room(structure, ns, ns, 0, outcome.error)) return outcome;
+  if (auto refused = check_nec2_room(structure, ns, ns, 0)) return refused;
 
   double angle = ang1 * kNec2DegreeInRadians;
   const double step = (ang2 - ang1) * kNec2DegreeInRadians / ns;
@@ -132,11 +125,10 @@ Nec2Outcome build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
     z = next_z;
   }
   add_one_segment_wires(structure, first, ns);
-  return outcome;
+  return std::nullopt;
 }
 
-Nec2Outcome build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
-  Nec2Outcome outcome;
+Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
   const std::int32_t ns = card.i2;
   const double s = card.f[0];
   const double hl = card.f[1];
@@ -144,8 +136,9 @@ Nec2Outcome build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
   double b1 = card.f[3];
   const double a2 = card.f[4];
   double b2 = card.f[5];
-  if (refuses_segment_count(ns, outcome) || ns == 0) return outcome;
-  if (!has_nec2_room(structure, ns, ns, 0, outcome.error)) return outcome;
+  if (auto refused = refused_segment_count(ns)) return refused;
+  if (ns == 0) return std::nullopt;
+  if (auto refused = check_nec2_room(structure, ns, ns, 0)) return refused;
 
   // The helix rises evenly along +Z whatever the sign of HL; a cross-section that does not grow
   // keeps B1 (A1 when B1 is 0), one that grows goes from A1, B1 to A2, B2 (A2 when B2 is 0).
@@ -180,7 +173,7 @@ Nec2Outcome build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
     structure.segments.push_back(segment);
   }
   add_one_segment_wires(structure, first, ns);
-  return outcome;
+  return std::nullopt;
 }
 
 }  // namespace geometry

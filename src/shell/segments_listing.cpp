@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "geometry/degrees.h"
 #include "geometry/segment_rows.h"
 #include "shell/wires_listing.h"
 
@@ -32,7 +33,7 @@ struct RowText {
 
 void write_segment_listing(std::ostream& out, const ProgramState& state) {
   const bool nec2 = state.read_settings.nec2;
-  const double degrees = nec2 ? geometry::kNec2RadianInDegrees : 1.0 / state.deg_to_rad;
+  const double degrees = nec2 ? geometry::kNec2RadianInDegrees : 1.0 / geometry::kDegToRad;
   std::vector<geometry::SegmentRow> rows;
   if (nec2) {
     rows.reserve(state.nec2_structure.segments.size());

@@ -9,12 +9,10 @@
 #include "console/screen.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
 namespace viewer {
-
-// The pixel rectangle of the picture area, corners included.
-console::PixelRect picture_area(int frame_bottom);
 
 struct Scene {
   const geometry::WireTable& table;
@@ -22,7 +20,6 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
-  double deg_to_rad = 0.0;
   // Read as NEC-2 engines read the deck: its surface patches, drawn in the wire colour.
   std::span<const geometry::Patch> patches{};
 };

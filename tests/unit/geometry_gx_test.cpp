@@ -11,15 +11,16 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::apply;
+using geometry_test::Outcome;
 using geometry_test::Point;
 
-CardOutcome gx(Build& build, const std::string& line) {
-  return handle_gx(fixed(deck::normalise_two_integers, line), build.context);
+Outcome gx(Build& build, const std::string& line) {
+  return apply(build.context, line);
 }
 
 void add_gw(Build& build, const std::string& line) {
-  ASSERT_EQ(handle_gw(fixed(deck::normalise_gw, line), build.context).error, "") << line;
+  ASSERT_EQ(apply(build.context, line).error, "") << line;
 }
 
 struct Mirrored {
@@ -42,7 +43,7 @@ TEST_P(HandleGx, AppendsAMirroredCopyOfEveryEntryPerMirroring) {
   Build build;
   add_gw(build, "GW 1 7 1 2 3 4 5 6 .01");
   add_gw(build, "GW 0 7 -1 -2 -3 0 0 1 .01");
-  const CardOutcome outcome = gx(build, c.line);
+  const Outcome outcome = gx(build, c.line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(build.table.wire_count, static_cast<int>(c.entries.size()));
@@ -147,10 +148,16 @@ TEST(HandleGx, FillsTheTableToItsLastSlotAndRefusesToGoPast) {
 
   Build full;
   full.table.wire_count = kTableCapacity / 4 + 1;
-  EXPECT_EQ(gx(full, "GX 1 101").error,
-            "the card would make 12004 wires, more than the wire table holds (12000)");
+  for (int i = 1; i <= kTableCapacity / 4 + 1; ++i) {
+    full.table.wires[static_cast<std::size_t>(i)] = Wire{5, 1, 1, 2, static_cast<float>(i), 4,
+                                                         5, 6, .01F};
+  }
+  geometry_test::expect_refused(
+      full.context, "GX 1 101",
+      "the card would make 12004 wires, more than the wire table holds (12000)");
   EXPECT_EQ(full.table.wire_count, kTableCapacity / 4 + 1);
-  EXPECT_EQ(gx(full, "GX 9E4 1").error, "I1 value 9E4 does not fit a 16-bit integer");
+  geometry_test::expect_refused(full.context, "GX 9E4 1",
+                                "I1 value 9E4 does not fit a 16-bit integer");
 }
 
 }  // namespace

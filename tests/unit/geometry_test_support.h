@@ -1,25 +1,54 @@
-// Helpers for the geometry handler tests: fixed cards made by the program's own normalisers, a
-// table with its build context, and end points compared with a two-sided tolerance.
+// Helpers for the geometry handler tests: card lines taken through the program's own card table
+// (normaliser, card reader, handler), a table with its build context, and end points compared
+// with a two-sided tolerance.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "deck/normalisers.h"
+#include "deck/card_table.h"
 #include "geometry/build_context.h"
+#include "geometry/degrees.h"
 #include "geometry/wire_table.h"
 
 namespace geometry_test {
 
-inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kDegToRad = geometry::kDegToRad;
 
-// The fixed card of a free-format line, through the normaliser the card table gives its card.
-inline std::string fixed(deck::Normaliser normalise, const std::string& line) {
-  std::string card;
-  EXPECT_EQ(normalise(line, card, deck::WideFields::kStop), "") << line;
-  return card;
+// What a card did: the reason it was refused (empty when it was taken) and the card written to be
+// dispatched in its place (GR's GM card; empty for the others).
+struct Outcome {
+  std::string error;
+  std::string redispatch;
+};
+
+inline const deck::CardKind& kind_of(const std::string& card) {
+  const deck::CardKind* kind = deck::find_card_kind(deck::card_table(), card);
+  if (kind == nullptr) throw std::invalid_argument("no card kind for " + card);
+  return *kind;
+}
+
+// A fixed card through the action of its card kind.
+inline Outcome act(geometry::BuildContext& context, const std::string& fixed_card) {
+  Outcome outcome;
+  if (const auto refused = kind_of(fixed_card).act(fixed_card, context, outcome.redispatch)) {
+    outcome.error = refused->message;
+  }
+  return outcome;
+}
+
+// A free-format card line through its normaliser and its action in the program's card table,
+// as the deck reader takes it.
+inline Outcome apply(geometry::BuildContext& context, const std::string& line) {
+  std::string fixed_card;
+  if (const auto refused = kind_of(line).normalise(line, fixed_card, deck::WideFields::kStop)) {
+    ADD_FAILURE() << line << ": " << refused->message;
+    return {};
+  }
+  return act(context, fixed_card);
 }
 
 struct Point {
@@ -58,6 +87,35 @@ inline void expect_polyline(const geometry::WireTable& table, int first,
   }
 }
 
+// Every field of wires 1..wire_count, the count and the extent are as they were.
+inline void expect_same_table(const geometry::WireTable& got, const geometry::WireTable& want) {
+  ASSERT_EQ(got.wire_count, want.wire_count);
+  EXPECT_EQ(got.extent, want.extent);
+  for (int i = 1; i <= want.wire_count; ++i) {
+    const geometry::Wire& g = got.wires[static_cast<std::size_t>(i)];
+    const geometry::Wire& w = want.wires[static_cast<std::size_t>(i)];
+    SCOPED_TRACE("wire " + std::to_string(i));
+    EXPECT_EQ(g.tag, w.tag);
+    EXPECT_EQ(g.segs, w.segs);
+    EXPECT_EQ(g.x1, w.x1);
+    EXPECT_EQ(g.y1, w.y1);
+    EXPECT_EQ(g.z1, w.z1);
+    EXPECT_EQ(g.x2, w.x2);
+    EXPECT_EQ(g.y2, w.y2);
+    EXPECT_EQ(g.z2, w.z2);
+    EXPECT_EQ(g.rad, w.rad);
+  }
+}
+
+// The card line is refused with the reason, and every wire of the table stays as it was.
+inline void expect_refused(geometry::BuildContext& context, const std::string& line,
+                           const std::string& reason) {
+  SCOPED_TRACE(line);
+  const geometry::WireTable before = context.table;
+  EXPECT_EQ(apply(context, line).error, reason);
+  expect_same_table(context.table, before);
+}
+
 // A card refused by its handler: the card's line, the wire count it meets and the reason.
 struct RefusalCase {
   std::string line;
@@ -65,17 +123,18 @@ struct RefusalCase {
   std::string reason;
 };
 
-// The handler refuses the card with the reason and leaves the table's count and extent as they
-// were.
-inline void expect_refusal(geometry::CardHandler handle, deck::Normaliser normalise,
-                           const RefusalCase& c) {
-  SCOPED_TRACE(c.line);
+// The card meets wires_before wires, each unlike the others, and is refused as expect_refused
+// says.
+inline void expect_refusal(const RefusalCase& c) {
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, kDegToRad};
+  geometry::BuildContext context{table, false};
+  for (int i = 1; i <= c.wires_before; ++i) {
+    const auto v = static_cast<float>(i);
+    table.wires[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(1 + i % 900), 1, v, -v,
+                                                0.5F, v + 1.0F, 0.0F, -0.5F, 0.001F};
+  }
   table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(handle(fixed(normalise, c.line), context).error, c.reason);
-  EXPECT_EQ(table.wire_count, c.wires_before);
-  EXPECT_EQ(table.extent, 0.0F);
+  expect_refused(context, c.line, c.reason);
 }
 
 // A table with its context, as the structure cycle hands them to a handler.
@@ -85,7 +144,7 @@ struct Build {
   Build& operator=(const Build&) = delete;
 
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, kDegToRad};
+  geometry::BuildContext context{table, false};
 
   const geometry::Wire& wire(int index) const {
     return table.wires[static_cast<std::size_t>(index)];
