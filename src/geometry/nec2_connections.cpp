@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -35,45 +36,58 @@ double manhattan(const Point& a, const Point& b) {
   return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
 }
 
-// The segment ends in cubes of one size, so that the ends near a point are found without going
-// through all of them. It answers with every end that may lie within a distance of the point;
-// the caller applies the exact test.
+// The segment ends in cubes of one size, each cube's ends in their order, so that the first end
+// near a point is found without going through all of them.
 class EndGrid {
  public:
   EndGrid(const std::vector<Nec2Segment>& segments, double cell)
-      : segments_(segments), cell_(cell) {
-    for (End e = 0; e < segments.size() * 2; ++e)
-      cells_[key_of(position(segments, e))].push_back(e);
+      : segments_(segments), ends_(segments.size() * 2), cell_(cell) {
+    for (End e = 0; e < ends_; ++e) cells_[key_of(position(segments, e))].push_back(e);
   }
 
   // The end has moved from `before` to where the segments now hold it.
   void moved(End end, const Point& before) {
     auto& old_cell = cells_[key_of(before)];
-    old_cell.erase(std::find(old_cell.begin(), old_cell.end(), end));
-    cells_[key_of(position(segments_, end))].push_back(end);
+    old_cell.erase(std::lower_bound(old_cell.begin(), old_cell.end(), end));
+    auto& new_cell = cells_[key_of(position(segments_, end))];
+    new_cell.insert(std::lower_bound(new_cell.begin(), new_cell.end(), end), end);
   }
 
-  template <typename Visit>
-  void near(const Point& p, double distance, Visit visit) const {
+  // The first end that `fits` among those that may lie within `distance` of the point, going
+  // through the ends from `from` to the last and then from the first; nothing when none fits.
+  template <typename Fits>
+  std::optional<End> first_from(const Point& p, double distance, End from, Fits fits) const {
     const Key low = key_of({p.x - distance, p.y - distance, p.z - distance});
     const Key high = key_of({p.x + distance, p.y + distance, p.z + distance});
     // A distance that spans more cubes than there are ends is served by all the ends.
     const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
                          (static_cast<double>(high.y - low.y) + 1.0) *
                          (static_cast<double>(high.z - low.z) + 1.0);
-    if (cubes > static_cast<double>(segments_.size() * 2 + 27)) {
-      for (End e = 0; e < segments_.size() * 2; ++e) visit(e);
-      return;
+    if (cubes > static_cast<double>(ends_ + 27)) {
+      for (End k = 0; k < ends_; ++k) {
+        const End e = (from + k) % ends_;
+        if (fits(e)) return e;
+      }
+      return std::nullopt;
     }
+    std::optional<End> best;
+    End best_place = ends_;
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
           const auto found = cells_.find({x, y, z});
           if (found == cells_.end()) continue;
-          for (const End e : found->second) visit(e);
+          if (const auto e = first_in(found->second, from, fits)) {
+            const End place = (*e + ends_ - from) % ends_;
+            if (place < best_place) {
+              best_place = place;
+              best = e;
+            }
+          }
         }
       }
     }
+    return best;
   }
 
  private:
@@ -90,6 +104,19 @@ class EndGrid {
     }
   };
 
+  // The first end of one cube that fits, from `from` on and round.
+  template <typename Fits>
+  static std::optional<End> first_in(const std::vector<End>& cube, End from, Fits fits) {
+    const auto middle = std::lower_bound(cube.begin(), cube.end(), from);
+    for (auto at = middle; at != cube.end(); ++at) {
+      if (fits(*at)) return *at;
+    }
+    for (auto at = cube.begin(); at != middle; ++at) {
+      if (fits(*at)) return *at;
+    }
+    return std::nullopt;
+  }
+
   // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
   // overflowing; the order of the cubes, which the searches rely on, is kept.
   std::int64_t index_of(double v) const {
@@ -99,6 +126,7 @@ class EndGrid {
   Key key_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
 
   const std::vector<Nec2Segment>& segments_;
+  End ends_;
   double cell_;
   std::unordered_map<Key, std::vector<End>, KeyHash> cells_;
 };
@@ -110,12 +138,12 @@ double length_of(const Nec2Segment& s) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A cube as large as the touching distance of most segments.
+// A cube as large as the touching distance of the middle segment, by their lengths.
 double cell_size(const std::vector<Nec2Segment>& segments) {
   std::vector<double> reaches;
   reaches.reserve(segments.size());
   for (const Nec2Segment& s : segments) reaches.push_back(length_of(s) * kTouching);
-  const std::size_t at = reaches.size() * 9 / 10;
+  const std::size_t at = reaches.size() / 2;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
   const double cell = reaches.empty() ? 1.0 : reaches[at];
@@ -133,18 +161,11 @@ struct Join {
 // first ends before second ends, that lies within `reach` of the point.
 Join next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
                    std::size_t segment, const Point& p, double reach) {
-  const std::size_t n = segments.size();
-  std::size_t best_order = std::numeric_limits<std::size_t>::max();
-  Join best;
-  grid.near(p, reach, [&](End e) {
-    const std::size_t other = segment_of(e);
-    if (other == segment) return;
-    const std::size_t order = ((other + n - segment - 1) % n) * 2 + (is_second(e) ? 1 : 0);
-    if (order >= best_order || manhattan(p, position(segments, e)) > reach) return;
-    best_order = order;
-    best = {Join::Kind::kEnd, e};
+  const End from = end_of((segment + 1) % segments.size(), false);
+  const auto found = grid.first_from(p, reach, from, [&](End e) {
+    return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
   });
-  return best;
+  return found ? Join{Join::Kind::kEnd, *found} : Join{};
 }
 
 std::string ground_reason(std::size_t segment, const char* how) {
@@ -228,14 +249,11 @@ void join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
   }
   for (std::size_t p = 0; p < patches.size(); ++p) {
     const Point centre{patches[p].x, patches[p].y, patches[p].z};
-    End best = std::numeric_limits<End>::max();
-    grid.near(centre, widest, [&](End e) {
-      if (e < best && manhattan(centre, position(segments, e)) <= reaches[segment_of(e)]) {
-        best = e;
-      }
+    const auto found = grid.first_from(centre, widest, 0, [&](End e) {
+      return manhattan(centre, position(segments, e)) <= reaches[segment_of(e)];
     });
-    if (best == std::numeric_limits<End>::max()) continue;
-    joins[best] = {Join::Kind::kPatch, p};
+    if (!found) continue;
+    joins[*found] = {Join::Kind::kPatch, p};
     quarter_patch(patches, p);
   }
 }
@@ -289,13 +307,9 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>&
 Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
   structure.ground = card.i1;
   std::vector<Nec2Segment>& segments = structure.segments;
-  if (!segments.empty()) {
-    EndGrid grid(segments, cell_size(segments));
-    std::vector<Join> joins;
-    if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
-    join_patches(segments, grid, structure.patches, joins);
-    meet_junctions(segments, joins);
-  }
+  // The engines look at lengths and radii once the ends are joined; joining moves no end by
+  // more than a thousandth of a segment's length, so they are looked at first, and the search
+  // for joined ends never meets a segment of no length.
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const double length = length_of(segments[i]);
     if (!(length > 1.0e-20)) {
@@ -305,6 +319,13 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
     if (!(segments[i].rad > 0.0)) {
       return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
     }
+  }
+  if (!segments.empty()) {
+    EndGrid grid(segments, cell_size(segments));
+    std::vector<Join> joins;
+    if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
+    join_patches(segments, grid, structure.patches, joins);
+    meet_junctions(segments, joins);
   }
   structure.first_changed_segment = 0;
   structure.first_changed_patch = 0;

@@ -405,12 +405,47 @@ class DeckWriter:
             self.card("SM", [rng.randrange(1, 5), rng.randrange(1, 5)], c1 + c2)
             self.card("SC", [0, 0], c3)
 
+    def grounded(self):
+        """Wires standing on a ground plane: their feet on it or within a thousandth of their
+        first segment's length above it, which GE puts on it."""
+        rng = self.rng
+        for _ in range(rng.randrange(1, 5)):
+            top = [rng.uniform(-3, 3), rng.uniform(-3, 3), rng.uniform(0.5, 5)]
+            segments = rng.randrange(1, 12)
+            length = math.sqrt(top[2] ** 2 + 1)
+            foot_height = rng.choice([0.0, rng.uniform(0, 0.9e-3) * length / segments])
+            foot = [top[0] + rng.uniform(-1, 1), top[1], foot_height]
+            self.card("GW", [self.tag(), segments], foot + top + [rng.uniform(0.001, 0.02)])
+        if rng.random() < 0.5:
+            self.card("GR", [rng.randrange(0, 3), rng.randrange(2, 5)], [])
+
+    def on_a_plate(self):
+        """A wire standing on the centre of one patch of a plate, which GE cuts into four."""
+        rng = self.rng
+        nx, ny = rng.randrange(1, 5), rng.randrange(1, 5)
+        side = rng.uniform(0.2, 2)
+        self.card("SM", [nx, ny], [0, 0, 0, nx * side, 0, 0])
+        self.card("SC", [0, 0], [nx * side, ny * side, 0])
+        ix, iy = rng.randrange(nx), rng.randrange(ny)
+        x, y = (ix + 0.5) * side, (iy + 0.5) * side
+        self.card("GW", [self.tag(), rng.randrange(1, 8)],
+                  [x, y, 0, x + rng.uniform(-1, 1), y, rng.uniform(0.5, 3), 0.005])
+
     def structure(self):
         rng = self.rng
         self.tags = []
         for _ in range(rng.randrange(0, 3)):
             self.lines.append(f"CM random structure {rng.randrange(10 ** 6)}")
         self.lines.append("CE")
+        kind = rng.random()
+        if kind < 0.2:
+            self.grounded()
+            self.card("GE", [1], [])
+            return
+        if kind < 0.3:
+            self.on_a_plate()
+            self.card("GE", [0], [])
+            return
         last_end = None
         for _ in range(rng.randrange(1, 7)):
             roll = rng.random()
