@@ -10,9 +10,11 @@
 #include "console/console.h"
 #include "console/key_script.h"
 #include "console/script_front_end.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 
 namespace fuzz {
@@ -48,6 +50,22 @@ void check_table(const geometry::WireTable& table) {
   }
 }
 
+// The NEC-2 structure keeps within its limits, and every wire's segments lie in it.
+void check_nec2_structure(const geometry::Nec2Structure& structure) {
+  if (structure.segments.size() > geometry::kMostNec2Segments ||
+      structure.patches.size() > geometry::kMostPatches ||
+      structure.wires.size() > static_cast<std::size_t>(geometry::kTableCapacity)) {
+    std::abort();
+  }
+  for (const geometry::Nec2Wire& wire : structure.wires) {
+    if (wire.segment_count < 1 ||
+        wire.first_segment + static_cast<std::size_t>(wire.segment_count) >
+            structure.segments.size()) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 void run_deck(const std::uint8_t* data, std::size_t size) {
@@ -60,6 +78,7 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   auto state = std::make_unique<shell::ProgramState>();
   state->deck_name = "fuzz.nec";
   state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
+  state->read_settings.nec2 = (settings & kNec2Bit) != 0;
   state->mirror = info.mirror;
   shell::open_deck_bytes(*state, std::string(deck));
   console::ScriptFrontEnd front(home_keys(deck), (settings & kEgaBit) != 0
@@ -70,6 +89,15 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   std::ostringstream messages;
   shell::run_display(*state, console, info, messages);
   check_table(state->table);
+  check_nec2_structure(state->nec2_structure);
+  // The listing of the same deck, read again from its start.
+  auto listed = std::make_unique<shell::ProgramState>();
+  listed->deck_name = state->deck_name;
+  listed->read_settings = state->read_settings;
+  shell::open_deck_bytes(*listed, std::string(deck));
+  std::ostringstream listing;
+  shell::list_segments(*listed, info.name, listing, messages);
+  check_table(listed->table);
 }
 
 }  // namespace fuzz

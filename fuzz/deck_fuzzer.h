@@ -12,9 +12,10 @@ namespace fuzz {
 inline constexpr std::uint8_t kRelaxedBit = 1;  // the cards are read as --relaxed reads them
 inline constexpr std::uint8_t kMirrorBit = 2;   // the program that mirrors in X
 inline constexpr std::uint8_t kEgaBit = 4;      // only the 640 x 350 mode is offered
+inline constexpr std::uint8_t kNec2Bit = 8;     // the cards are read as --nec2 reads them
 
 // The deck read structure after structure, as HOME moves through it, with the first picture of
-// each drawn headless.
+// each drawn headless; then listed as --segments lists it.
 void run_deck(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

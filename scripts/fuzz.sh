@@ -16,14 +16,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD
   -DNECVIEW_FUZZ=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF -DNECVIEW_WINDOW=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target deck_fuzzer
 
-# The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the one
-# that mirrors) and the display (bit 4: 640 x 350 only); each seed deck goes in with a few.
+# The first byte of an input chooses the reading (bit 1: relaxed, bit 8: as NEC-2 engines read
+# it), the program (bit 2: the one that mirrors) and the display (bit 4: 640 x 350 only); each
+# seed deck goes in with a few.
 seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$build/corpus" "$build/artifacts"
 shopt -s nullglob
-for deck in "$root"/tests/data/*.nec "$root"/examples/*.nec; do
-  for settings in 0 1 6; do
+for deck in "$root"/tests/data/*.nec "$root"/tests/data/nec2/*.nec "$root"/examples/*.nec; do
+  for settings in 0 1 6 8 14; do
     # shellcheck disable=SC2059 # the format is the octal escape of the settings byte
     { printf "\\$(printf '%03o' "$settings")"; cat "$deck"; } \
       >"$seeds/$(basename "$deck" .nec)-$settings.nec"

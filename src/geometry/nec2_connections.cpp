@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "geometry/nec2_builders.h"
@@ -36,29 +36,44 @@ double manhattan(const Point& a, const Point& b) {
   return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) + std::fabs(a.z - b.z);
 }
 
-// The segment ends in cubes of one size, each cube's ends in their order, so that the first end
-// near a point is found without going through all of them.
+// The segment ends in cubes of one size, so that the first end near a point is found without
+// going through all of them. The ends are held sorted by the mixed index of their cube and then
+// by their order; ends that move after that (put on the ground) are held apart. Cubes whose
+// indices mix alike share their ends, which the caller's exact test tells apart.
 class EndGrid {
  public:
   EndGrid(const std::vector<Nec2Segment>& segments, double cell)
-      : segments_(segments), ends_(segments.size() * 2), cell_(cell) {
-    for (End e = 0; e < ends_; ++e) cells_[key_of(position(segments, e))].push_back(e);
+      : segments_(segments), ends_(segments.size() * 2), cell_(cell), moved_away_(ends_) {
+    entries_.reserve(ends_);
+    for (End e = 0; e < ends_; ++e) entries_.push_back({cube_of(position(segments, e)), e});
+    std::sort(entries_.begin(), entries_.end());
+    // Each cube's run of entries, found through a table addressed by the cube's mixed index.
+    std::size_t slots = 2;
+    while (slots < 2 * ends_) slots *= 2;
+    runs_.assign(slots, Run{});
+    for (std::size_t begin = 0; begin < entries_.size();) {
+      std::size_t end = begin;
+      while (end < entries_.size() && entries_[end].cube == entries_[begin].cube) ++end;
+      std::size_t slot = entries_[begin].cube & (slots - 1);
+      while (runs_[slot].count != 0) slot = (slot + 1) & (slots - 1);
+      runs_[slot] = {entries_[begin].cube, begin, end - begin};
+      begin = end;
+    }
   }
 
-  // The end has moved from `before` to where the segments now hold it.
-  void moved(End end, const Point& before) {
-    auto& old_cell = cells_[key_of(before)];
-    old_cell.erase(std::lower_bound(old_cell.begin(), old_cell.end(), end));
-    auto& new_cell = cells_[key_of(position(segments_, end))];
-    new_cell.insert(std::lower_bound(new_cell.begin(), new_cell.end(), end), end);
+  // The end has moved to where the segments now hold it.
+  void moved(End end) {
+    moved_away_[end] = true;
+    const Entry entry{cube_of(position(segments_, end)), end};
+    moved_.insert(std::upper_bound(moved_.begin(), moved_.end(), entry), entry);
   }
 
   // The first end that `fits` among those that may lie within `distance` of the point, going
   // through the ends from `from` to the last and then from the first; nothing when none fits.
   template <typename Fits>
   std::optional<End> first_from(const Point& p, double distance, End from, Fits fits) const {
-    const Key low = key_of({p.x - distance, p.y - distance, p.z - distance});
-    const Key high = key_of({p.x + distance, p.y + distance, p.z + distance});
+    const Index low = index_of({p.x - distance, p.y - distance, p.z - distance});
+    const Index high = index_of({p.x + distance, p.y + distance, p.z + distance});
     // A distance that spans more cubes than there are ends is served by all the ends.
     const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
                          (static_cast<double>(high.y - low.y) + 1.0) *
@@ -72,18 +87,22 @@ class EndGrid {
     }
     std::optional<End> best;
     End best_place = ends_;
+    const auto consider = [&](std::span<const Entry> entries, bool all) {
+      const auto fits_here = [&](End e) { return (all || !moved_away_[e]) && fits(e); };
+      if (const auto e = first_in(entries, from, fits_here)) {
+        const End place = (*e + ends_ - from) % ends_;
+        if (place < best_place) {
+          best_place = place;
+          best = e;
+        }
+      }
+    };
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const auto found = cells_.find({x, y, z});
-          if (found == cells_.end()) continue;
-          if (const auto e = first_in(found->second, from, fits)) {
-            const End place = (*e + ends_ - from) % ends_;
-            if (place < best_place) {
-              best_place = place;
-              best = e;
-            }
-          }
+          const std::uint64_t cube = mixed({x, y, z});
+          consider(run_of(cube), false);
+          if (!moved_.empty()) consider(moved_run_of(cube), true);
         }
       }
     }
@@ -91,28 +110,63 @@ class EndGrid {
   }
 
  private:
-  struct Key {
+  struct Index {
     std::int64_t x, y, z;
-    bool operator==(const Key&) const = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const {
-      const auto mix = [](std::uint64_t h, std::int64_t v) {
-        return (h ^ static_cast<std::uint64_t>(v)) * 0x100000001B3ULL;
-      };
-      return static_cast<std::size_t>(mix(mix(mix(0xCBF29CE484222325ULL, k.x), k.y), k.z));
+  struct Entry {
+    std::uint64_t cube;
+    End end;
+    bool operator<(const Entry& other) const {
+      return cube != other.cube ? cube < other.cube : end < other.end;
     }
   };
 
-  // The first end of one cube that fits, from `from` on and round.
-  template <typename Fits>
-  static std::optional<End> first_in(const std::vector<End>& cube, End from, Fits fits) {
-    const auto middle = std::lower_bound(cube.begin(), cube.end(), from);
-    for (auto at = middle; at != cube.end(); ++at) {
-      if (fits(*at)) return *at;
+  // The three indices mixed into one number, neighbouring cubes far apart.
+  static std::uint64_t mixed(const Index& i) {
+    const auto mix = [](std::uint64_t h) {
+      h ^= h >> 30;
+      h *= 0xBF58476D1CE4E5B9ULL;
+      h ^= h >> 27;
+      h *= 0x94D049BB133111EBULL;
+      return h ^ (h >> 31);
+    };
+    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+    return mix(u(i.x) + mix(u(i.y) + mix(u(i.z))));
+  }
+
+  struct Run {
+    std::uint64_t cube = 0;
+    std::size_t begin = 0;
+    std::size_t count = 0;  // 0: an empty slot
+  };
+
+  std::span<const Entry> run_of(std::uint64_t cube) const {
+    const std::size_t mask = runs_.size() - 1;
+    for (std::size_t slot = cube & mask; runs_[slot].count != 0; slot = (slot + 1) & mask) {
+      if (runs_[slot].cube == cube) {
+        return std::span(entries_).subspan(runs_[slot].begin, runs_[slot].count);
+      }
     }
-    for (auto at = cube.begin(); at != middle; ++at) {
-      if (fits(*at)) return *at;
+    return {};
+  }
+
+  std::span<const Entry> moved_run_of(std::uint64_t cube) const {
+    const auto first = std::lower_bound(moved_.begin(), moved_.end(), Entry{cube, 0});
+    const auto last = std::lower_bound(first, moved_.end(), Entry{cube + 1, 0});
+    return {first, last};
+  }
+
+  // The first end of a cube's run that fits, from `from` on and round.
+  template <typename Fits>
+  static std::optional<End> first_in(std::span<const Entry> run, End from, Fits fits) {
+    if (run.empty()) return std::nullopt;
+    const std::uint64_t cube = run.front().cube;
+    const auto middle = std::lower_bound(run.begin(), run.end(), Entry{cube, from});
+    for (auto at = middle; at != run.end(); ++at) {
+      if (fits(at->end)) return at->end;
+    }
+    for (auto at = run.begin(); at != middle; ++at) {
+      if (fits(at->end)) return at->end;
     }
     return std::nullopt;
   }
@@ -123,12 +177,16 @@ class EndGrid {
     constexpr double kHold = 1152921504606846976.0;  // 2^60
     return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -kHold, kHold));
   }
-  Key key_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
+  Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
+  std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
 
   const std::vector<Nec2Segment>& segments_;
   End ends_;
   double cell_;
-  std::unordered_map<Key, std::vector<End>, KeyHash> cells_;
+  std::vector<Entry> entries_;
+  std::vector<Run> runs_;
+  std::vector<bool> moved_away_;  // the end's entry no longer tells its cube
+  std::vector<Entry> moved_;      // where the moved ends lie now
 };
 
 double length_of(const Nec2Segment& s) {
@@ -138,15 +196,17 @@ double length_of(const Nec2Segment& s) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A cube as large as the touching distance of the middle segment, by their lengths.
+// A cube four times as large as the touching distance of nine segments in ten, so that most
+// searches look into one to three cubes; ends lie far further apart than that, save where they
+// meet.
 double cell_size(const std::vector<Nec2Segment>& segments) {
   std::vector<double> reaches;
   reaches.reserve(segments.size());
   for (const Nec2Segment& s : segments) reaches.push_back(length_of(s) * kTouching);
-  const std::size_t at = reaches.size() / 2;
+  const std::size_t at = reaches.size() * 9 / 10;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
-  const double cell = reaches.empty() ? 1.0 : reaches[at];
+  const double cell = reaches.empty() ? 1.0 : 4.0 * reaches[at];
   return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
 }
 
@@ -162,9 +222,12 @@ struct Join {
 Join next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
                    std::size_t segment, const Point& p, double reach) {
   const End from = end_of((segment + 1) % segments.size(), false);
-  const auto found = grid.first_from(p, reach, from, [&](End e) {
+  const auto fits = [&](End e) {
     return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
-  });
+  };
+  // Most often the next segment starts where this one ends: the first end in the order.
+  if (fits(from)) return {Join::Kind::kEnd, from};
+  const auto found = grid.first_from(p, reach, from, fits);
   return found ? Join{Join::Kind::kEnd, *found} : Join{};
 }
 
@@ -191,7 +254,7 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
       if (s.z1 <= reach) {
         joins[end_of(i, false)].kind = Join::Kind::kGround;
         segments[i].z1 = 0.0;
-        grid.moved(end_of(i, false), first);
+        grid.moved(end_of(i, false));
         first_on_ground = true;
       }
     }
@@ -206,7 +269,7 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
         }
         joins[end_of(i, true)].kind = Join::Kind::kGround;
         segments[i].z2 = 0.0;
-        grid.moved(end_of(i, true), second);
+        grid.moved(end_of(i, true));
         continue;
       }
     }
