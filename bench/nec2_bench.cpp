@@ -8,14 +8,12 @@
 // The engines' own search goes through all the segments for each end (nec2c needs minutes for the
 // largest); the counter segments_per_second says how far this one is from that.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "console/text_file.h"
 #include "deck/deck_reader.h"
+#include "deck_file.h"
 #include "geometry/build_context.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
@@ -55,24 +53,6 @@ constexpr const char* kLongWires =
     "GM 1 29 0 0 0 0 .1 0 0\n"
     "GE 0\n"
     "EN\n";
-
-class DeckFile {
- public:
-  DeckFile(const std::string& name, const std::string& text) {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("nec2_bench_" + std::to_string(::getpid()) + "_" + name + ".nec"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  ~DeckFile() { std::filesystem::remove(path_); }
-  DeckFile(const DeckFile&) = delete;
-  DeckFile& operator=(const DeckFile&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 void read_nec2_structure(benchmark::State& state, const std::string& name, const std::string& text,
                          std::size_t segments) {
