@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/nec2_reader.h"
+
 namespace deck {
 
 namespace {
@@ -98,6 +100,10 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings) {
+  // A deck that is not open is refused as the system's reading refuses it.
+  if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
+    return read_nec2_structure(position, context);
+  }
   return read_structure(position, context, card_table(), settings);
 }
 
@@ -112,13 +118,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 
   // The next line of the deck; on a read failure the error is set and the reading stops.
   const auto next_line = [&position, &result]() {
-    if (read_line(position)) return true;
-    if (position.file->line_too_long()) {
-      result.refusal = over_long_line(position);
-    } else {
-      result.failure = read_failure(errno != 0 ? errno : EIO);
-    }
-    return false;
+    return read_deck_line(position, result);
   };
 
   // Comment cards and anything else before CE are passed over unread.
@@ -148,10 +148,22 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   return result;
 }
 
+bool read_deck_line(DeckPosition& position, StructureResult& result) {
+  if (read_line(position)) return true;
+  if (position.file->line_too_long()) {
+    result.refusal = over_long_line(position);
+  } else {
+    result.failure = read_failure(errno != 0 ? errno : EIO);
+  }
+  return false;
+}
+
 bool rewind_deck(DeckPosition& position) {
   if (position.file == nullptr || !position.file->rewind()) return false;
   position.line_number = 0;
   position.card_line.clear();
+  position.nec2_rest.clear();
+  position.has_nec2_rest = false;
   return true;
 }
 

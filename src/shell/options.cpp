@@ -145,6 +145,10 @@ constexpr OptionRow kOptionTable[] = {
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
          "                        a tab separates fields like a blank\n"),
+    flag("--nec2", &Options::nec2,
+         "  --nec2                read the deck as NEC-2 engines read it\n"),
+    flag("--segments", &Options::segments,
+         "  --segments            print every segment and patch of each structure and exit\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -212,6 +216,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     Value value = std::move(inline_value);
     if (!value && i + 1 < args.size()) value = args[++i];
     if (auto refused = row->take(options, value)) return refuse(std::move(*refused));
+  }
+  if (options.wires && options.segments) {
+    return refuse("--wires and --segments cannot be given together: choose one listing");
   }
   options.deck_name = deck_name_of(name_parts);
   return ParsedOptions{std::move(options), {}};

@@ -15,6 +15,7 @@
 #include "shell/exit_status.h"
 #include "shell/options.h"
 #include "shell/report.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
 #include "viewer/panel.h"
@@ -77,7 +78,8 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
-                              &output::act_on_picture_key};
+                              &output::act_on_picture_key,
+                              state.nec2_structure.patches};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     state.picture_drawn = true;
@@ -175,6 +177,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
+  state->read_settings.nec2 = options.nec2;
   state->session.printer_device = options.printer;
   bool answer_too_long = false;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name,
@@ -193,11 +196,12 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   }
   state->deck_name = std::move(*name);
 
-  if (options.wires) {
+  if (options.wires || options.segments) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
-    return code_of(list_wires(*state, info.name, streams.out, streams.err));
+    const auto list = options.wires ? list_wires : list_segments;
+    return code_of(list(*state, info.name, streams.out, streams.err));
   }
 
   auto front = make_front_end(options, info, deck_file_name(*state), window_factory);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/text_file.h"
 #include "deck/deck_reader.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "shell/display_mode.h"
 #include "viewer/view_loop.h"
@@ -16,6 +18,10 @@ enum class Mirror { kNone, kX };
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
+  // Read as NEC-2 engines read the deck: the structure's segments and patches, and its program
+  // cards.
+  geometry::Nec2Structure nec2_structure;
+  std::vector<deck::ProgramCard> program_cards;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;

@@ -39,7 +39,7 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
 std::optional<ReadStop> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
-  geometry::BuildContext context{state.table, state.next_structure_flag};
+  geometry::BuildContext context{state.table, state.next_structure_flag, &state.nec2_structure};
   auto result = deck::read_structure(state.position, context, state.read_settings);
   if (result.refusal) return std::move(*result.refusal);
   if (result.failure) {
@@ -47,8 +47,10 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
     return std::move(*result.failure);
   }
   state.end_of_deck_flag = result.end_of_deck;
+  state.program_cards = std::move(result.program_cards);
   ++state.structure_number;
-  if (state.table.wire_count == 0) {
+  // Patches alone make a structure too, when the deck is read as NEC-2 engines read it.
+  if (state.table.wire_count == 0 && state.nec2_structure.patches.empty()) {
     return geometry::Refusal{geometry::RefusalKind::kNoWires, {}, 0, {}};
   }
   if (result.ended_at_nx) state.next_structure_flag = true;

@@ -104,6 +104,8 @@ void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues
 }
 
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored) {
+  // A structure of patches alone has no wire to list: the line is empty.
+  if (i < 1 || i > table.wire_count) return {};
   const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
   const double x_sign = x_mirrored ? -1.0 : 1.0;
   constexpr const char* kCoordinate = " ###.####";

@@ -188,7 +188,8 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table, c.session.view, c.session.selected_wire, c.mirror_x, c.mode.frame_bottom};
+  return {c.table,    c.session.view,      c.session.selected_wire,
+          c.mirror_x, c.mode.frame_bottom, c.patches};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/platform_failure.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
@@ -57,6 +59,7 @@ struct ViewContext {
   bool home_reads_next = false;  // HOME is honoured: the first structure ended at an NX card
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
+  std::span<const geometry::Patch> patches{};     // drawn with the wires; never selected
 };
 
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the
