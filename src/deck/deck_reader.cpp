@@ -126,6 +126,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");

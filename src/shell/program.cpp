@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
+#include "deck/markers.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
 #include "shell/deck_name.h"
@@ -16,6 +17,7 @@
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
+#include "viewer/distance_row.h"
 #include "viewer/panel.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -62,6 +64,9 @@ void set_up_view(ProgramState& state, console::Console& console) {
   }
   v.selected_wire = 1;
   viewer::write_listing_start(screen, state.table, state.display.values);
+  // Markers name segments, and D's wire numbers belong to the structure that was shown.
+  v.markers = deck::place_markers(state.control_cards, state.table);
+  viewer::clear_distance_mark(screen, state.display.values, v.annotations);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 

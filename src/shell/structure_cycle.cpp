@@ -47,6 +47,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
     return std::move(*result.failure);
   }
   state.end_of_deck_flag = result.end_of_deck;
+  state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
   if (state.table.wire_count == 0) {
     return geometry::Refusal{geometry::RefusalKind::kNoWires, {}, 0, {}};

@@ -1,12 +1,15 @@
 // One whole picture of the current structure in the picture area: the area filled with the
 // background colour, the three axes from the origin, every wire of the table, and the selected
-// wire drawn again in the highlight colour over the others. Nothing outside the area is touched.
+// wire drawn again in the highlight colour over the others; the annotations that keys have asked
+// for come between the last two. Nothing outside the area is touched.
 #pragma once
 
 #include <cstdint>
 
 #include "console/screen.h"
+#include "deck/markers.h"
 #include "geometry/wire_table.h"
+#include "viewer/annotations.h"
 #include "viewer/view_state.h"
 
 namespace viewer {
@@ -21,6 +24,9 @@ struct Scene {
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
   double deg_to_rad = 0.0;
+  // Drawn after the wires, before the selected wire (annotation_drawing.h); none: nothing.
+  const Annotations* annotations = nullptr;
+  const deck::Markers* markers = nullptr;
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

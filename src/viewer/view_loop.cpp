@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/front_end.h"
+#include "viewer/distance_row.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
 
@@ -82,9 +83,35 @@ void next_colour(std::int16_t& setting) {
   setting = static_cast<std::int16_t>(setting + 1 > 15 ? 0 : setting + 1);
 }
 
+void write_distance(ViewContext& c) {
+  write_distance_row(c.console.screen, c.mode, c.table, c.viewer.annotations,
+                     c.viewer.selected_wire, c.mirror_x);
+}
+
 void select_wire(ViewContext& c, std::int16_t wire) {
   c.viewer.selected_wire = wire;
   write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+  if (c.viewer.annotations.distance_from != 0) write_distance(c);
+}
+
+KeyOutcome toggle(bool& setting) {
+  setting = !setting;
+  return KeyOutcome::kRedraw;
+}
+
+// D: marks the selected wire, or clears the mark.
+KeyOutcome mark_for_distance(ViewContext& c) {
+  std::int16_t& from = c.viewer.annotations.distance_from;
+  from = from == 0 ? c.viewer.selected_wire : std::int16_t{0};
+  write_distance(c);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome next_axis_view(ViewContext& c) {
+  ViewState& v = c.viewer.view;
+  viewer::next_axis_view(c.viewer.axis_views, v.phi, v.theta);
+  rewrite_angles(c.console.screen, v, c.mode);
+  return KeyOutcome::kRedraw;
 }
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
@@ -103,7 +130,8 @@ char key_character(std::string_view key_string) {
 
 Scene scene_of(const ViewContext& c) {
   return {c.table,       c.viewer.view,        c.viewer.selected_wire,
-          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad};
+          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad,
+          &c.viewer.annotations, &c.viewer.markers};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
@@ -172,6 +200,13 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
       return KeyOutcome::kRedraw;
     }
   }
+  // The annotations; F7 and F10 end in the codes of A and D and act as they do.
+  Annotations& annotations = c.viewer.annotations;
+  if (is(key, 'a')) return toggle(annotations.tags);
+  if (is(key, 'w')) return toggle(annotations.wire_numbers);
+  if (is(key, 'e')) return toggle(annotations.segment_ends);
+  if (is(key, 'v')) return next_axis_view(c);
+  if (is(key, 'd')) return mark_for_distance(c);
   if (is(key, 'o')) return write_picture(c, PictureKey::kPrint);
   if (is(key, 'c')) return write_picture(c, PictureKey::kPcxFile);
   if (key == console::kEscKey) return KeyOutcome::kQuit;

@@ -1,0 +1,130 @@
+#include "console/pixel_drawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace console {
+
+namespace {
+
+// The bytes of one stamp row: 0xFF under every set bit, in screen order. Blending a row through
+// this mask writes eight pixels with a handful of instructions instead of eight tests, which is
+// what keeps labels on every wire of a full table cheap.
+using RowMask = std::array<std::uint64_t, 256>;
+
+RowMask make_row_masks() {
+  RowMask masks{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    std::array<std::uint8_t, 8> bytes{};
+    for (unsigned b = 0; b < 8; ++b) {
+      if ((bits & (0x80U >> b)) != 0) bytes[b] = 0xFF;
+    }
+    std::memcpy(&masks[bits], bytes.data(), bytes.size());
+  }
+  return masks;
+}
+
+const RowMask kRowMasks = make_row_masks();
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+
+// Far enough off the screen that nothing drawn around the point reaches it, near enough that
+// pixel arithmetic in int cannot overflow.
+constexpr double kReach = 4096.0;
+
+int nearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+}  // namespace
+
+void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  if (a.x2 < a.x1 || a.y2 < a.y1) return;
+  if (x > a.x2 || x + 7 < a.x1 || y > a.y2 || y + 7 < a.y1) return;
+  const int first_row = std::max(0, a.y1 - y);
+  const int last_row = std::min(7, a.y2 - y);
+  // The columns of the area, as bits of a stamp row.
+  unsigned keep = 0xFFU;
+  if (x < a.x1) keep &= 0xFFU >> (a.x1 - x);
+  if (x + 7 > a.x2) keep &= (0xFFU << (x + 7 - a.x2)) & 0xFFU;
+  std::uint8_t* pixels = screen.pixels().data();
+  const std::uint64_t ink = kEveryByte * colour;
+  for (int r = first_row; r <= last_row; ++r) {
+    const unsigned bits = stamp[static_cast<std::size_t>(r)] & keep;
+    if (bits == 0) continue;
+    std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y + r) * kScreenWidth;
+    if (keep == 0xFFU) {
+      // The whole row of eight lies in the area, so inside the screen's row.
+      std::uint8_t* at = row + x;
+      const std::uint64_t mask = kRowMasks[bits];
+      std::uint64_t v = 0;
+      std::memcpy(&v, at, sizeof v);
+      v = (v & ~mask) | (ink & mask);
+      std::memcpy(at, &v, sizeof v);
+    } else {
+      for (int b = 0; b < 8; ++b) {
+        if ((bits & (0x80U >> static_cast<unsigned>(b))) != 0) row[x + b] = colour;
+      }
+    }
+  }
+}
+
+void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::uint8_t colour) {
+  for (const char c : text) {
+    if (x > screen.area.x2) return;
+    draw_stamp(screen, x, y, glyph_of(c), colour);
+    x += kCellSize;
+  }
+}
+
+bool pixel_near(const PixelPoint& point, int& x, int& y) {
+  if (!(std::fabs(point.x) < kReach && std::fabs(point.y) < kReach)) return false;
+  x = nearest(point.x);
+  y = nearest(point.y);
+  return true;
+}
+
+void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2,
+                      std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  if (a.x2 < a.x1 || a.y2 < a.y1) return;
+  const PixelPoint p = world_to_pixel(screen, x1, y1);
+  const PixelPoint q = world_to_pixel(screen, x2, y2);
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) {
+    return;
+  }
+  const bool x_major = std::fabs(q.x - p.x) >= std::fabs(q.y - p.y);
+  const double start = x_major ? p.x : p.y;
+  const double end = x_major ? q.x : q.y;
+  const double minor_start = x_major ? p.y : p.x;
+  const double span = end - start;
+  const double slope = span == 0.0 ? 0.0 : ((x_major ? q.y : q.x) - minor_start) / span;
+  const int first = x_major ? a.x1 : a.y1;
+  const int last = x_major ? a.x2 : a.y2;
+  const int minor_first = x_major ? a.y1 : a.x1;
+  const int minor_last = x_major ? a.y2 : a.x2;
+  // The dots lie 3 pixels apart from the first point's pixel on; only those over the area's
+  // columns (or rows) are visited, however long the line.
+  const double from = std::floor(start + 0.5);
+  const double to = std::floor(end + 0.5);
+  const double step = to >= from ? 3.0 : -3.0;
+  const double low = std::max(std::min(from, to), static_cast<double>(first));
+  const double high = std::min(std::max(from, to), static_cast<double>(last));
+  if (low > high) return;
+  // The first dot at or beyond the area's near edge, in the line's direction (from a first
+  // point far off the screen the phase is whatever the remainder gives).
+  const double near_edge = step > 0.0 ? low : high;
+  const double r = std::fmod(std::fabs(near_edge - from), 3.0);
+  double m = near_edge + (r == 0.0 ? 0.0 : std::copysign(3.0 - r, step));
+  for (; m >= low && m <= high; m += step) {
+    const double minor = minor_start + (m - start) * slope;
+    if (!(minor >= minor_first - 0.5 && minor < minor_last + 0.5)) continue;
+    const int n = std::clamp(nearest(minor), minor_first, minor_last);
+    const int major = static_cast<int>(m);
+    screen.set_pixel(x_major ? major : n, x_major ? n : major, colour);
+  }
+}
+
+}  // namespace console
