@@ -125,20 +125,24 @@ std::string_view trim_blanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-FileTest file_test(const std::string& name) {
+FileTest file_test(const std::string& name, std::string* reason) {
   const std::string trimmed(trim_blanks(name));
   const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) {
+    const int error = errno;
+    if (reason != nullptr) *reason = std::strerror(error);
+    if (error == ENOENT) {
       return folder_exists(parent_of(trimmed)) ? FileTest::kNoSuchFile : FileTest::kNoSuchPath;
     }
-    if (errno == ENOTDIR) return FileTest::kNoSuchPath;
+    if (error == ENOTDIR) return FileTest::kNoSuchPath;
     return FileTest::kCannotOpen;
   }
   struct stat info {};
   const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   ::close(fd);
-  return is_folder ? FileTest::kCannotOpen : FileTest::kOpens;
+  if (!is_folder) return FileTest::kOpens;
+  if (reason != nullptr) *reason = "is a folder";
+  return FileTest::kCannotOpen;
 }
 
 }  // namespace console

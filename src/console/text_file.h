@@ -52,8 +52,9 @@ enum class FileTest {
 };
 
 // The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
-// closed at once.
-FileTest file_test(const std::string& name);
+// closed at once. On a failure `reason`, when given, receives the system's reason, or "is a
+// folder".
+FileTest file_test(const std::string& name, std::string* reason = nullptr);
 
 // The text with leading and trailing blanks (character 32 only) removed; a view of `text`.
 std::string_view trim_blanks(std::string_view text);

@@ -47,7 +47,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
 // The set-up of a structure read: the first scale (first structure only), its world window, the
 // side panel (once per run), the listing of wire 1 and, in a program that mirrors, the mirror step.
 void set_up_view(ProgramState& state, console::Console& console) {
-  viewer::ViewerState& v = state.viewer;
+  viewer::ViewerSession& v = state.session;
   console::Screen& screen = console.screen;
   // The run's first structure is the one read while the next-structure flag was clear, so the
   // only one whose extent the builder recorded; later ones keep the scale the user left.
@@ -63,7 +63,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
-  viewer::write_listing_start(screen, state.table, state.display.values);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   // Markers name segments, and D's wire numbers belong to the structure that was shown.
   v.markers = deck::place_markers(state.control_cards, state.table);
   viewer::clear_distance_mark(screen, state.display.values, v.annotations);
@@ -75,14 +75,14 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   viewer::ViewContext context{console,
                               state.display.values,
                               state.table,
-                              state.viewer,
-                              state.deg_to_rad,
+                              state.session,
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
                               &output::act_on_picture_key};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
+    state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       const char key = viewer::key_character(console::wait_key(console));
@@ -125,7 +125,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     const viewer::KeyOutcome outcome = run_view_loop(state, console);
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
-      const console::PlatformFailure failure = state.viewer.output_failure.value_or(
+      const console::PlatformFailure failure = state.session.output_failure.value_or(
           console::PlatformFailure{"write output", "", "unknown failure"});
       return fail(state, console, info, failure, err);
     }
@@ -139,9 +139,16 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 
 namespace {
 
-ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
-                           const std::string& program, std::ostream& err) {
-  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
+ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
+                           const std::string& path, const std::string& program, std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
+    // of the deck on the screen: a file of it would pass for a picture of an empty deck.
+    err << program << ": no screenshot written to " << path
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
   if (const auto failure = console::write_png(screen, path)) {
     return report_platform_failure(err, program, *failure);
   }
@@ -171,8 +178,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
-  state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  state->session.printer_device = options.printer;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);
@@ -190,8 +197,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot =
-      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
+                                          info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

@@ -23,7 +23,6 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
-  double deg_to_rad = 0.0;
   // Drawn after the wires, before the selected wire (annotation_drawing.h); none: nothing.
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
