@@ -29,13 +29,55 @@ RowMask make_row_masks() {
 
 const RowMask kRowMasks = make_row_masks();
 
+// The row masks of every glyph, so that a character is eight blends and nothing else.
+using GlyphMasks = std::array<std::array<std::uint64_t, 8>, 128>;
+
+GlyphMasks make_glyph_masks() {
+  GlyphMasks masks{};
+  for (std::size_t code = 0; code < masks.size(); ++code) {
+    const Glyph& glyph = glyph_of(static_cast<char>(code));
+    for (std::size_t r = 0; r < 8; ++r) masks[code][r] = kRowMasks[glyph[r]];
+  }
+  return masks;
+}
+
+const GlyphMasks kGlyphMasks = make_glyph_masks();
+
+const std::array<std::uint64_t, 8>& glyph_masks(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return kGlyphMasks[code < kGlyphMasks.size() ? code : 0];
+}
+
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
-// Far enough off the screen that nothing drawn around the point reaches it, near enough that
-// pixel arithmetic in int cannot overflow.
-constexpr double kReach = 4096.0;
-
 int nearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+}  // namespace
+
+namespace {
+
+// Sets the pixels under the mask's bytes, of eight that lie inside the screen's row.
+inline void blend(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
+  std::uint64_t v = 0;
+  std::memcpy(&v, at, sizeof v);
+  v = (v & ~mask) | (ink & mask);
+  std::memcpy(at, &v, sizeof v);
+}
+
+// A glyph whose whole cell lies in the area, its top left corner at `at`. The font leaves the
+// bottom row free but for descenders, so that row is blended only when it holds any.
+inline void put_glyph(std::uint8_t* at, char c, std::uint64_t ink) {
+  const std::array<std::uint64_t, 8>& masks = glyph_masks(c);
+  // Written out: a loop costs as much again as the blends.
+  blend(at, masks[0], ink);
+  blend(at + kScreenWidth, masks[1], ink);
+  blend(at + 2 * kScreenWidth, masks[2], ink);
+  blend(at + 3 * kScreenWidth, masks[3], ink);
+  blend(at + 4 * kScreenWidth, masks[4], ink);
+  blend(at + 5 * kScreenWidth, masks[5], ink);
+  blend(at + 6 * kScreenWidth, masks[6], ink);
+  if (masks[7] != 0) blend(at + 7 * kScreenWidth, masks[7], ink);
+}
 
 }  // namespace
 
@@ -57,12 +99,7 @@ void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t c
     std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y + r) * kScreenWidth;
     if (keep == 0xFFU) {
       // The whole row of eight lies in the area, so inside the screen's row.
-      std::uint8_t* at = row + x;
-      const std::uint64_t mask = kRowMasks[bits];
-      std::uint64_t v = 0;
-      std::memcpy(&v, at, sizeof v);
-      v = (v & ~mask) | (ink & mask);
-      std::memcpy(at, &v, sizeof v);
+      blend(row + x, kRowMasks[bits], ink);
     } else {
       for (int b = 0; b < 8; ++b) {
         if ((bits & (0x80U >> static_cast<unsigned>(b))) != 0) row[x + b] = colour;
@@ -71,19 +108,66 @@ void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t c
   }
 }
 
-void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::uint8_t colour) {
-  for (const char c : text) {
-    if (x > screen.area.x2) return;
-    draw_stamp(screen, x, y, glyph_of(c), colour);
-    x += kCellSize;
+void draw_dot_clipped(Screen& screen, int x, int y, std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  std::uint8_t* pixels = screen.pixels().data();
+  for (int py = std::max(y - 1, a.y1); py <= std::min(y + 1, a.y2); ++py) {
+    for (int px = std::max(x - 1, a.x1); px <= std::min(x + 1, a.x2); ++px) {
+      pixels[static_cast<std::ptrdiff_t>(py) * kScreenWidth + px] = colour;
+    }
   }
 }
 
-bool pixel_near(const PixelPoint& point, int& x, int& y) {
-  if (!(std::fabs(point.x) < kReach && std::fabs(point.y) < kReach)) return false;
-  x = nearest(point.x);
-  y = nearest(point.y);
-  return true;
+void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& step, int count,
+                     std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  const PixelPoint end{start.x + count * step.x, start.y + count * step.y};
+  // The dots between two whose pixels are at least one from the area's edges are all as far in.
+  const auto well_inside = [&a](const PixelPoint& p) {
+    return p.x >= a.x1 + 0.5 && p.x < a.x2 - 0.5 && p.y >= a.y1 + 0.5 && p.y < a.y2 - 0.5;
+  };
+  if (count >= 0 && well_inside(start) && well_inside(end)) {
+    std::uint8_t* pixels = screen.pixels().data();
+    const auto pair = static_cast<std::uint16_t>(colour * 0x0101U);
+    // From the pixel's centre half a pixel on, so that the truncation (of a positive value) is
+    // the nearest pixel.
+    double x = start.x + 0.5;
+    double y = start.y + 0.5;
+    for (int j = 0; j <= count; ++j, x += step.x, y += step.y) {
+      std::uint8_t* at =
+          pixels + (static_cast<int>(y) - 1) * kScreenWidth + (static_cast<int>(x) - 1);
+      for (int r = 0; r < 3; ++r, at += kScreenWidth) {
+        std::memcpy(at, &pair, sizeof pair);
+        at[2] = colour;
+      }
+    }
+    return;
+  }
+  for (int j = 0; j <= count; ++j) {
+    int x = 0;
+    int y = 0;
+    if (pixel_near({start.x + j * step.x, start.y + j * step.y}, x, y)) {
+      draw_dot(screen, x, y, colour);
+    }
+  }
+}
+
+void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  const auto width = static_cast<std::ptrdiff_t>(text.size()) * kCellSize;
+  if (y > a.y2 || y + kCellSize - 1 < a.y1 || x + width - 1 < a.x1) return;
+  const std::uint64_t ink = kEveryByte * colour;
+  const bool rows_inside = y >= a.y1 && y + kCellSize - 1 <= a.y2;
+  std::uint8_t* row = screen.pixels().data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+  for (const char c : text) {
+    if (x > a.x2) return;
+    if (rows_inside && x >= a.x1 && x + kCellSize - 1 <= a.x2) {
+      put_glyph(row + x, c, ink);
+    } else {
+      draw_stamp(screen, x, y, glyph_of(c), colour);
+    }
+    x += kCellSize;
+  }
 }
 
 void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2,

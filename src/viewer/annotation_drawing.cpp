@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "console/graphics.h"
 #include "console/pixel_drawing.h"
@@ -17,35 +18,50 @@ namespace {
 using console::PixelPoint;
 using console::Stamp;
 
-// A mark: its bitmap and the offset of its centre from the bitmap's top left corner.
+// A mark: a 3 x 3 dot, or a bitmap with the offset of its centre from its top left corner.
 struct Mark {
+  bool dot;
   Stamp stamp;
   int centre;
 };
 
-constexpr Mark kSegmentEnd{{0xE0, 0xE0, 0xE0, 0, 0, 0, 0, 0}, 1};            // 3 x 3
-constexpr Mark kFeed{{0x38, 0x7C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38, 0}, 3};      // disc of 7
-constexpr Mark kLoad{{0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE, 0}, 3};      // square of 7
+constexpr Mark kSegmentEnd{true, {}, 1};
+constexpr Mark kFeed{false, {0x38, 0x7C, 0xFE, 0xFE, 0xFE, 0x7C, 0x38, 0}, 3};  // disc of 7
+constexpr Mark kLoad{false, {0xFE, 0x82, 0x82, 0x82, 0x82, 0x82, 0xFE, 0}, 3};  // square of 7
 
 void put_mark(console::Screen& screen, const PixelPoint& at, const Mark& mark,
               std::uint8_t colour) {
   int x = 0;
   int y = 0;
   if (!console::pixel_near(at, x, y)) return;
-  console::draw_stamp(screen, x - mark.centre, y - mark.centre, mark.stamp, colour);
+  if (mark.dot) {
+    console::draw_dot(screen, x, y, colour);
+  } else {
+    console::draw_stamp(screen, x - mark.centre, y - mark.centre, mark.stamp, colour);
+  }
 }
 
-// The projection of a table point onto the picture plane, then onto the screen's pixels.
-PixelPoint pixel_of(const console::Screen& screen, const Projection& p, float x, float y,
-                    float z) {
-  return console::world_to_pixel(screen, project_x(p, x, y), project_y(p, x, y, z));
-}
+// Table points to pixels: the projection onto the picture plane, then the world window.
+struct ToPixels {
+  const Projection& projection;
+  console::PixelMap map;
 
-PixelPoint pixel_of(const console::Screen& screen, const Projection& p,
-                    const geometry::Point& point) {
-  return pixel_of(screen, p, static_cast<float>(point.x), static_cast<float>(point.y),
-                  static_cast<float>(point.z));
-}
+  PixelPoint operator()(float x, float y, float z) const {
+    return map(project_x(projection, x, y), project_y(projection, x, y, z));
+  }
+  PixelPoint operator()(const geometry::Point& point) const {
+    return (*this)(static_cast<float>(point.x), static_cast<float>(point.y),
+                   static_cast<float>(point.z));
+  }
+  // The middle of a wire's line.
+  PixelPoint middle(const geometry::Wire& w) const {
+    const double mx = 0.5 * (static_cast<double>(project_x(projection, w.x1, w.y1)) +
+                             static_cast<double>(project_x(projection, w.x2, w.y2)));
+    const double my = 0.5 * (static_cast<double>(project_y(projection, w.x1, w.y1, w.z1)) +
+                             static_cast<double>(project_y(projection, w.x2, w.y2, w.z2)));
+    return map(mx, my);
+  }
+};
 
 PixelPoint along(const PixelPoint& a, const PixelPoint& b, double t) {
   return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
@@ -86,49 +102,94 @@ void marks_along(console::Screen& screen, const PixelPoint& a, const PixelPoint&
                  double offset, int k_low, int k_high, const Mark& mark, std::uint8_t colour) {
   double t0 = 0.0;
   double t1 = 1.0;
-  if (!visible_part(screen.area, mark.centre + 1.0, a, b, t0, t1)) return;
-  const double first = std::max<double>(k_low, std::ceil(t0 * n - offset));
-  const double last = std::min<double>(k_high, std::floor(t1 * n - offset));
+  const double margin = mark.centre + 1.0;
+  const console::PixelRect& area = screen.area;
+  const auto near_area = [&area, margin](const PixelPoint& p) {
+    return p.x >= area.x1 - margin && p.x <= area.x2 + margin && p.y >= area.y1 - margin &&
+           p.y <= area.y2 + margin;
+  };
+  // Most lines lie wholly in the area, and need no clipping.
+  if (!(near_area(a) && near_area(b)) && !visible_part(area, margin, a, b, t0, t1)) return;
+  double first = k_low;
+  double last = k_high;
+  // Only a cut line needs its marks counted off.
+  if (t0 > 0.0) first = std::max(first, std::ceil(t0 * n - offset));
+  if (t1 < 1.0) last = std::min(last, std::floor(t1 * n - offset));
   if (first > last) return;
   const double from = (first + offset) / n;
   const double to = (last + offset) / n;
   const double pixels = std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)) * (to - from);
-  if (last - first <= pixels + 1.0) {
-    for (double k = first; k <= last; k += 1.0) {
-      put_mark(screen, along(a, b, (k + offset) / n), mark, colour);
-    }
+  // The marks, or one on each pixel of a run too dense to tell them apart, as steps from the
+  // first: a multiplication apiece rather than a division.
+  const double count = last - first <= pixels + 1.0 ? last - first : std::ceil(pixels);
+  const PixelPoint start = along(a, b, from);
+  const PixelPoint end = along(a, b, to);
+  const PixelPoint step{count > 0.0 ? (end.x - start.x) / count : 0.0,
+                        count > 0.0 ? (end.y - start.y) / count : 0.0};
+  if (mark.dot) {
+    console::draw_dots_along(screen, start, step, static_cast<int>(count), colour);
     return;
   }
-  const double steps = std::ceil(pixels);
-  for (double j = 0.0; j <= steps; j += 1.0) {
-    put_mark(screen, along(a, b, from + (to - from) * (steps > 0.0 ? j / steps : 0.0)), mark,
-             colour);
+  for (double j = 0.0; j <= count; j += 1.0) {
+    put_mark(screen, {start.x + j * step.x, start.y + j * step.y}, mark, colour);
   }
 }
 
-struct WireEnds {
-  PixelPoint first;
-  PixelPoint second;
+// The wires in bands of 16 pixel rows down the screen, by the middle of their line, rather than
+// in table order: on a full table the marks and labels are spread over the whole picture, and a
+// band of rows stays in the cache while all its marks and labels are written. Marks of one kind
+// share a colour and only set pixels, as labels do, so the order changes nothing seen.
+constexpr int kBandShift = 4;
+
+// A wire in the band order, with the pixel of its line's middle (valid: near enough the screen
+// for its label to show).
+struct WireInBand {
+  int wire = 0;
+  int x = 0;
+  int y = 0;
+  bool valid = false;
 };
 
-WireEnds ends_of(const console::Screen& screen, const Projection& p, const geometry::Wire& w) {
-  return {pixel_of(screen, p, w.x1, w.y1, w.z1), pixel_of(screen, p, w.x2, w.y2, w.z2)};
+std::vector<WireInBand> wires_in_bands(const console::Screen& screen, const Scene& scene,
+                                       const ToPixels& to_pixels) {
+  const int rows = screen.height();
+  const int count = scene.table.wire_count;
+  const geometry::Wire* wires = scene.table.wires.data();
+  std::vector<WireInBand> placed(static_cast<std::size_t>(count));
+  // Bands from one above the screen to one below it; the wires further off go to those two.
+  std::vector<int> start(static_cast<std::size_t>((rows >> kBandShift) + 3), 0);
+  const auto band_of = [rows](const WireInBand& w) {
+    const int y = w.valid ? std::clamp(w.y, -16, rows + 15) : -16;
+    return static_cast<std::size_t>((y + 16) >> kBandShift);
+  };
+  for (int i = 1; i <= count; ++i) {
+    WireInBand& w = placed[static_cast<std::size_t>(i - 1)];
+    w.wire = i;
+    w.valid = console::pixel_near(to_pixels.middle(wires[i]), w.x, w.y);
+    ++start[band_of(w) + 1];
+  }
+  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+  std::vector<WireInBand> order(placed.size());
+  for (const WireInBand& w : placed) order[static_cast<std::size_t>(start[band_of(w)]++)] = w;
+  return order;
 }
 
-void draw_segment_ends(console::Screen& screen, const Scene& scene, const Projection& p) {
+void draw_segment_ends(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels,
+                       const std::vector<WireInBand>& order) {
   const geometry::Wire* wires = scene.table.wires.data();
-  for (int i = 1; i <= scene.table.wire_count; ++i) {
-    const geometry::Wire& w = wires[i];
-    const WireEnds e = ends_of(screen, p, w);
+  for (const WireInBand& placed : order) {
+    const geometry::Wire& w = wires[placed.wire];
     // A wire without segments still has its two ends.
     const int n = std::max<int>(w.segs, 1);
-    marks_along(screen, e.first, e.second, n, 0.0, 0, n, kSegmentEnd, kSegmentEndColour);
+    marks_along(screen, to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), n, 0.0, 0, n,
+                kSegmentEnd, kSegmentEndColour);
   }
 }
 
-void draw_markers(console::Screen& screen, const Scene& scene, const Projection& p) {
+void draw_markers(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels) {
   const geometry::WireTable& table = scene.table;
   const deck::Markers& markers = *scene.markers;
+  const Projection& p = to_pixels.projection;
   for (const deck::LineMarker& line : markers.lines) {
     const geometry::Point a = geometry::segment_middle(table, line.from);
     const geometry::Point b = geometry::segment_middle(table, line.to);
@@ -144,14 +205,12 @@ void draw_markers(console::Screen& screen, const Scene& scene, const Projection&
     geometry::for_segment_spans(
         table, load.tag, load.first, load.last, [&](const geometry::SegmentSpan& span) {
           const geometry::Wire& w = table.wires[static_cast<std::size_t>(span.wire)];
-          const WireEnds e = ends_of(screen, p, w);
-          marks_along(screen, e.first, e.second, w.segs, -0.5, span.first, span.last, kLoad,
-                      kLoadColour);
+          marks_along(screen, to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), w.segs,
+                      -0.5, span.first, span.last, kLoad, kLoadColour);
         });
   }
   for (const geometry::SegmentPlace& feed : markers.feeds) {
-    put_mark(screen, pixel_of(screen, p, geometry::segment_middle(table, feed)), kFeed,
-             kFeedColour);
+    put_mark(screen, to_pixels(geometry::segment_middle(table, feed)), kFeed, kFeedColour);
   }
 }
 
@@ -165,23 +224,16 @@ std::size_t write_label(const geometry::Wire& w, int i, const Annotations& a, ch
   return static_cast<std::size_t>(at - text);
 }
 
-void draw_labels(console::Screen& screen, const Scene& scene, const Projection& p) {
+void draw_labels(console::Screen& screen, const Scene& scene,
+                 const std::vector<WireInBand>& order) {
   const Annotations& a = *scene.annotations;
   const geometry::Wire* wires = scene.table.wires.data();
   char text[16];
-  for (int i = 1; i <= scene.table.wire_count; ++i) {
-    const geometry::Wire& w = wires[i];
-    // The middle of the line on the picture plane.
-    const double mx = 0.5 * (static_cast<double>(project_x(p, w.x1, w.y1)) +
-                             static_cast<double>(project_x(p, w.x2, w.y2)));
-    const double my = 0.5 * (static_cast<double>(project_y(p, w.x1, w.y1, w.z1)) +
-                             static_cast<double>(project_y(p, w.x2, w.y2, w.z2)));
-    int x = 0;
-    int y = 0;
-    if (!console::pixel_near(console::world_to_pixel(screen, mx, my), x, y)) continue;
-    const std::size_t length = write_label(w, i, a, text);
+  for (const WireInBand& placed : order) {
+    if (!placed.valid) continue;
+    const std::size_t length = write_label(wires[placed.wire], placed.wire, a, text);
     const int half_width = static_cast<int>(length) * console::kCellSize / 2;
-    console::draw_pixel_text(screen, x - half_width, y - console::kCellSize / 2,
+    console::draw_pixel_text(screen, placed.x - half_width, placed.y - console::kCellSize / 2,
                              std::string_view(text, length), kLabelColour);
   }
 }
@@ -203,11 +255,15 @@ void draw_annotations(console::Screen& screen, const Scene& scene, const Project
                        project_x(p, w.x2, w.y2), project_y(p, w.x2, w.y2, w.z2),
                        kDistanceWireColour);
   }
+  const bool labels = a.tags || a.wire_numbers;
+  if (!a.segment_ends && !labels) return;
+  const ToPixels to_pixels{p, console::pixel_map_of(screen)};
+  const std::vector<WireInBand> order = wires_in_bands(screen, scene, to_pixels);
   if (a.segment_ends) {
-    draw_segment_ends(screen, scene, p);
-    if (scene.markers != nullptr) draw_markers(screen, scene, p);
+    draw_segment_ends(screen, scene, to_pixels, order);
+    if (scene.markers != nullptr) draw_markers(screen, scene, to_pixels);
   }
-  if (a.tags || a.wire_numbers) draw_labels(screen, scene, p);
+  if (labels) draw_labels(screen, scene, order);
 }
 
 }  // namespace viewer
