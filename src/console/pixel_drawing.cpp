@@ -52,10 +52,6 @@ constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
 
 int nearest(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
-}  // namespace
-
-namespace {
-
 // Sets the pixels under the mask's bytes, of eight that lie inside the screen's row.
 inline void blend(std::uint8_t* at, std::uint64_t mask, std::uint64_t ink) {
   std::uint64_t v = 0;
@@ -122,9 +118,11 @@ void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& 
                      std::uint8_t colour) {
   const PixelRect& a = screen.area;
   const PixelPoint end{start.x + count * step.x, start.y + count * step.y};
-  // The dots between two whose pixels are at least one from the area's edges are all as far in.
+  // The dots between two whose pixels are at least one from the area's edges are all as far in
+  // (with room for the rounding of the steps added up on the way).
+  constexpr double kIn = 0.5 + 1e-6;
   const auto well_inside = [&a](const PixelPoint& p) {
-    return p.x >= a.x1 + 0.5 && p.x < a.x2 - 0.5 && p.y >= a.y1 + 0.5 && p.y < a.y2 - 0.5;
+    return p.x >= a.x1 + kIn && p.x < a.x2 - kIn && p.y >= a.y1 + kIn && p.y < a.y2 - kIn;
   };
   if (count >= 0 && well_inside(start) && well_inside(end)) {
     std::uint8_t* pixels = screen.pixels().data();
@@ -158,11 +156,11 @@ void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::u
   if (y > a.y2 || y + kCellSize - 1 < a.y1 || x + width - 1 < a.x1) return;
   const std::uint64_t ink = kEveryByte * colour;
   const bool rows_inside = y >= a.y1 && y + kCellSize - 1 <= a.y2;
-  std::uint8_t* row = screen.pixels().data() + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
+  std::uint8_t* const pixels = screen.pixels().data();
   for (const char c : text) {
     if (x > a.x2) return;
     if (rows_inside && x >= a.x1 && x + kCellSize - 1 <= a.x2) {
-      put_glyph(row + x, c, ink);
+      put_glyph(pixels + static_cast<std::ptrdiff_t>(y) * kScreenWidth + x, c, ink);
     } else {
       draw_stamp(screen, x, y, glyph_of(c), colour);
     }
