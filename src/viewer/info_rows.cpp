@@ -8,7 +8,7 @@ namespace viewer {
 
 int row_below_data_line(const ModeValues& mode, int below) {
   const int row = mode.data_row + 1 + below;
-  return below >= 1 && row <= mode.text_rows ? row : 0;
+  return below >= 1 && row <= console::text_rows_of(mode.screen_mode) ? row : 0;
 }
 
 void write_info_row(console::Screen& screen, int row, std::string_view text) {

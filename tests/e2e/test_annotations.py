@@ -7,7 +7,7 @@ import math
 import os
 import struct
 
-from e2e_support import SKIP, main, run, write_deck
+from e2e_support import main, require_pil, run, write_deck
 from screen_text import Screen, font
 
 GLYPHS = font()
@@ -265,11 +265,7 @@ def every_key_off_again_gives_the_picture_without_it(c):
 
 
 if __name__ == "__main__":
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        print("python3-pil is missing: skipped")
-        raise SystemExit(SKIP)
+    require_pil()
     main([labels_stand_at_the_middle_of_each_line,
           segment_ends_mark_every_boundary_of_a_five_segment_wire,
           views_along_the_axes_show_in_the_panel,
