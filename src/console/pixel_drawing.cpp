@@ -187,19 +187,19 @@ void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2
   const int last = x_major ? a.x2 : a.y2;
   const int minor_first = x_major ? a.y1 : a.x1;
   const int minor_last = x_major ? a.y2 : a.x2;
-  // The dots lie 3 pixels apart from the first point's pixel on; only those over the area's
+  // The dots lie 2 pixels apart from the first point's pixel on; only those over the area's
   // columns (or rows) are visited, however long the line.
   const double from = std::floor(start + 0.5);
   const double to = std::floor(end + 0.5);
-  const double step = to >= from ? 3.0 : -3.0;
+  const double step = to >= from ? 2.0 : -2.0;
   const double low = std::max(std::min(from, to), static_cast<double>(first));
   const double high = std::min(std::max(from, to), static_cast<double>(last));
   if (low > high) return;
   // The first dot at or beyond the area's near edge, in the line's direction (from a first
   // point far off the screen the phase is whatever the remainder gives).
   const double near_edge = step > 0.0 ? low : high;
-  const double r = std::fmod(std::fabs(near_edge - from), 3.0);
-  double m = near_edge + (r == 0.0 ? 0.0 : std::copysign(3.0 - r, step));
+  const double r = std::fmod(std::fabs(near_edge - from), 2.0);
+  double m = near_edge + (r == 0.0 ? 0.0 : std::copysign(2.0 - r, step));
   for (; m >= low && m <= high; m += step) {
     const double minor = minor_start + (m - start) * slope;
     if (!(minor >= minor_first - 0.5 && minor < minor_last + 0.5)) continue;

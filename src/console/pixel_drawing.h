@@ -57,7 +57,7 @@ inline bool pixel_near(const PixelPoint& point, int& x, int& y) {
   return true;
 }
 
-// A line between two world points drawn as dots: every third pixel along its longer axis,
+// A line between two world points drawn as dots: every second pixel along its longer axis,
 // counted from the first point, clipped to the drawing area.
 void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2,
                       std::uint8_t colour);

@@ -224,17 +224,54 @@ std::size_t write_label(const geometry::Wire& w, int i, const Annotations& a, ch
   return static_cast<std::size_t>(at - text);
 }
 
-void draw_labels(console::Screen& screen, const Scene& scene,
+// Where a label of `length` characters goes: beside the middle of its line from a to b, on the
+// side toward the top of the screen (the right of a line straight up and down), three pixels
+// clear of the line, so that neither its own line nor the selected wire drawn over it crosses
+// the text. The corner of its first cell; false when that lies too far off the screen.
+bool label_corner(const PixelPoint& a, const PixelPoint& b, std::size_t length, int& x, int& y) {
+  double nx = b.y - a.y;  // a normal of the line
+  double ny = a.x - b.x;
+  if (ny > 0.0 || (ny == 0.0 && nx < 0.0)) {
+    nx = -nx;
+    ny = -ny;
+  }
+  const double norm = std::sqrt(nx * nx + ny * ny);
+  if (norm > 0.0 && std::isfinite(norm)) {
+    nx /= norm;
+    ny /= norm;
+  } else {  // a point, or a line beyond measure: above it
+    nx = 0.0;
+    ny = -1.0;
+  }
+  const double half_width = 0.5 * console::kCellSize * static_cast<double>(length);
+  const double half_height = 0.5 * console::kCellSize;
+  const double clear = half_width * std::fabs(nx) + half_height * std::fabs(ny) + 3.0;
+  int cx = 0;
+  int cy = 0;
+  if (!console::pixel_near({0.5 * (a.x + b.x) + nx * clear, 0.5 * (a.y + b.y) + ny * clear}, cx,
+                           cy)) {
+    return false;
+  }
+  x = cx - static_cast<int>(length) * console::kCellSize / 2;
+  y = cy - console::kCellSize / 2;
+  return true;
+}
+
+void draw_labels(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels,
                  const std::vector<WireInBand>& order) {
   const Annotations& a = *scene.annotations;
   const geometry::Wire* wires = scene.table.wires.data();
   char text[16];
   for (const WireInBand& placed : order) {
     if (!placed.valid) continue;
-    const std::size_t length = write_label(wires[placed.wire], placed.wire, a, text);
-    const int half_width = static_cast<int>(length) * console::kCellSize / 2;
-    console::draw_pixel_text(screen, placed.x - half_width, placed.y - console::kCellSize / 2,
-                             std::string_view(text, length), kLabelColour);
+    const geometry::Wire& w = wires[placed.wire];
+    const std::size_t length = write_label(w, placed.wire, a, text);
+    int x = 0;
+    int y = 0;
+    if (!label_corner(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), length, x, y)) {
+      continue;
+    }
+    console::draw_pixel_text(screen, x, y, std::string_view(text, length), kLabelColour);
   }
 }
 
@@ -263,7 +300,7 @@ void draw_annotations(console::Screen& screen, const Scene& scene, const Project
     draw_segment_ends(screen, scene, to_pixels, order);
     if (scene.markers != nullptr) draw_markers(screen, scene, to_pixels);
   }
-  if (labels) draw_labels(screen, scene, order);
+  if (labels) draw_labels(screen, scene, to_pixels, order);
 }
 
 }  // namespace viewer

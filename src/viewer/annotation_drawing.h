@@ -1,8 +1,8 @@
 // The annotations drawn into the picture, after the wires and before the selected wire: the wire
-// D marked in a colour of its own, a small square at every segment end (E), the markers of the
-// control cards (E: a dotted line between a TL card's segments, a square round every loaded
-// segment, a filled circle on every fed one), and the labels (A, W) in the screen's 8 x 8 font,
-// centred on the middle of each wire's line. Marks and labels keep their size at every scale and
+// D marked in a colour of its own, a 3 x 3 dot at every segment end (E), the markers of the
+// control cards (E: a dotted line between a TL card's two segments, a small square round every
+// loaded segment, a filled circle on every fed one), and the labels (A, W) in the screen's 8 x 8
+// font beside the middle of each wire's line. Marks and labels keep their size at every scale and
 // go where the projection puts the points they belong to, so they move, turn and zoom with the
 // picture (and, in a table held mirrored, follow the mirrored picture); all are clipped to the
 // picture area.

@@ -12,11 +12,11 @@ namespace viewer {
 // Colours of their own, none of them a colour the picture starts with (background 8, wires 14,
 // selection 12, axes 5, 2 and 7), each clear on the first background.
 inline constexpr std::uint8_t kLabelColour = 15;
-inline constexpr std::uint8_t kSegmentEndColour = 11;
+inline constexpr std::uint8_t kSegmentEndColour = 3;
 inline constexpr std::uint8_t kFeedColour = 10;
 inline constexpr std::uint8_t kLoadColour = 13;
-inline constexpr std::uint8_t kLineColour = 9;
-inline constexpr std::uint8_t kDistanceWireColour = 3;
+inline constexpr std::uint8_t kLineColour = 11;
+inline constexpr std::uint8_t kDistanceWireColour = 9;
 
 struct Annotations {
   bool tags = false;

@@ -12,7 +12,7 @@ from screen_text import Screen, font
 
 GLYPHS = font()
 DEG = 0.017453292519943295
-LABEL, SEGMENT_END, FEED, LOAD, LINE, DISTANCE_WIRE = 15, 11, 10, 13, 9, 3
+LABEL, SEGMENT_END, FEED, LOAD, LINE, DISTANCE_WIRE = 15, 3, 10, 13, 11, 9
 PICTURE = (10, 10, 530, 440)
 
 
@@ -59,6 +59,20 @@ def nearest(v):
     return math.floor(v + 0.5)
 
 
+def label_corner(a, b, length):
+    """Where a label goes: beside the middle of its line from a to b (pixels), on the side toward
+    the top of the screen (the right of an upright line), three pixels clear of the line."""
+    nx, ny = b[1] - a[1], a[0] - b[0]
+    if ny > 0 or (ny == 0 and nx < 0):
+        nx, ny = -nx, -ny
+    norm = math.sqrt(nx * nx + ny * ny)
+    nx, ny = (nx / norm, ny / norm) if norm > 0 else (0.0, -1.0)
+    clear = 4.0 * length * abs(nx) + 4.0 * abs(ny) + 3.0
+    cx = nearest(0.5 * (a[0] + b[0]) + nx * clear)
+    cy = nearest(0.5 * (a[1] + b[1]) + ny * clear)
+    return cx - 4 * length, cy - 4
+
+
 def glyph_pixels(text, left, top):
     """The set pixels of a text written with its first cell's corner at (left, top)."""
     return {(left + 8 * k + b, top + r) for k, ch in enumerate(text)
@@ -85,15 +99,14 @@ def labels_stand_at_the_middle_of_each_line(c):
             screen = shot(c, program, keys + " ESC", deck, "labels")
             expected = set()
             for i, (tag, first, second) in enumerate(LABEL_WIRES, start=1):
-                p1, p2 = view.plane(*first), view.plane(*second)
-                x, y = view.pixel(0.5 * (p1[0] + p2[0]), 0.5 * (p1[1] + p2[1]))
+                a = view.pixel(*view.plane(*first))
+                b = view.pixel(*view.plane(*second))
                 text = text_of(tag, i)
-                ink = glyph_pixels(text, nearest(x) - 4 * len(text), nearest(y) - 4)
+                ink = glyph_pixels(text, *label_corner(a, b, len(text)))
                 if i == 1:
                     assert not any(in_picture(*p) for p in ink), "wire 1 lies above the picture"
                     continue
                 assert all(in_picture(*p) for p in ink), (program, keys, i)
-                # Wire 1 is selected: its line over a label would hide it, but it is outside.
                 for p in ink:
                     assert screen.at(*p) == LABEL, (program, keys, i, p, screen.at(*p))
                 expected |= ink
@@ -227,12 +240,12 @@ def markers_show_feeds_loads_and_lines(c):
         assert {p for p in loads if screen.at(*p) == LOAD} == loads, program
         assert screen.count(LOAD, PICTURE) == 48
         # The line's dots run from the middle of segment 1 to that of segment 9 (tag 2's 4th),
-        # every third pixel along the longer axis.
+        # every second pixel along the longer axis.
         a = middle(view, w1[0], w1[1], 1, 5)
         b = middle(view, w2[0], w2[1], 4, 4)
         dots = [(x, y) for y in range(480) for x in range(640) if screen.at(x, y) == LINE]
         major = max(abs(b[0] - a[0]), abs(b[1] - a[1]))
-        assert len(dots) == major // 3 + 1, (len(dots), major)
+        assert len(dots) == major // 2 + 1, (len(dots), major)
         assert a in dots
         for x, y in dots:
             # On the line from a to b, to the nearest pixel.

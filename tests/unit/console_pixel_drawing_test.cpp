@@ -166,13 +166,13 @@ class DottedLine : public PixelDrawing {
   }
 };
 
-TEST_F(DottedLine, EveryThirdPixelFromTheFirstPoint) {
+TEST_F(DottedLine, EverySecondPixelFromTheFirstPoint) {
   draw_dotted_line(screen, 10.0, 100.0, 40.0, 100.0, kInk);  // pixels 20..50 of row 340
   for (int x = 0; x < 640; ++x) {
-    const bool dot = x >= 20 && x <= 50 && (x - 20) % 3 == 0;
+    const bool dot = x >= 20 && x <= 50 && (x - 20) % 2 == 0;
     EXPECT_EQ(screen.pixel(x, 340), dot ? kInk : in_area(x, 340) ? kBackground : kOutside) << x;
   }
-  EXPECT_EQ(count(kInk), 11);
+  EXPECT_EQ(count(kInk), 16);
   // Drawn the other way, the dots count from the other end; steep, along the rows.
   SetUp();
   draw_dotted_line(screen, 41.0, 100.0, 10.0, 100.0, kInk);
@@ -180,16 +180,16 @@ TEST_F(DottedLine, EveryThirdPixelFromTheFirstPoint) {
   EXPECT_EQ(screen.pixel(21, 340), kInk);
   EXPECT_EQ(screen.pixel(20, 340), kBackground);
   SetUp();
-  draw_dotted_line(screen, 100.0, 0.0, 100.0, 9.0, kInk);
+  draw_dotted_line(screen, 100.0, 0.0, 100.0, 7.0, kInk);
   EXPECT_EQ(count(kInk), 4);
-  for (const int y : {440, 437, 434, 431}) EXPECT_EQ(screen.pixel(110, y), kInk) << y;
+  for (const int y : {440, 438, 436, 434}) EXPECT_EQ(screen.pixel(110, y), kInk) << y;
 }
 
 TEST_F(DottedLine, CutToTheAreaWithItsPhaseKeptAndSafeFarOff) {
   // From far left of the area to its middle: the dots inside keep the spacing from the start.
-  draw_dotted_line(screen, -1000.0, 200.0, 100.0, 200.0, kInk);
+  draw_dotted_line(screen, -1001.0, 200.0, 100.0, 200.0, kInk);
   for (int x = kArea.x1; x <= 110; ++x) {
-    EXPECT_EQ(screen.pixel(x, 240), (x - (10 - 1000)) % 3 == 0 ? kInk : kBackground) << x;
+    EXPECT_EQ(screen.pixel(x, 240), (x - (10 - 1001)) % 2 == 0 ? kInk : kBackground) << x;
   }
   EXPECT_EQ(screen.pixel(9, 240), kOutside);
   SetUp();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -151,31 +152,52 @@ TEST_P(Annotated, EveryKeyPressedTwiceLeavesTheScreenAsItWas) {
   EXPECT_EQ(picture(), plain);
 }
 
-TEST_P(Annotated, LabelsGoOverTheWiresAndUnderTheSelectedWire) {
+// Where the glyph's ink lies all in the label colour: the corners of its cell.
+std::vector<ViewerOnScreen::Pixel> glyph_places(ViewerOnScreen& v, char c) {
+  const console::Glyph& glyph = console::glyph_of(c);
+  std::vector<ViewerOnScreen::Pixel> found;
+  for (int y = 10; y + 7 <= v.mode().frame_bottom; ++y) {
+    for (int x = 10; x + 7 <= 530; ++x) {
+      bool all = true;
+      for (int r = 0; r < 8 && all; ++r) {
+        for (int b = 0; b < 8 && all; ++b) {
+          const bool ink = (glyph[static_cast<std::size_t>(r)] & (0x80U >> b)) != 0;
+          all = !ink || v.colour_at({x + b, y + r}) == kLabelColour;
+        }
+      }
+      if (all) found.push_back({x, y});
+    }
+  }
+  return found;
+}
+
+TEST_P(Annotated, LabelsStandBesideTheMiddleOfTheirLinesClearOfThem) {
   v.session().selected_wire = 3;
   v.press("a");
   v.draw();
-  EXPECT_GT(count(kLabelColour), 0);
-  // The middle of wire 3 (0, 0, 2) is under the selected wire, over its label; wire 2's
-  // middle (0, 0, -3) is under the tag label "7", whose glyph covers its centre row.
-  const auto middle_3 = v.pixel_of(0, 0, 2);
-  EXPECT_EQ(v.colour_at(middle_3), kHighlight);
-  const console::Glyph& seven = console::glyph_of('7');
-  const auto middle_2 = v.pixel_of(0, 0, -3);
-  int label_pixels = 0;
-  for (int r = 0; r < 8; ++r) {
-    for (int b = 0; b < 8; ++b) {
-      const bool ink = (seven[static_cast<std::size_t>(r)] & (0x80U >> b)) != 0;
-      const std::uint8_t at = v.colour_at({middle_2.x - 4 + b, middle_2.y - 4 + r});
-      if (ink) {
-        EXPECT_EQ(at, kLabelColour) << r << "," << b;
-        ++label_pixels;
-      } else {
-        EXPECT_NE(at, kLabelColour) << r << "," << b;
-      }
+  // Wire 2 runs from (-4, 0, -3) to (4, 0, -3): its tag "7" stands within a few pixels of the
+  // line's middle, above the line, and leaves the line's pixels there to the wire.
+  const auto middle = v.pixel_of(0, 0, -3);
+  const auto places = glyph_places(v, '7');
+  ASSERT_EQ(places.size(), 1U);
+  const int cx = places[0].x + 4;
+  const int cy = places[0].y + 4;
+  EXPECT_LE(std::abs(cx - middle.x), 8);
+  EXPECT_LT(cy, middle.y);
+  EXPECT_GE(middle.y - cy, 5);
+  EXPECT_LE(middle.y - cy, 12);
+  int wire_pixels = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const std::uint8_t at = v.colour_at({middle.x + dx, middle.y + dy});
+      EXPECT_NE(at, kLabelColour);
+      wire_pixels += at == kWire ? 1 : 0;
     }
   }
-  EXPECT_GT(label_pixels, 0);
+  EXPECT_GT(wire_pixels, 0);
+  // The selected wire 3 keeps every pixel of its line, label or not.
+  EXPECT_EQ(v.colour_at(v.pixel_of(0, 0, 2)), kHighlight);
+  EXPECT_EQ(glyph_places(v, '3').size(), 1U);  // "305"'s first digit
 }
 
 TEST_P(Annotated, SegmentEndsOnEveryWireAndTheirEndsWithoutSegments) {
