@@ -75,6 +75,31 @@ inline void put_glyph(std::uint8_t* at, char c, std::uint64_t ink) {
   if (masks[7] != 0) blend(at + 7 * kScreenWidth, masks[7], ink);
 }
 
+// Two glyphs side by side, both wholly in the area: a blend of sixteen pixels at a time.
+using Sixteen = std::uint64_t __attribute__((vector_size(16)));
+
+inline void blend_pair(std::uint8_t* at, std::uint64_t left, std::uint64_t right, Sixteen ink) {
+  Sixteen v;
+  std::memcpy(&v, at, sizeof v);
+  const Sixteen mask = {left, right};
+  v = (v & ~mask) | (ink & mask);
+  std::memcpy(at, &v, sizeof v);
+}
+
+inline void put_glyph_pair(std::uint8_t* at, char c0, char c1, std::uint64_t ink) {
+  const std::array<std::uint64_t, 8>& m0 = glyph_masks(c0);
+  const std::array<std::uint64_t, 8>& m1 = glyph_masks(c1);
+  const Sixteen ink2 = {ink, ink};
+  blend_pair(at, m0[0], m1[0], ink2);
+  blend_pair(at + kScreenWidth, m0[1], m1[1], ink2);
+  blend_pair(at + 2 * kScreenWidth, m0[2], m1[2], ink2);
+  blend_pair(at + 3 * kScreenWidth, m0[3], m1[3], ink2);
+  blend_pair(at + 4 * kScreenWidth, m0[4], m1[4], ink2);
+  blend_pair(at + 5 * kScreenWidth, m0[5], m1[5], ink2);
+  blend_pair(at + 6 * kScreenWidth, m0[6], m1[6], ink2);
+  if ((m0[7] | m1[7]) != 0) blend_pair(at + 7 * kScreenWidth, m0[7], m1[7], ink2);
+}
+
 }  // namespace
 
 void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t colour) {
@@ -157,12 +182,19 @@ void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::u
   const std::uint64_t ink = kEveryByte * colour;
   const bool rows_inside = y >= a.y1 && y + kCellSize - 1 <= a.y2;
   std::uint8_t* const pixels = screen.pixels().data();
-  for (const char c : text) {
+  for (std::size_t k = 0; k < text.size(); ++k) {
     if (x > a.x2) return;
     if (rows_inside && x >= a.x1 && x + kCellSize - 1 <= a.x2) {
-      put_glyph(pixels + static_cast<std::ptrdiff_t>(y) * kScreenWidth + x, c, ink);
+      std::uint8_t* at = pixels + static_cast<std::ptrdiff_t>(y) * kScreenWidth + x;
+      if (k + 1 < text.size() && x + 2 * kCellSize - 1 <= a.x2) {
+        put_glyph_pair(at, text[k], text[k + 1], ink);
+        ++k;
+        x += 2 * kCellSize;
+        continue;
+      }
+      put_glyph(at, text[k], ink);
     } else {
-      draw_stamp(screen, x, y, glyph_of(c), colour);
+      draw_stamp(screen, x, y, glyph_of(text[k]), colour);
     }
     x += kCellSize;
   }

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 #include "console/graphics.h"
 #include "console/pixel_drawing.h"
@@ -52,14 +51,6 @@ struct ToPixels {
   PixelPoint operator()(const geometry::Point& point) const {
     return (*this)(static_cast<float>(point.x), static_cast<float>(point.y),
                    static_cast<float>(point.z));
-  }
-  // The middle of a wire's line.
-  PixelPoint middle(const geometry::Wire& w) const {
-    const double mx = 0.5 * (static_cast<double>(project_x(projection, w.x1, w.y1)) +
-                             static_cast<double>(project_x(projection, w.x2, w.y2)));
-    const double my = 0.5 * (static_cast<double>(project_y(projection, w.x1, w.y1, w.z1)) +
-                             static_cast<double>(project_y(projection, w.x2, w.y2, w.z2)));
-    return map(mx, my);
   }
 };
 
@@ -135,50 +126,10 @@ void marks_along(console::Screen& screen, const PixelPoint& a, const PixelPoint&
   }
 }
 
-// The wires in bands of 16 pixel rows down the screen, by the middle of their line, rather than
-// in table order: on a full table the marks and labels are spread over the whole picture, and a
-// band of rows stays in the cache while all its marks and labels are written. Marks of one kind
-// share a colour and only set pixels, as labels do, so the order changes nothing seen.
-constexpr int kBandShift = 4;
-
-// A wire in the band order, with the pixel of its line's middle (valid: near enough the screen
-// for its label to show).
-struct WireInBand {
-  int wire = 0;
-  int x = 0;
-  int y = 0;
-  bool valid = false;
-};
-
-std::vector<WireInBand> wires_in_bands(const console::Screen& screen, const Scene& scene,
-                                       const ToPixels& to_pixels) {
-  const int rows = screen.height();
-  const int count = scene.table.wire_count;
+void draw_segment_ends(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels) {
   const geometry::Wire* wires = scene.table.wires.data();
-  std::vector<WireInBand> placed(static_cast<std::size_t>(count));
-  // Bands from one above the screen to one below it; the wires further off go to those two.
-  std::vector<int> start(static_cast<std::size_t>((rows >> kBandShift) + 3), 0);
-  const auto band_of = [rows](const WireInBand& w) {
-    const int y = w.valid ? std::clamp(w.y, -16, rows + 15) : -16;
-    return static_cast<std::size_t>((y + 16) >> kBandShift);
-  };
-  for (int i = 1; i <= count; ++i) {
-    WireInBand& w = placed[static_cast<std::size_t>(i - 1)];
-    w.wire = i;
-    w.valid = console::pixel_near(to_pixels.middle(wires[i]), w.x, w.y);
-    ++start[band_of(w) + 1];
-  }
-  for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
-  std::vector<WireInBand> order(placed.size());
-  for (const WireInBand& w : placed) order[static_cast<std::size_t>(start[band_of(w)]++)] = w;
-  return order;
-}
-
-void draw_segment_ends(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels,
-                       const std::vector<WireInBand>& order) {
-  const geometry::Wire* wires = scene.table.wires.data();
-  for (const WireInBand& placed : order) {
-    const geometry::Wire& w = wires[placed.wire];
+  for (int i = 1; i <= scene.table.wire_count; ++i) {
+    const geometry::Wire& w = wires[i];
     // A wire without segments still has its two ends.
     const int n = std::max<int>(w.segs, 1);
     marks_along(screen, to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), n, 0.0, 0, n,
@@ -257,15 +208,13 @@ bool label_corner(const PixelPoint& a, const PixelPoint& b, std::size_t length, 
   return true;
 }
 
-void draw_labels(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels,
-                 const std::vector<WireInBand>& order) {
+void draw_labels(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels) {
   const Annotations& a = *scene.annotations;
   const geometry::Wire* wires = scene.table.wires.data();
   char text[16];
-  for (const WireInBand& placed : order) {
-    if (!placed.valid) continue;
-    const geometry::Wire& w = wires[placed.wire];
-    const std::size_t length = write_label(w, placed.wire, a, text);
+  for (int i = 1; i <= scene.table.wire_count; ++i) {
+    const geometry::Wire& w = wires[i];
+    const std::size_t length = write_label(w, i, a, text);
     int x = 0;
     int y = 0;
     if (!label_corner(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), length, x, y)) {
@@ -295,12 +244,11 @@ void draw_annotations(console::Screen& screen, const Scene& scene, const Project
   const bool labels = a.tags || a.wire_numbers;
   if (!a.segment_ends && !labels) return;
   const ToPixels to_pixels{p, console::pixel_map_of(screen)};
-  const std::vector<WireInBand> order = wires_in_bands(screen, scene, to_pixels);
   if (a.segment_ends) {
-    draw_segment_ends(screen, scene, to_pixels, order);
+    draw_segment_ends(screen, scene, to_pixels);
     if (scene.markers != nullptr) draw_markers(screen, scene, to_pixels);
   }
-  if (labels) draw_labels(screen, scene, to_pixels, order);
+  if (labels) draw_labels(screen, scene, to_pixels);
 }
 
 }  // namespace viewer
