@@ -63,10 +63,11 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
-  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
-  // Markers name segments, and D's wire numbers belong to the structure that was shown.
-  v.markers = deck::place_markers(state.control_cards, state.table);
+  // D's wire numbers belong to the structure that was shown (its row is cleared before the data
+  // line, which may run on into it), and markers name the segments of this one.
   viewer::clear_distance_mark(screen, state.display.values, v.annotations);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
+  v.markers = deck::place_markers(state.control_cards, state.table);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 

@@ -104,6 +104,13 @@ KeyOutcome next_colour(std::int16_t& setting) {
 void write_distance(ViewContext& c) {
   write_distance_row(c.console.screen, c.mode, c.table, c.session.annotations,
                      c.session.selected_wire, c.mirror_x);
+  // A data line too long for its row runs on into this one: once the row is cleared, the line
+  // is written again whole.
+  if (c.session.annotations.distance_from == 0 &&
+      c.session.data_line_length > console::kTextColumns) {
+    write_data_line(c.console.screen, c.session.data_line_length, c.table,
+                    c.session.selected_wire, c.mirror_x, c.mode);
+  }
 }
 
 KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {

@@ -19,7 +19,10 @@ using deck_test::TempDeck;
 std::string described(const ControlCard& card) {
   std::string text = std::string(card_name_of(card)) + " line " + std::visit(
       [](const auto& c) { return std::to_string(c.line); }, card);
-  const auto add = [&text](std::int32_t v) { text += " " + std::to_string(v); };
+  const auto add = [&text](std::int32_t v) {
+    text += ' ';
+    text += std::to_string(v);
+  };
   if (const auto* ex = std::get_if<ExcitationCard>(&card)) {
     add(ex->type);
     add(ex->tag);

@@ -275,6 +275,23 @@ TEST_P(Annotated, TheDistanceRowFollowsTheSelectionAndGoesWithTheMark) {
   EXPECT_EQ(text_from(v.screen(), row, 1), "");
 }
 
+// A data line too wide for its row runs on into the distance row; once D is off it shows again.
+TEST_P(Annotated, ADataLineRunningOnIntoTheDistanceRowComesBackWhenTheMarkGoes) {
+  v.add(-2e7F, 0, -1, 2e7F, 0, -1);
+  v.press("-");  // wire 4, the last
+  const int row = row_below_data_line(v.mode(), kDistanceLine);
+  const std::string tail = text_from(v.screen(), row, 1);
+  ASSERT_FALSE(tail.empty());
+  const std::vector<std::uint8_t> before = picture();
+  v.press("d");
+  v.press("+");
+  EXPECT_EQ(text_from(v.screen(), row, 1).substr(0, 10), "DIST 4 TO ");
+  v.press("-");
+  v.press("d");
+  EXPECT_EQ(text_from(v.screen(), row, 1), tail);
+  EXPECT_EQ(picture(), before);
+}
+
 TEST_P(Annotated, AxisViewsRewriteThePanelAngles) {
   const auto angles = [this]() { return text_from(v.screen(), v.mode().panel_row, 68); };
   for (const char* want : {"   0  90", "  90  90", "   0   0", " 320  60"}) {
