@@ -1,7 +1,8 @@
 // Where a structure's control cards put their markers: the segment of each EX voltage source,
 // the segments each LD card loads, and the two segments each TL card joins, found in the wire
 // table as NEC-2 numbers segments (segment_numbers.h). A card that names a segment the structure
-// does not have gets no marker; it is listed, with its line and the reason, for the deck check.
+// does not have gets no marker; it is listed, with its line and the reason, in `skipped`: what a
+// deck check reports as its `marker` warnings.
 #pragma once
 
 #include <cstdint>
