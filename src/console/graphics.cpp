@@ -247,6 +247,11 @@ PixelPoint world_to_pixel(const Screen& screen, double x, double y) {
   return {pixel_of(m.x, x), pixel_of(m.y, y)};
 }
 
+PixelMap pixel_map_of(const Screen& screen) {
+  const Mapping m = mapping_of(screen);
+  return {m.x.ref, m.x.origin, m.x.scale, m.y.ref, m.y.origin, m.y.scale};
+}
+
 void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour) {
   if (area_is_empty(screen.area)) return;
   if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;

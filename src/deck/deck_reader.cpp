@@ -102,7 +102,12 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
                                const ReadSettings& settings) {
   // A deck that is not open is refused as the system's reading refuses it.
   if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
-    return read_nec2_structure(position, context);
+    StructureResult result = read_nec2_structure(position, context);
+    // The feeds, loads and lines among the program cards, for the markers of the picture.
+    for (const ProgramCard& card : result.program_cards) {
+      scan_control_line(card.text, card.line, settings, result.control_cards);
+    }
+    return result;
   }
   return read_structure(position, context, card_table(), settings);
 }
@@ -142,6 +147,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");

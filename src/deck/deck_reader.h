@@ -1,6 +1,6 @@
 // Reading one structure of the deck: skip to CE, read the geometry cards up to GS, GE or the end of
 // the file, normalise each into its fixed card and hand it to its handler, then skip to the NX or
-// EN card that ends the structure.
+// EN card that ends the structure, noting the control cards passed over that place markers.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "console/text_file.h"
 #include "deck/card_table.h"
 #include "deck/program_card.h"
+#include "deck/control_cards.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
 #include "geometry/refusal.h"
@@ -42,6 +43,8 @@ struct StructureResult {
   geometry::Refused refusal;  // the card the reading stopped at, with its name and line
   // The deck could not be read: "read deck" and the system's reason (the caller knows the file).
   std::optional<console::PlatformFailure> failure;
+  // The EX, LD and TL cards between the end of the geometry and the NX or EN card.
+  ControlCards control_cards;
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
 

@@ -8,6 +8,7 @@
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "console/text_file.h"
+#include "deck/markers.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
 #include "shell/deck_name.h"
@@ -18,6 +19,7 @@
 #include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
+#include "viewer/distance_row.h"
 #include "viewer/panel.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -65,7 +67,11 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
+  // D's wire numbers belong to the structure that was shown (its row is cleared before the data
+  // line, which may run on into it), and markers name the segments of this one.
+  viewer::clear_distance_mark(screen, state.display.values, v.annotations);
   viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
+  v.markers = deck::place_markers(state.control_cards, state.table);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 

@@ -30,6 +30,7 @@ struct ProgramState {
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order
+  deck::ControlCards control_cards;  // the EX, LD and TL cards of the structure in the table
   bool picture_drawn = false;        // the screen shows a picture of the deck (for a screenshot)
   viewer::ViewerSession session;     // the view state, the selection, the picture number
 };

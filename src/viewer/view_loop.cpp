@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/front_end.h"
+#include "viewer/distance_row.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
 
@@ -100,11 +101,45 @@ KeyOutcome next_colour(std::int16_t& setting) {
   return KeyOutcome::kRedraw;
 }
 
+void write_distance(ViewContext& c) {
+  write_distance_row(c.console.screen, c.mode, c.table, c.session.annotations,
+                     c.session.selected_wire, c.mirror_x);
+  // A data line too long for its row runs on into this one: once the row is cleared, the line
+  // is written again whole.
+  if (c.session.annotations.distance_from == 0 &&
+      c.session.data_line_length > console::kTextColumns) {
+    write_data_line(c.console.screen, c.session.data_line_length, c.table,
+                    c.session.selected_wire, c.mirror_x, c.mode);
+  }
+}
+
 KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
   c.session.selected_wire = wire;
   write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
+  if (c.session.annotations.distance_from != 0) write_distance(c);
   return KeyOutcome::kRedraw;
 }
+
+KeyOutcome toggle(bool& setting) {
+  setting = !setting;
+  return KeyOutcome::kRedraw;
+}
+
+// D: marks the selected wire, or clears the mark.
+KeyOutcome mark_for_distance(ViewContext& c) {
+  std::int16_t& from = c.session.annotations.distance_from;
+  from = from == 0 ? c.session.selected_wire : std::int16_t{0};
+  write_distance(c);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome next_axis_view(ViewContext& c) {
+  ViewState& v = c.session.view;
+  viewer::next_axis_view(c.session.axis_views, v.phi, v.theta);
+  return rotated(c);
+}
+
+Annotations& annotations(ViewContext& c) { return c.session.annotations; }
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
   return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
@@ -174,6 +209,12 @@ constexpr KeyRow kKeyTable[] = {
     {letter('y'), [](ViewContext& c) { return next_colour(colours(c).y_axis_colour); }},
     {letter('z'), [](ViewContext& c) { return next_colour(colours(c).z_axis_colour); }},
     {letter('b'), [](ViewContext& c) { return next_colour(colours(c).background_colour); }},
+    // F7 and F10 end in the codes of A and D, and act as they do.
+    {letter('a'), [](ViewContext& c) { return toggle(annotations(c).tags); }},
+    {letter('w'), [](ViewContext& c) { return toggle(annotations(c).wire_numbers); }},
+    {letter('e'), [](ViewContext& c) { return toggle(annotations(c).segment_ends); }},
+    {letter('v'), next_axis_view},
+    {letter('d'), mark_for_distance},
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
@@ -188,8 +229,9 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table,    c.session.view,      c.session.selected_wire,
-          c.mirror_x, c.mode.frame_bottom, c.patches};
+  return {c.table,          c.session.view,         c.session.selected_wire,
+          c.mirror_x,       c.mode.frame_bottom,    c.patches,
+          &c.session.annotations, &c.session.markers};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {

@@ -12,8 +12,10 @@
 
 #include "console/console.h"
 #include "console/platform_failure.h"
+#include "deck/markers.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
+#include "viewer/annotations.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
@@ -30,6 +32,9 @@ struct ViewerSession {
   std::string printer_setting;  // read once, when the side panel is written
   std::string printer_device = "LPT1.PRN";  // where print jobs are appended
   std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
+  Annotations annotations;     // what A, W, E and D have switched on
+  AxisViewCycle axis_views;    // where V has got to
+  deck::Markers markers;       // of the structure shown, from its control cards
 };
 
 // Where the loop goes on after a key.
