@@ -27,6 +27,13 @@ void open_deck_bytes(ProgramState& state, std::string bytes);
 // when an NX card ended the structure.
 std::optional<deck::DeckError> read_next_structure(ProgramState& state);
 
+// Reads the first structure of another deck, open in `file`, in place of the deck shown, as HOME
+// after the last structure would: the state takes the file, the name and the structure, and
+// `file` gets the deck that was shown. When the structure is refused (or cannot be read) the
+// state is left exactly as it was, the deck shown still open and its reading position kept.
+std::optional<deck::DeckError> read_other_deck(ProgramState& state, console::TextFile& file,
+                                               std::string deck_name);
+
 // Prepares for the next structure after HOME: rewinds the deck when the last one read ended the
 // deck. False when the rewind fails.
 bool prepare_next_structure(ProgramState& state);

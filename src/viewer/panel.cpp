@@ -85,11 +85,14 @@ void write_side_panel(console::Screen& screen, ViewState& view, const viewer::Mo
   if (!mode_12) return;
   write_row(screen, 52, "C FOR PCX");
   write_row(screen, 54, "T FOR BMP");
-  if (facts.next_structure_flag) {
-    // Columns 58 to 80 of the last row exactly, with no line end: the screen does not scroll.
-    console::locate(screen, 60, 58);
-    console::write_text(screen, "HOME FOR NEXT STRUCTURE");
-  }
+  if (facts.next_structure_flag) write_home_line(screen, mode, true);
+}
+
+void write_home_line(console::Screen& screen, const viewer::ModeValues& mode, bool shown) {
+  if (!viewer::is_mode_12(mode)) return;
+  // Columns 58 to 80 of the last row exactly, with no line end: the screen does not scroll.
+  console::locate(screen, 60, 58);
+  console::write_text(screen, shown ? "HOME FOR NEXT STRUCTURE" : "                       ");
 }
 
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored) {
