@@ -27,8 +27,8 @@ void set_title(Console& console, const std::string& title) {
   if (console.front != nullptr) console.front->set_title(title);
 }
 
-void show_message(Console& console, const std::string& title, const std::string& text) {
-  if (console.front != nullptr) console.front->show_message(title, text);
+void show_error(Console& console, const std::string& title, const std::string& text) {
+  if (console.front != nullptr) console.front->show_error(title, text);
 }
 
 }  // namespace console

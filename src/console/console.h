@@ -24,6 +24,6 @@ std::string wait_key(Console& console);
 Input wait_input(Console& console);
 // Names the window and shows a message in it, when there is a front end.
 void set_title(Console& console, const std::string& title);
-void show_message(Console& console, const std::string& title, const std::string& text);
+void show_error(Console& console, const std::string& title, const std::string& text);
 
 }  // namespace console

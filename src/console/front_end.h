@@ -67,9 +67,9 @@ class FrontEnd {
   virtual Input wait_input(const Screen& screen) { return Input{wait_key(screen), {}, {}}; }
   // The title of the window; nothing without one.
   virtual void set_title(const std::string& /*title*/) {}
-  // A message the user has to read before the program goes on (a message box that waits to be
-  // closed); nothing without a window.
-  virtual void show_message(const std::string& /*title*/, const std::string& /*text*/) {}
+  // An error the user has to read before the program goes on or ends (a message box that waits
+  // to be closed); nothing without a window.
+  virtual void show_error(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // Scan codes of the extended keys.

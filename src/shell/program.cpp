@@ -105,7 +105,7 @@ void tell(console::Console& console, const ProgramInfo& info, std::ostream& err,
   const auto first = text.find_first_not_of('\n');
   const auto last = text.find_last_not_of('\n');
   if (first != std::string::npos) {
-    console::show_message(console, info.name, text.substr(first, last - first + 1));
+    console::show_error(console, info.name, text.substr(first, last - first + 1));
   }
 }
 

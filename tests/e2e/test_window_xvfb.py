@@ -220,10 +220,11 @@ def window_size(display, window):
 
 
 def window_is_the_screen_scaled_by_a_whole_factor(c):
-    # The virtual desktop is 1280 x 1024: twice the screen fits it, three times does not.
-    for args, size in (([], (1280, 960)), (["--display", "ega"], (1280, 700)),
+    # The virtual desktop is 1280 x 1024: twice the screen fits it, three times does not. The
+    # 640 x 350 screen opens at 4:3, as it filled the monitors it was made for.
+    for args, size in (([], (1280, 960)), (["--display", "ega"], (1280, 960)),
                        (["--zoom", "1"], (640, 480)), (["--zoom", "3", "--display", "ega"],
-                                                       (1920, 1050))):
+                                                       (1920, 1440))):
         seen = []
 
         def act(display, window, program):
