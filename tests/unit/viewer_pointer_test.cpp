@@ -189,8 +189,6 @@ TEST(ViewerPointer, RightDragKeepsThePointUnderThePointer) {
     }
   }
   // There and back gives the picture it started from.
-  ViewerOnScreen v;
-  three_wires(v);
   EXPECT_EQ(seen_after("RDRAG(40,-25) RDRAG(-40,25)").pixels, seen_after("END").pixels);
 }
 
