@@ -595,7 +595,12 @@ void WindowFrontEnd::set_title(const std::string& title) {
 
 void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {
   if (window_ == nullptr) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_);
+  // Over the window where its system can; else by any means SDL has (on X11 its own box needs
+  // the server's core fonts, and zenity stands in where it is installed). With none, standard
+  // error holds the message.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  }
   // The box took the pointer: a button held when it opened is no longer held.
   held_ = Held::kNone;
   SDL_CaptureMouse(SDL_FALSE);
