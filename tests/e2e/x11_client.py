@@ -1,7 +1,11 @@
-"""Drops files on an X window as a file manager does, through the XDND protocol (version 5): the
-source offers text/uri-list, moves over the target, drops, hands the list over through the
-XdndSelection selection when the target asks for it, and waits for the target to say it has
-finished. Only libX11 through ctypes: xdotool can move and click but cannot drag data."""
+"""What the window tests ask of an X server beyond xdotool, through libX11 and ctypes alone.
+
+drop_files drops files on a window as a file manager does, through the XDND protocol (version
+5): the source offers text/uri-list, moves over the target, drops, hands the list over through
+the XdndSelection selection when the target asks for it, and waits for the target to say it has
+finished (xdotool can move and click but cannot drag data). dialogs_of finds the windows that
+stand for another, as a message box does for its program's window (xdotool's search by name
+misses a name that is set as UTF-8 only)."""
 import ctypes
 import ctypes.util
 import os
@@ -67,7 +71,39 @@ def _x11():
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.c_ulong),
+                               ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                               ctypes.POINTER(ctypes.c_uint)]
+    x11.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                         ctypes.POINTER(ctypes.c_ulong)]
+    x11.XFree.argtypes = [ctypes.c_void_p]
     return x11
+
+
+def dialogs_of(display_name, window):
+    """The top-level windows that are transient for `window` (its dialogs and message boxes)."""
+    x11 = _x11()
+    dpy = x11.XOpenDisplay(display_name.encode())
+    assert dpy, f"cannot open {display_name}"
+    try:
+        root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+        children = ctypes.POINTER(ctypes.c_ulong)()
+        count = ctypes.c_uint()
+        if not x11.XQueryTree(dpy, x11.XDefaultRootWindow(dpy), ctypes.byref(root),
+                              ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)):
+            return []
+        found = []
+        for i in range(count.value):
+            owner = ctypes.c_ulong()
+            if x11.XGetTransientForHint(dpy, children[i], ctypes.byref(owner)) and \
+                    owner.value == int(window):
+                found.append(children[i])
+        if children:
+            x11.XFree(children)
+        return found
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def drop_files(display_name, target, paths, at=(10, 10), timeout=10.0):
