@@ -1,4 +1,4 @@
-// One print job of the picture area of mode 12 on each kind of printer, as the O key runs it:
+// One print job of the picture area of VGA mode on each kind of printer, as the O key runs it:
 // the device opened, every pixel read and tested for ink as its print byte is built, the job
 // written through the stream and the device closed. The device is /dev/null, so the figure is
 // the program's own work, not the disk's. The time per iteration is the time per job.
@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "output/print_picture.h"
+#include "viewer/screen_layout.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
     if (failure) state.SkipWithError(failure->reason.c_str());
     benchmark::DoNotOptimize(failure);
   }
-  state.SetItemsProcessed(state.iterations() * 521 * 431);  // pixels read
+  state.SetItemsProcessed(state.iterations() * viewer::kAreaWidth *
+                          viewer::area_height(440));  // pixels read
 }
 
 }  // namespace

@@ -33,10 +33,22 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Names are read in any case ("esc", "Pgup"); a single character keeps its own, since "g" and
+// "G" are different keys.
+bool names(std::string_view name, std::string_view token) {
+  if (name.size() != token.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != upper(token[i])) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> key_of_token(std::string_view token) {
   if (token.size() == 1) return std::string(token);
   for (const KeyName& key : kKeyNames) {
-    if (key.name == token) {
+    if (names(key.name, token)) {
       return key.extended ? extended_key(key.code) : std::string(1, key.code);
     }
   }
@@ -104,7 +116,7 @@ std::optional<PointerAction> pointer_of_token(std::string_view token, std::strin
   const std::size_t open = token.find('(');
   if (open == std::string_view::npos) return std::nullopt;
   for (const PointerName& p : kPointerNames) {
-    if (token.substr(0, open) != p.name) continue;
+    if (!names(p.name, token.substr(0, open))) continue;
     std::optional<std::array<int, 2>> numbers;
     if (token.back() == ')') {
       numbers = numbers_of(token.substr(open + 1, token.size() - open - 2), p.numbers);

@@ -1,9 +1,9 @@
 // Key scripts for the headless front end: tokens separated by white space. A token of one
-// character is that character's key; a longer token is a key name (ESC ENTER SPACE TAB BKSP UP
-// DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10) or what the pointer does, in pixels of the
-// screen: DRAG(dx,dy) and RDRAG(dx,dy) with the left and the right button, WHEEL(n) notches
-// away from the user (toward when negative), CLICK(x,y). Their numbers are whole, from -32768 to
-// 32767.
+// character is that character's key, in its own case; a longer token is a key name, in any case
+// (ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10), or what the
+// pointer does, its name in any case too, in pixels of the screen: DRAG(dx,dy) and RDRAG(dx,dy)
+// with the left and the right button, WHEEL(n) notches away from the user (toward when
+// negative), CLICK(x,y). Their numbers are whole, from -32768 to 32767.
 #pragma once
 
 #include <cstddef>

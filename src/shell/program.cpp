@@ -48,7 +48,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
 // The set-up of a structure read: the first scale (first structure only), its world window, the
 // side panel (once per run), the listing of wire 1 and, in a program that mirrors, the mirror step.
 void set_up_view(ProgramState& state, console::Console& console) {
-  viewer::ViewerState& v = state.viewer;
+  viewer::ViewerSession& v = state.session;
   console::Screen& screen = console.screen;
   // The run's first structure is the one read while the next-structure flag was clear, so the
   // only one whose extent the builder recorded; later ones keep the scale the user left.
@@ -64,7 +64,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
-  viewer::write_listing_start(screen, state.table, state.display.values);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 
@@ -80,14 +80,14 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   viewer::ViewContext context{console,
                               state.display.values,
                               state.table,
-                              state.viewer,
-                              state.deg_to_rad,
+                              state.session,
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
                               &output::act_on_picture_key};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
+    state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       outcome = viewer::act_on_input(context, console::wait_input(console));
@@ -109,32 +109,14 @@ void tell(console::Console& console, const ProgramInfo& info, std::ostream& err,
   }
 }
 
-ExitStatus end_on_deck_error(ProgramState& state, console::Console& console,
-                             const ProgramInfo& info, const deck::DeckError& error,
-                             std::ostream& err) {
+// A platform failure once the display is open ends the run, the display closed after it is told.
+ExitStatus fail(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                const console::PlatformFailure& failure, std::ostream& err) {
   std::ostringstream text;
-  const ExitStatus status =
-      report_deck_error(text, info.name, deck_file_name(state), error, state.read_settings);
+  const ExitStatus status = report_platform_failure(text, info.name, failure);
   tell(console, info, err, text.str());
   exit_sequence(console, state.deck_file);
   return status;
-}
-
-ExitStatus end_on_platform_failure(ProgramState& state, console::Console& console,
-                                   const ProgramInfo& info, const console::PlatformFailure& failure,
-                                   std::ostream& err) {
-  std::ostringstream text;
-  report_platform_failure(text, info.name, failure.operation, failure.file, failure.reason);
-  tell(console, info, err, text.str());
-  exit_sequence(console, state.deck_file);
-  return ExitStatus::kPlatformFailure;
-}
-
-// A platform failure on the deck's file: the system's reason, taken before anything can change it.
-ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
-                        const char* operation, std::ostream& err) {
-  const console::PlatformFailure failure{operation, deck_file_name(state), std::strerror(errno)};
-  return end_on_platform_failure(state, console, info, failure, err);
 }
 
 // A file dropped on the window: its first structure is shown as HOME after the last structure
@@ -142,17 +124,17 @@ ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const Pr
 // and the deck shown stays.
 void open_dropped_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
                        std::ostream& err) {
-  const std::string path = std::exchange(state.viewer.deck_to_open, {});
+  const std::string path = std::exchange(state.session.deck_to_open, {});
   console::TextFile file;
   if (!file.open(path)) {
     std::ostringstream text;
-    report_platform_failure(text, info.name, "open deck", path, std::strerror(errno));
+    report_platform_failure(text, info.name, {"open deck", path, std::strerror(errno)});
     tell(console, info, err, text.str());
     return;
   }
-  if (const auto error = read_other_deck(state, file, path)) {
+  if (const auto stop = read_other_deck(state, file, path)) {
     std::ostringstream text;
-    report_deck_error(text, info.name, path, *error, state.read_settings);
+    report_read_stop(text, info.name, path, *stop, state.read_settings);
     tell(console, info, err, text.str());
     return;
   }
@@ -174,13 +156,18 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   state.display = *display;
   state.table.extent = 0.0F;
   // A deck already open (bytes handed over in memory) is read as it is.
-  if (!state.deck_file.is_open() && !open_deck(state)) {
-    return fail_on_deck(state, console, info, "open deck", err);
+  if (!state.deck_file.is_open()) {
+    if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
   }
   state.next_structure_flag = false;
   for (;;) {
-    if (const auto error = read_next_structure(state)) {
-      return end_on_deck_error(state, console, info, *error, err);
+    if (const auto stop = read_next_structure(state)) {
+      std::ostringstream text;
+      const ExitStatus status =
+          report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);
+      tell(console, info, err, text.str());
+      exit_sequence(console, state.deck_file);
+      return status;
     }
     set_up_view(state, console);
     console::set_title(console, window_title(state, info));
@@ -191,12 +178,12 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     }
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
-      const console::PlatformFailure failure = state.viewer.output_failure.value_or(
+      const console::PlatformFailure failure = state.session.output_failure.value_or(
           console::PlatformFailure{"write output", "", "unknown failure"});
-      return end_on_platform_failure(state, console, info, failure, err);
+      return fail(state, console, info, failure, err);
     }
-    if (!prepare_next_structure(state)) {
-      return fail_on_deck(state, console, info, "rewind deck", err);
+    if (const auto failure = prepare_next_structure(state)) {
+      return fail(state, console, info, *failure, err);
     }
   }
   exit_sequence(console, state.deck_file);
@@ -205,13 +192,20 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 
 namespace {
 
-ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
-                           const std::string& program, std::ostream& err) {
-  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
-  std::string reason;
-  if (console::write_png(screen, path, reason)) return ExitStatus::kOk;
-  report_platform_failure(err, program, "write screenshot", path, reason);
-  return ExitStatus::kPlatformFailure;
+ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
+                           const std::string& path, const std::string& program, std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
+    // of the deck on the screen: a file of it would pass for a picture of an empty deck.
+    err << program << ": no screenshot written to " << path
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
+  if (const auto failure = console::write_png(screen, path)) {
+    return report_platform_failure(err, program, *failure);
+  }
+  return ExitStatus::kOk;
 }
 
 }  // namespace
@@ -237,8 +231,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
-  state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  state->session.printer_device = options.printer;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);
@@ -246,10 +240,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   if (options.wires) {
-    if (!open_deck(*state)) {
-      report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
-                              std::strerror(errno));
-      return code_of(ExitStatus::kPlatformFailure);
+    if (const auto failure = open_deck(*state)) {
+      return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
   }
@@ -258,8 +250,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot =
-      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
+                                          info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

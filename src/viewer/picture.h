@@ -7,12 +7,10 @@
 
 #include "console/screen.h"
 #include "geometry/wire_table.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
 namespace viewer {
-
-// The pixel rectangle of the picture area, corners included.
-console::PixelRect picture_area(int frame_bottom);
 
 struct Scene {
   const geometry::WireTable& table;
@@ -20,7 +18,6 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
-  double deg_to_rad = 0.0;
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

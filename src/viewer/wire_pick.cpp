@@ -33,7 +33,7 @@ double distance_to(const console::PixelLine& line, int x, int y) {
 std::int16_t wire_nearest(const console::Screen& screen, const Scene& scene, int x, int y) {
   const console::PixelRect area = picture_area(scene.frame_bottom);
   if (!screen.window_set || !inside(area, x, y)) return 0;
-  const Projection p = projection_of(scene.view.phi, scene.view.theta, scene.deg_to_rad);
+  const Projection p = projection_of(scene.view.phi, scene.view.theta);
   std::int16_t nearest = 0;
   double nearest_distance = kPickReach;
   for (int i = 1; i <= scene.table.wire_count; ++i) {

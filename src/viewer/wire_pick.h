@@ -6,6 +6,7 @@
 
 #include "console/screen.h"
 #include "viewer/picture.h"
+#include "viewer/screen_layout.h"
 
 namespace viewer {
 

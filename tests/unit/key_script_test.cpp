@@ -81,9 +81,32 @@ TEST(KeyScript, EmptyOrBlankScriptHasNoKeys) {
   }
 }
 
+TEST(KeyScript, NamesAreReadInAnyCaseAndSingleCharactersKeepTheirs) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"esc", {"\x1b"}},
+      {"Esc eSC", {"\x1b", "\x1b"}},
+      {"Pgup pgdn PgDn", {ext(73), ext(81), ext(81)}},
+      {"enter Space tab bksp", {"\r", " ", "\t", "\b"}},
+      {"up Down left rIGHT home End ins del",
+       {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(82), ext(83)}},
+      {"f1 f10 F9", {ext(59), ext(68), ext(67)}},
+      {"g G h H o O", {"g", "G", "h", "H", "o", "O"}},  // G, H and O act unlike g, h and o
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = parse_key_script(c.script, error);
+    ASSERT_TRUE(script.has_value()) << c.script << ": " << error;
+    EXPECT_EQ(script->keys, c.keys) << c.script;
+  }
+}
+
 TEST(KeyScript, UnknownNameIsRefusedAndNamed) {
-  // Names are written in capitals exactly; near misses are not guessed at.
-  for (const char* token : {"FOO", "esc", "Enter", "F0", "F11", "PGUPX", "ab"}) {
+  // Near misses are not guessed at.
+  for (const char* token : {"FOO", "escape", "Entr", "F0", "f11", "PGUPX", "ab", "é"}) {
     std::string error;
     const auto script = parse_key_script(std::string("UP ") + token + " ESC", error);
     EXPECT_FALSE(script.has_value()) << token;
@@ -130,6 +153,14 @@ TEST(KeyScript, PointerTokensStandAmongTheKeys) {
   const auto first = parse_key_script("WHEEL(2) ESC", error);
   ASSERT_TRUE(first.has_value()) << error;
   EXPECT_EQ(first->pointer.at(0).keys_before, 0U);
+  // Their names are read in any case, as the key names are.
+  const auto lower = parse_key_script("drag(1,2) Wheel(-1) rDrag(3,4) click(5,6)", error);
+  ASSERT_TRUE(lower.has_value()) << error;
+  ASSERT_EQ(lower->pointer.size(), 4U);
+  EXPECT_EQ(lower->pointer[0].action.kind, PointerAction::Kind::kDrag);
+  EXPECT_EQ(lower->pointer[1].action.notches, -1);
+  EXPECT_EQ(lower->pointer[2].action.kind, PointerAction::Kind::kRightDrag);
+  EXPECT_EQ(lower->pointer[3].action.y, 6);
 }
 
 TEST(KeyScript, MalformedPointerTokensAreRefusedWithTheirForm) {
@@ -154,8 +185,8 @@ TEST(KeyScript, MalformedPointerTokensAreRefusedWithTheirForm) {
     EXPECT_NE(error.find(std::string("\"") + c.token + "\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.form), std::string::npos) << error;
   }
-  // Blanks separate tokens, so an action is written without them; names are in capitals.
-  for (const char* text : {"DRAG(1, 2)", "drag(1,2)", "Wheel(1)", "SCROLL(1)"}) {
+  // Blanks separate tokens, so an action is written without them.
+  for (const char* text : {"DRAG(1, 2)", "SCROLL(1)", "DRAGS(1,2)"}) {
     std::string error;
     EXPECT_FALSE(parse_key_script(text, error).has_value()) << text;
     EXPECT_FALSE(error.empty()) << text;

@@ -13,7 +13,7 @@ std::optional<DisplayMode> select_with(console::Console& console, console::Scrip
   return select_display_mode(console);
 }
 
-TEST(DisplayMode, VgaGivesMode12AndReadsThePaletteBack) {
+TEST(DisplayMode, VgaGivesVgaModeAndReadsThePaletteBack) {
   console::ScriptFrontEnd front(console::KeyScript{}, console::DisplayOffer::kVga);
   console::Console console;
   const auto display = select_with(console, front);
@@ -22,7 +22,6 @@ TEST(DisplayMode, VgaGivesMode12AndReadsThePaletteBack) {
   EXPECT_EQ(display->values.frame_bottom, 440);
   EXPECT_EQ(display->values.data_row, 57);
   EXPECT_EQ(display->values.panel_row, 16);
-  EXPECT_EQ(display->values.text_rows, 60);
   EXPECT_EQ(console.screen.height(), 480);
   EXPECT_EQ(console.screen.text_rows(), 60);
   const PaletteTable::value_type brown{42, 21, 0};
@@ -33,7 +32,7 @@ TEST(DisplayMode, VgaGivesMode12AndReadsThePaletteBack) {
   EXPECT_EQ(display->palette_table[9], light_blue);
 }
 
-TEST(DisplayMode, EgaFallsBackToMode9WithAZeroPaletteTable) {
+TEST(DisplayMode, EgaFallsBackToEgaModeWithAZeroPaletteTable) {
   console::ScriptFrontEnd front(console::KeyScript{}, console::DisplayOffer::kEga);
   console::Console console;
   const auto display = select_with(console, front);
@@ -42,7 +41,6 @@ TEST(DisplayMode, EgaFallsBackToMode9WithAZeroPaletteTable) {
   EXPECT_EQ(display->values.frame_bottom, 290);
   EXPECT_EQ(display->values.data_row, 40);
   EXPECT_EQ(display->values.panel_row, 14);
-  EXPECT_EQ(display->values.text_rows, 43);
   EXPECT_EQ(console.screen.height(), 350);
   EXPECT_EQ(console.screen.text_rows(), 43);
   for (const auto& colour : display->palette_table) {

@@ -202,7 +202,7 @@ TEST_F(Window, ADroppedDeckIsShownAsHomeWouldShowIt) {
     ASSERT_EQ(dropped->status, ExitStatus::kOk) << dropped->err;
     ASSERT_EQ(home->status, ExitStatus::kOk) << home->err;
     EXPECT_EQ(dropped->above_last_row(), home->above_last_row());
-    EXPECT_EQ(dropped->state->viewer.selected_wire, 1);
+    EXPECT_EQ(dropped->state->session.selected_wire, 1);
     EXPECT_EQ(dropped->state->table.wire_count, 3);
     EXPECT_EQ(dropped->state->structure_number, 1);
     EXPECT_EQ(dropped->state->deck_name, other);

@@ -43,7 +43,7 @@ void three_wires(ViewerOnScreen& v, bool mirror = false) {
   v.add(0, 0, 2, 0, 2, 2, 3, 5);
   v.set_up(mirror);
   write_side_panel(v.screen(), v.view(), v.mode(), {});
-  write_listing_start(v.screen(), v.table(), v.mode());
+  write_listing_start(v.screen(), v.session().data_line_length, v.table(), v.mode());
   v.draw();
 }
 
@@ -95,7 +95,7 @@ TEST(ViewerPointer, TokensLeaveTheViewAsTheyShould) {
     EXPECT_EQ(v.view().scale, scale);
     EXPECT_EQ(v.view().axis_shift_x, 0.0F);
     EXPECT_EQ(v.view().axis_shift_y, 0.0F);
-    EXPECT_EQ(v.viewer().selected_wire, 1);
+    EXPECT_EQ(v.session().selected_wire, 1);
   }
 }
 
@@ -118,7 +118,7 @@ Seen seen_after(const std::string& tokens, ScreenMode mode = ScreenMode::kVga) {
   act(v, tokens);
   const ViewState& s = v.view();
   return {v.screen().pixels(), s.phi, s.theta, s.scale, s.axis_shift_x, s.axis_shift_y,
-          v.viewer().selected_wire};
+          v.session().selected_wire};
 }
 
 TEST(ViewerPointer, MouseTokensGiveTheScreenOfTheirKeys) {
@@ -263,7 +263,7 @@ TEST(ViewerPointer, AClickWithNothingNearLeavesThePictureStanding) {
   for (const char* token : {"CLICK(520,20)", "CLICK(5,200)", "CLICK(600,100)", "CLICK(700,-3)"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(act(v, token), KeyOutcome::kWait);
-    EXPECT_EQ(v.viewer().selected_wire, 2);
+    EXPECT_EQ(v.session().selected_wire, 2);
     EXPECT_EQ(text_from(v.screen(), 58, 1), data_line);
   }
 }
@@ -274,7 +274,7 @@ TEST(ViewerPointer, AClickPicksTheMirroredLineAsDrawn) {
   const auto mid = midpoint_of(v, 1);
   act(v, "+");
   EXPECT_EQ(act(v, click_at(mid)), KeyOutcome::kRedraw);
-  EXPECT_EQ(v.viewer().selected_wire, 1);
+  EXPECT_EQ(v.session().selected_wire, 1);
   // The data line reads as the deck gives it.
   EXPECT_EQ(text_from(v.screen(), 58, 1), data_line_text(v.table(), 1, true));
 }
@@ -293,7 +293,7 @@ TEST(ViewerPointer, ADroppedFileIsHandedToTheShellAndNothingPendingWaits) {
   three_wires(v);
   EXPECT_EQ(act_on_input(v.context(), console::Input{{}, {}, "/decks/yagi3.nec"}),
             KeyOutcome::kOpenDeck);
-  EXPECT_EQ(v.viewer().deck_to_open, "/decks/yagi3.nec");
+  EXPECT_EQ(v.session().deck_to_open, "/decks/yagi3.nec");
   EXPECT_EQ(act_on_input(v.context(), console::Input{}), KeyOutcome::kWait);
   EXPECT_EQ(act_on_input(v.context(), console::Input{"\x1b", {}, {}}), KeyOutcome::kQuit);
 }
