@@ -207,8 +207,7 @@ KeyOutcome turn_view(ViewContext& c, double phi_by, double theta_by) {
   if (phi >= 360.0) phi -= 360.0;  // a sliver below 0 that the addition rounded up to 360
   v.phi = static_cast<float>(phi);
   v.theta = static_cast<float>(std::clamp(static_cast<double>(v.theta) + theta_by, 0.0, 180.0));
-  rewrite_angles(c.console.screen, v, c.mode);
-  return KeyOutcome::kRedraw;
+  return rotated(c);
 }
 
 KeyOutcome zoom_view(ViewContext& c, int steps) {
