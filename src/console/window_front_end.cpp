@@ -412,6 +412,14 @@ void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
     }
     case SDL_MOUSEMOTION: {
       if (held_ == Held::kNone) return;
+      // A release the window never saw (outside it, with no capture) ends the drag here.
+      const Uint32 buttons = held_ == Held::kLeft ? SDL_BUTTON_LMASK
+                                                  : (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK);
+      if ((event.motion.state & buttons) == 0) {
+        held_ = Held::kNone;
+        SDL_CaptureMouse(SDL_FALSE);
+        return;
+      }
       const ScreenPoint at = screen_point(event.motion.x, event.motion.y);
       if (at.x == last_at_.x && at.y == last_at_.y) return;
       PointerAction drag;

@@ -40,12 +40,22 @@ def scaled(picture, factor):
 
 
 class Session:
-    """tolvane in a window on its own virtual display."""
+    """tolvane in a window on its own virtual display, with a window manager there first when
+    asked for (SDL looks for one once, when it starts)."""
 
-    def __init__(self, c, args, screen="1280x1024x24"):
+    def __init__(self, c, args, screen="1280x1024x24", window_manager=None):
         self.display = VirtualDisplay(screen)
         self.program = None
+        self.manager = None
         try:
+            if window_manager is not None:
+                self.manager = subprocess.Popen([window_manager], env=self.display.env(),
+                                                stdout=subprocess.DEVNULL,
+                                                stderr=subprocess.DEVNULL)
+                # A manager that follows the desktop conventions says how many desktops it has.
+                self.wait_until("the window manager", lambda: subprocess.run(
+                    ["xdotool", "get_num_desktops"], env=self.display.env(),
+                    capture_output=True, timeout=10).returncode == 0)
             self.program = Program([os.path.abspath(c.tolvane), *args], self.display.env(),
                                    c.scratch)
             self.window = window_of(self.display, self.program)
@@ -104,6 +114,9 @@ class Session:
     def stop(self):
         if self.program is not None:
             self.program.kill()
+        if self.manager is not None and self.manager.poll() is None:
+            self.manager.terminate()
+            self.manager.wait(timeout=10)
         self.display.stop()
 
 
