@@ -19,9 +19,11 @@ SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_su
 
 
 def with_leak_suppressions(env):
-    """Sanitizer builds would fail on the system libraries' own leaks; ours are still reported."""
+    """Sanitizer builds would fail on the system libraries' own leaks; ours are still reported.
+    The count of leaks suppressed stays off standard error, which tests read as the program's."""
     options = env.get("LSAN_OPTIONS", "")
-    env["LSAN_OPTIONS"] = (options + ":" if options else "") + "suppressions=" + SUPPRESSIONS
+    env["LSAN_OPTIONS"] = ((options + ":" if options else "") + "suppressions=" + SUPPRESSIONS +
+                           ":print_suppressions=0")
     return env
 
 
