@@ -25,17 +25,7 @@ TEST_P(HandleGw, StoresTheFieldsOfItsColumns) {
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(table.wire_count, 1);
-  const Wire& got = table.wires[1];
-  const Wire& want = GetParam().wire;
-  EXPECT_EQ(got.tag, want.tag);
-  EXPECT_EQ(got.segs, want.segs);
-  EXPECT_EQ(got.x1, want.x1);
-  EXPECT_EQ(got.y1, want.y1);
-  EXPECT_EQ(got.z1, want.z1);
-  EXPECT_EQ(got.x2, want.x2);
-  EXPECT_EQ(got.y2, want.y2);
-  EXPECT_EQ(got.z2, want.z2);
-  EXPECT_EQ(got.rad, want.rad);
+  geometry_test::expect_same_wire(table.wires[1], GetParam().wire);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,9 +73,7 @@ TEST_P(GwRefusal, LeavesTheTableAsItWas) {
   WireTable table;
   BuildContext context{table, false};
   ASSERT_EQ(apply(context, "GW 1 1 0 0 0 2 0 0 .01").error, "");
-  const Outcome outcome = apply(context, GetParam().line);
-  EXPECT_EQ(outcome.error, GetParam().reason);
-  EXPECT_EQ(table.wire_count, 1);
+  geometry_test::expect_refused(context, GetParam().line, GetParam().reason);
   EXPECT_EQ(table.extent, 4.0F);
   EXPECT_EQ(table.wires[2].tag, 0) << "the refused card wrote nothing";
 }
@@ -106,9 +94,8 @@ TEST(HandleGw, RefusesTheWireAfterTheLastSlot) {
   ASSERT_EQ(apply(context, "GW 8 1 0 0 0 1 0 0 .01").error, "");
   EXPECT_EQ(table.wire_count, kTableCapacity);
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);
-  EXPECT_EQ(apply(context, "GW 9 1 0 0 0 1 0 0 .01").error,
-            "the wire table is full (12000 wires)");
-  EXPECT_EQ(table.wire_count, kTableCapacity);
+  geometry_test::expect_refused(context, "GW 9 1 0 0 0 1 0 0 .01",
+                                "the wire table is full (12000 wires)");
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);
   EXPECT_EQ(table.wires.size(), static_cast<std::size_t>(kTableCapacity) + 1);
 }

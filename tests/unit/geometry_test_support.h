@@ -87,6 +87,39 @@ inline void expect_polyline(const geometry::WireTable& table, int first,
   }
 }
 
+// Every field of the wire, compared exactly.
+inline void expect_same_wire(const geometry::Wire& got, const geometry::Wire& want) {
+  EXPECT_EQ(got.tag, want.tag);
+  EXPECT_EQ(got.segs, want.segs);
+  EXPECT_EQ(got.x1, want.x1);
+  EXPECT_EQ(got.y1, want.y1);
+  EXPECT_EQ(got.z1, want.z1);
+  EXPECT_EQ(got.x2, want.x2);
+  EXPECT_EQ(got.y2, want.y2);
+  EXPECT_EQ(got.z2, want.z2);
+  EXPECT_EQ(got.rad, want.rad);
+}
+
+// Every field of wires 1..wire_count, the count and the extent are as they were.
+inline void expect_same_table(const geometry::WireTable& got, const geometry::WireTable& want) {
+  ASSERT_EQ(got.wire_count, want.wire_count);
+  EXPECT_EQ(got.extent, want.extent);
+  for (int i = 1; i <= want.wire_count; ++i) {
+    SCOPED_TRACE("wire " + std::to_string(i));
+    expect_same_wire(got.wires[static_cast<std::size_t>(i)],
+                     want.wires[static_cast<std::size_t>(i)]);
+  }
+}
+
+// The card line is refused with the reason, and every wire of the table stays as it was.
+inline void expect_refused(geometry::BuildContext& context, const std::string& line,
+                           const std::string& reason) {
+  SCOPED_TRACE(line);
+  const geometry::WireTable before = context.table;
+  EXPECT_EQ(apply(context, line).error, reason);
+  expect_same_table(context.table, before);
+}
+
 // A card refused by its handler: the card's line, the wire count it meets and the reason.
 struct RefusalCase {
   std::string line;
@@ -94,16 +127,18 @@ struct RefusalCase {
   std::string reason;
 };
 
-// The handler refuses the card with the reason and leaves the table's count and extent as they
-// were.
+// The card meets wires_before wires, each unlike the others, and is refused as expect_refused
+// says.
 inline void expect_refusal(const RefusalCase& c) {
-  SCOPED_TRACE(c.line);
   geometry::WireTable table;
   geometry::BuildContext context{table, false};
+  for (int i = 1; i <= c.wires_before; ++i) {
+    const auto v = static_cast<float>(i);
+    table.wires[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(1 + i % 900), 1, v, -v,
+                                                0.5F, v + 1.0F, 0.0F, -0.5F, 0.001F};
+  }
   table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(apply(context, c.line).error, c.reason);
-  EXPECT_EQ(table.wire_count, c.wires_before);
-  EXPECT_EQ(table.extent, 0.0F);
+  expect_refused(context, c.line, c.reason);
 }
 
 // A table with its context, as the structure cycle hands them to a handler.
