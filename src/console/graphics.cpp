@@ -213,24 +213,26 @@ void rasterise(std::uint8_t* pixels, int x0, int y0, int x1, int y1, std::uint8_
   }
 }
 
-// The end pixels of the part of a line that lands on the area; nothing when none does, or when a
-// coordinate is not finite.
-inline std::optional<PixelLine> line_pixels(const Mapping& m, double x1, double y1, double x2,
-                                            double y2) {
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) {
-    return std::nullopt;
-  }
-  // Most lines of a picture lie wholly inside: mapped, they round straight onto the area.
+// The end pixels of a line that lies wholly on the area, as most lines of a picture do: mapped,
+// they round straight onto it. False for a line that leaves the area somewhere.
+inline bool pixels_inside(const Mapping& m, double x1, double y1, double x2, double y2,
+                          int (&px)[4]) {
   const double p0 = pixel_of(m.x, x1);
   const double q0 = pixel_of(m.y, y1);
   const double p1 = pixel_of(m.x, x2);
   const double q1 = pixel_of(m.y, y2);
-  if (on_pixels(m.x, p0) && on_pixels(m.y, q0) && on_pixels(m.x, p1) && on_pixels(m.y, q1)) {
-    return PixelLine{nearest_pixel(p0), nearest_pixel(q0), nearest_pixel(p1), nearest_pixel(q1)};
+  if (!on_pixels(m.x, p0) || !on_pixels(m.y, q0) || !on_pixels(m.x, p1) || !on_pixels(m.y, q1)) {
+    return false;
   }
-  int px[4];
-  if (!clip_to_pixels(m, x1, y1, x2, y2, px)) return std::nullopt;
-  return PixelLine{px[0], px[1], px[2], px[3]};
+  px[0] = nearest_pixel(p0);
+  px[1] = nearest_pixel(q0);
+  px[2] = nearest_pixel(p1);
+  px[3] = nearest_pixel(q1);
+  return true;
+}
+
+bool all_finite(double x1, double y1, double x2, double y2) {
+  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
 }
 
 }  // namespace
@@ -271,16 +273,23 @@ PixelPoint world_to_pixel(const Screen& screen, double x, double y) {
 }
 
 void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour) {
-  if (area_is_empty(screen.area)) return;
-  if (const auto line = line_pixels(mapping_of(screen), x1, y1, x2, y2)) {
-    rasterise(screen.pixels().data(), line->x1, line->y1, line->x2, line->y2, colour);
+  if (area_is_empty(screen.area) || !all_finite(x1, y1, x2, y2)) return;
+  const Mapping m = mapping_of(screen);
+  int px[4];
+  if (pixels_inside(m, x1, y1, x2, y2, px) || clip_to_pixels(m, x1, y1, x2, y2, px)) {
+    rasterise(screen.pixels().data(), px[0], px[1], px[2], px[3], colour);
   }
 }
 
 std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,
                                     double y1, double x2, double y2) {
-  if (area_is_empty(area)) return std::nullopt;
-  return line_pixels(mapping_of(area, window), x1, y1, x2, y2);
+  if (area_is_empty(area) || !all_finite(x1, y1, x2, y2)) return std::nullopt;
+  const Mapping m = mapping_of(area, window);
+  int px[4];
+  if (!pixels_inside(m, x1, y1, x2, y2, px) && !clip_to_pixels(m, x1, y1, x2, y2, px)) {
+    return std::nullopt;
+  }
+  return PixelLine{px[0], px[1], px[2], px[3]};
 }
 
 }  // namespace console
