@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 
 #include "console/front_end.h"
@@ -134,6 +135,10 @@ std::optional<PointerAction> pointer_of_token(std::string_view token, std::strin
 }  // namespace
 
 std::optional<KeyScript> parse_key_script(std::string_view text, std::string& error) {
+  if (text.size() > kKeyScriptLimit) {
+    error = "the key script is longer than " + std::to_string(kKeyScriptLimit) + " bytes";
+    return std::nullopt;
+  }
   KeyScript script;
   std::size_t at = 0;
   while (at < text.size()) {
