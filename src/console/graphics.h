@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "console/screen.h"
 
@@ -43,5 +44,16 @@ PixelMap pixel_map_of(const Screen& screen);
 // Draws a solid one-pixel line between two world points, clipped to the drawing area.
 // Non-finite coordinates draw nothing.
 void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour);
+
+// The end pixels of what draw_line draws of a line between two world points on a drawing area
+// under a world window (the line runs between their centres); nothing when it draws nothing.
+struct PixelLine {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,
+                                    double y1, double x2, double y2);
 
 }  // namespace console

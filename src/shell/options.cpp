@@ -236,7 +236,9 @@ std::string usage_text(const std::string& program) {
       "\n"
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
-      "HOME END INS DEL F1..F10. Once the script has run out, every key is ESC.\n"
+      "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
+      "script has run out, every key is ESC.\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
       "4 platform failure.\n";

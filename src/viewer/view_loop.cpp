@@ -1,11 +1,13 @@
 #include "viewer/view_loop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/front_end.h"
 #include "viewer/distance_row.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
+#include "viewer/wire_pick.h"
 
 namespace viewer {
 
@@ -239,6 +241,67 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     if (row.match.matches(key)) return row.act(c);
   }
   return KeyOutcome::kRedraw;
+}
+
+KeyOutcome turn_view(ViewContext& c, double phi_by, double theta_by) {
+  ViewState& v = c.session.view;
+  double phi = std::fmod(static_cast<double>(v.phi) + phi_by, 360.0);
+  if (phi < 0.0) phi += 360.0;
+  if (phi >= 360.0) phi -= 360.0;  // a sliver below 0 that the addition rounded up to 360
+  v.phi = static_cast<float>(phi);
+  v.theta = static_cast<float>(std::clamp(static_cast<double>(v.theta) + theta_by, 0.0, 180.0));
+  return rotated(c);
+}
+
+KeyOutcome zoom_view(ViewContext& c, int steps) {
+  for (int i = 0; i < steps; ++i) change_scale(c, kScaleStep);
+  for (int i = 0; i > steps; --i) change_scale(c, 1.0 / kScaleStep);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome move_picture(ViewContext& c, int dx, int dy) {
+  ViewState& v = c.session.view;
+  const console::WorldRect window = world_window_of(v);
+  const console::PixelRect area = picture_area(c.mode.frame_bottom);
+  // The window moves against the picture: right on the screen is +x of the window, down is -y.
+  const double per_column = (window.x2 - window.x1) / (area.x2 - area.x1);
+  const double per_row = (window.y2 - window.y1) / (area.y2 - area.y1);
+  v.axis_shift_x = static_cast<float>(static_cast<double>(v.axis_shift_x) - dx * per_column);
+  v.axis_shift_y = static_cast<float>(static_cast<double>(v.axis_shift_y) + dy * per_row);
+  set_world_window(c.console.screen, v);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome select_wire_at(ViewContext& c, int x, int y) {
+  const std::int16_t wire = wire_nearest(c.console.screen, scene_of(c), x, y);
+  if (wire == 0) return KeyOutcome::kWait;
+  select_wire(c, wire);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome act_on_pointer(ViewContext& c, const console::PointerAction& action) {
+  using Kind = console::PointerAction::Kind;
+  switch (action.kind) {
+    case Kind::kDrag:
+      return turn_view(c, -action.dx, -action.dy);
+    case Kind::kRightDrag:
+      return move_picture(c, action.dx, action.dy);
+    case Kind::kWheel:
+      return zoom_view(c, action.notches);
+    case Kind::kClick:
+      return select_wire_at(c, action.x, action.y);
+  }
+  return KeyOutcome::kWait;
+}
+
+KeyOutcome act_on_input(ViewContext& c, const console::Input& input) {
+  if (input.pointer) return act_on_pointer(c, *input.pointer);
+  if (!input.dropped_file.empty()) {
+    c.session.deck_to_open = input.dropped_file;
+    return KeyOutcome::kOpenDeck;
+  }
+  const char key = key_character(input.key);
+  return key != 0 ? act_on_key(c, key) : KeyOutcome::kWait;
 }
 
 }  // namespace viewer
