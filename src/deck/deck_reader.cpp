@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/nec2_reader.h"
+
 namespace deck {
 
 namespace {
@@ -110,6 +112,15 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings) {
+  // A deck that is not open is refused as the system's reading refuses it.
+  if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
+    StructureResult result = read_nec2_structure(position, context);
+    // The feeds, loads and lines among the program cards, for the markers of the picture.
+    for (const ProgramCard& card : result.program_cards) {
+      scan_control_line(card.text, card.line, settings, result.control_cards);
+    }
+    return result;
+  }
   return read_structure(position, context, card_table(), settings);
 }
 
@@ -124,13 +135,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 
   // The next line of the deck; on a read failure the error is set and the reading stops.
   const auto next_line = [&position, &result]() {
-    if (read_line(position)) return true;
-    if (position.file->line_too_long()) {
-      result.refusal = over_long_line(position);
-    } else {
-      result.failure = read_failure(errno != 0 ? errno : EIO);
-    }
-    return false;
+    return read_deck_line(position, result);
   };
 
   // Comment cards and anything else before CE are passed over unread.
@@ -154,16 +159,29 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");
   return result;
 }
 
+bool read_deck_line(DeckPosition& position, StructureResult& result) {
+  if (read_line(position)) return true;
+  if (position.file->line_too_long()) {
+    result.refusal = over_long_line(position);
+  } else {
+    result.failure = read_failure(errno != 0 ? errno : EIO);
+  }
+  return false;
+}
+
 bool rewind_deck(DeckPosition& position) {
   if (position.file == nullptr || !position.file->rewind()) return false;
   position.line_number = 0;
   position.card_line.clear();
+  position.nec2_rest.clear();
+  position.has_nec2_rest = false;
   return true;
 }
 

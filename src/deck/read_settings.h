@@ -8,6 +8,9 @@ struct ReadSettings {
   // field wider than its columns is rewritten in the shortest text of its value before its width
   // is tested (WideFields::kShorten of the normalisers).
   bool relaxed = false;
+  // Read the deck as NEC-2 engines read it (see nec2_reader.h) instead of by the system's own
+  // rules; relaxed then changes nothing.
+  bool nec2 = false;
 };
 
 }  // namespace deck

@@ -156,6 +156,7 @@ Reason batch_refusal(const Options& options) {
     return std::nullopt;
   }
   if (options.wires) return "--batch and --wires cannot go together";
+  if (options.segments) return "--batch and --segments cannot go together";
   if (!options.screenshot.empty()) {
     return "--batch saves a picture of every structure; --screenshot cannot go with it";
   }
@@ -200,6 +201,10 @@ constexpr OptionRow kOptionTable[] = {
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
          "                        a tab separates fields like a blank\n"),
+    flag("--nec2", &Options::nec2,
+         "  --nec2                read the deck as NEC-2 engines read it\n"),
+    flag("--segments", &Options::segments,
+         "  --segments            print every segment and patch of each structure and exit\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -278,6 +283,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     if (!value && i + 1 < args.size()) value = args[++i];
     if (auto refused = row->take(options, value)) return refuse(std::move(*refused));
   }
+  if (options.wires && options.segments) {
+    return refuse("--wires and --segments cannot be given together: choose one listing");
+  }
   options.deck_name = deck_name_of(name_parts);
   options.arguments = std::move(name_parts);
   if (auto refused = batch_refusal(options)) return refuse(std::move(*refused));
@@ -297,7 +305,9 @@ std::string usage_text(const std::string& program) {
       "\n"
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
-      "HOME END INS DEL F1..F10. Once the script has run out, every key is ESC.\n"
+      "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
+      "script has run out, every key is ESC.\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
       "4 platform failure; a batch gives 0 when every deck was drawn, 1 when one was\n"

@@ -15,6 +15,8 @@ namespace shell {
 struct Options {
   bool wires = false;
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
+  bool nec2 = false;     // read the deck as NEC-2 engines read it
+  bool segments = false;  // list every segment and patch of each structure and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set

@@ -50,6 +50,12 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(o.printer, "/dev/usb/lp0");
   EXPECT_EQ(o.deck_name, "deck.nec");
   EXPECT_FALSE(parse_options({"deck.nec"}).options->relaxed);
+  const auto nec2 = parse_options({"deck.nec", "--segments", "--nec2"});
+  ASSERT_TRUE(nec2.options) << nec2.error;
+  EXPECT_TRUE(nec2.options->nec2);
+  EXPECT_TRUE(nec2.options->segments);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->nec2);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->segments);
   EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
   EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
   EXPECT_EQ(parse_options({}).options->printer, "LPT1.PRN");
@@ -78,6 +84,10 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
       {{"--relaxed=no"}, "--relaxed"},
+      {{"--nec2=1"}, "--nec2"},
+      {{"--segments=all"}, "--segments"},
+      // One listing at a time.
+      {{"--wires", "--segments", "deck.nec"}, "--wires and --segments"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);
