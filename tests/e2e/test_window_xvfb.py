@@ -337,8 +337,16 @@ def display_failing_under_the_window_ends_as_a_platform_failure(c):
 
     def window_destroyed(display, window, program):
         destroy_window(display, window)
-        # The next picture shown is drawn into a window that is no longer there.
-        xdotool(display, "key", "Prior")
+        # The next picture shown is drawn into a window that is no longer there. The program may
+        # have seen its window go and ended first; with no client left the server resets, and
+        # the key cannot be sent then, nor is it needed.
+        try:
+            xdotool(display, "key", "Prior")
+        except AssertionError:
+            try:
+                program.process.wait(timeout=EXIT_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("the key was not sent and the program did not end") from None
 
     for act, reason in ((server_gone, "the connection to it was lost"),
                         (connection_killed, "the connection to it was lost"),
