@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/card_notes.h"
+
 namespace deck {
 
 namespace {
@@ -62,6 +64,9 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
     std::string message = kind->normalise(card, position.fixed_card, wide_fields);
     if (!message.empty()) return error(DeckErrorKind::kOverLength, std::move(message));
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
+    if (rewrites == 0 && settings.notes != nullptr) {
+      note_fields(*settings.notes, kind->normalise, position.fixed_card, position.line_number);
+    }
     geometry::CardOutcome outcome = kind->handle(position.fixed_card, context);
     if (!outcome.error.empty()) return error(DeckErrorKind::kRefused, std::move(outcome.error));
     if (outcome.redispatch.empty()) return std::nullopt;
@@ -78,6 +83,28 @@ std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& posi
   }
 }
 
+// The wires a card has just made carry its line.
+void record_card_line(geometry::WireTable& table, int first_new, int line) {
+  for (int i = first_new; i <= table.wire_count; ++i) {
+    table.lines[static_cast<std::size_t>(i)] = line;
+  }
+}
+
+// What the notes want of a line between the GS card on `gs_line` and the GE card: every card of
+// the table, which the reader passes over, and then GE's ground (`gs_line` becomes 0 at GE).
+void note_line_after_gs(CardNotes& notes, const DeckPosition& position,
+                        std::span<const CardKind> card_kinds, const ReadSettings& settings,
+                        int& gs_line) {
+  std::string line = position.card_line;
+  blank_separators(line, settings);
+  if (has_name(line, "GE")) {
+    note_ge_card(notes, line);
+    gs_line = 0;
+  } else if (find_card_kind(card_kinds, line) != nullptr) {
+    note_after_gs(notes, line, position.line_number, gs_line);
+  }
+}
+
 }  // namespace
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
@@ -88,6 +115,8 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                std::span<const CardKind> card_kinds, const ReadSettings& settings) {
   StructureResult result;
+  CardNotes* const notes = settings.notes;
+  if (notes != nullptr) notes->clear();
   console::TextFile* const file = position.file;
   if (file == nullptr || !file->is_open()) {
     result.error = DeckError{DeckErrorKind::kReadFailure, 0, {}, std::strerror(EBADF)};
@@ -108,20 +137,42 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   }
 
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
+  bool ended_at_card = false;  // at GS or GE
   while (!file->at_end()) {
     if (!next_line()) return result;
     blank_separators(position.card_line, settings);
-    if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) break;
+    if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) {
+      ended_at_card = true;
+      break;
+    }
     const CardKind* kind = find_card_kind(card_kinds, position.card_line);
-    if (kind == nullptr) continue;
+    if (kind == nullptr) {
+      if (notes != nullptr) {
+        note_unknown_card(*notes, position.card_line, position.line_number);
+      }
+      continue;
+    }
+    const int first_new = context.table.wire_count + 1;
     result.error = dispatch(*kind, position, context, card_kinds, settings);
     if (result.error) return result;
+    record_card_line(context.table, first_new, position.line_number);
+  }
+
+  int gs_line = 0;  // while the notes look at the cards after the GS card that ended the geometry
+  if (notes != nullptr && ended_at_card) {
+    if (has_name(position.card_line, "GS")) {
+      note_gs_card(*notes, position.card_line, position.line_number);
+      gs_line = position.line_number;
+    } else if (has_name(position.card_line, "GE")) {
+      note_ge_card(*notes, position.card_line);
+    }
   }
 
   // The rest of the structure, from the line that ended the geometry, up to NX or EN.
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");

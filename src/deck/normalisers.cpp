@@ -12,14 +12,6 @@ namespace deck {
 
 namespace {
 
-enum class FieldKind { kInteger, kReal, kText };
-
-struct FieldLayout {
-  std::string_view name;
-  std::size_t width;
-  FieldKind kind;
-};
-
 constexpr auto kInt = FieldKind::kInteger;
 constexpr auto kReal = FieldKind::kReal;
 
@@ -58,9 +50,23 @@ constexpr std::array<FieldLayout, 9> kGmFields{{{"ITGI", 3, kInt},
                                                 {"F7", 10, kReal}}};
 constexpr std::array<FieldLayout, 3> kGmExtraFields{
     {{"F8", 10, kReal}, {"F9", 10, kReal}, {"F10", 10, kReal}}};
+// GM's long card: its fields and the three that follow F7, as the fixed card holds them.
+constexpr std::array<FieldLayout, 12> kGmLongFields = [] {
+  std::array<FieldLayout, 12> fields{};
+  std::size_t k = 0;
+  for (const FieldLayout& field : kGmFields) fields[k++] = field;
+  for (const FieldLayout& field : kGmExtraFields) fields[k++] = field;
+  return fields;
+}();
 // GX's I2 holds mirror digits, read as a text; GR's I1 goes into GR's GM card as it stands.
 constexpr std::array<FieldLayout, 2> kGxFields{{{"I1", 3, kInt}, {"I2", 5, FieldKind::kText}}};
 constexpr std::array<FieldLayout, 2> kGrFields{{{"I1", 3, FieldKind::kText}, {"I2", 5, kInt}}};
+
+// The one normaliser of two cards: GR's fields, or GX's for any other name.
+std::span<const FieldLayout> two_integer_fields(std::string_view name) {
+  if (name == "GR") return kGrFields;
+  return kGxFields;
+}
 
 constexpr std::string_view kDelimiter = " ";
 
@@ -160,9 +166,20 @@ std::string normalise_gm(std::string_view card_line, std::string& fixed_card,
 std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card,
                                    WideFields wide_fields) {
   const std::string_view name = card_line.substr(0, 2);
-  using Fields = std::span<const FieldLayout>;
-  const Fields fields = name == "GR" ? Fields(kGrFields) : Fields(kGxFields);
-  return normalise(card_line, name, fields, wide_fields, fixed_card);
+  return normalise(card_line, name, two_integer_fields(name), wide_fields, fixed_card);
+}
+
+std::span<const FieldLayout> fixed_card_fields(Normaliser normaliser, std::string_view fixed_card) {
+  constexpr std::size_t kShortGmLength = 80;
+  if (normaliser == normalise_gw) return kGwFields;
+  if (normaliser == normalise_ga) return kGaFields;
+  if (normaliser == normalise_gh) return kGhFields;
+  if (normaliser == normalise_gm) {
+    if (fixed_card.size() > kShortGmLength) return kGmLongFields;
+    return kGmFields;
+  }
+  if (normaliser == normalise_two_integers) return two_integer_fields(fixed_card.substr(0, 2));
+  return {};
 }
 
 }  // namespace deck

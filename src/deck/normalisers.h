@@ -7,10 +7,20 @@
 // is asked to shorten wide numeric fields and the field's shortest text fits.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace deck {
+
+enum class FieldKind { kInteger, kReal, kText };
+
+struct FieldLayout {
+  std::string_view name;
+  std::size_t width;
+  FieldKind kind;
+};
 
 // What a normaliser does with a field wider than its columns.
 enum class WideFields {
@@ -45,5 +55,10 @@ std::string normalise_gm(std::string_view card_line, std::string& fixed_card,
 // GX's I2 (mirror digits) and GR's I1 (copied into GR's GM card as it stands) are texts.
 std::string normalise_two_integers(std::string_view card_line, std::string& fixed_card,
                                    WideFields wide_fields = WideFields::kStop);
+
+// The fields `normaliser` wrote into `fixed_card`, in card order: they stand right-aligned in
+// their widths one after the other from column 3. GM's F8 to F10 are there only on a card longer
+// than 80 characters. Nothing for a function that is none of the normalisers above.
+std::span<const FieldLayout> fixed_card_fields(Normaliser normaliser, std::string_view fixed_card);
 
 }  // namespace deck

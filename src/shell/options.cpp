@@ -1,6 +1,7 @@
 #include "shell/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -18,6 +19,17 @@ bool read_whole_file(const std::string& path, std::string& text) {
   if (in.bad()) return false;
   text = content.str();
   return true;
+}
+
+// A frequency in MHz: a finite number above 0, and nothing after it.
+std::optional<double> parse_frequency(const std::string& text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value) || value <= 0.0) {
+    return std::nullopt;
+  }
+  return value;
 }
 
 std::optional<int> parse_zoom(const std::string& text) {
@@ -66,6 +78,15 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       options.version = true;
     } else if (arg == "--wires" && takes_no_value()) {
       options.wires = true;
+    } else if (arg == "--check" && takes_no_value()) {
+      options.check = true;
+    } else if (arg == "--freq") {
+      std::string text;
+      if (!value(text)) return refuse("option --freq needs a frequency in MHz");
+      options.frequency_mhz = parse_frequency(text);
+      if (!options.frequency_mhz) {
+        return refuse("--freq takes a frequency in MHz above 0, not '" + text + "'");
+      }
     } else if (arg == "--relaxed" && takes_no_value()) {
       options.relaxed = true;
     } else if (arg == "--keys" || arg == "--keys-file") {
@@ -109,6 +130,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
       return refuse("unknown option " + args[i]);
     }
   }
+  if (options.check && options.wires) return refuse("--check and --wires list apart: give one");
   std::string name;
   for (const auto& part : name_parts) {
     if (!name.empty()) name += ' ';
@@ -125,6 +147,9 @@ std::string usage_text(const std::string& program) {
          "Shows the wire geometry of a NEC input deck in 3-D.\n"
          "\n"
          "  --wires               print the wire table of each structure and exit\n"
+         "  --check               list the faults found in each structure and exit\n"
+         "  --freq MHZ            with --check or the J key: also find segments longer\n"
+         "                        than a tenth of the wavelength\n"
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
          "                        a tab separates fields like a blank\n"
@@ -144,7 +169,7 @@ std::string usage_text(const std::string& program) {
          "F1..F10. Once the script has run out, every key is ESC.\n"
          "\n"
          "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
-         "4 platform failure.\n";
+         "4 platform failure, 5 --check found an error.\n";
 }
 
 }  // namespace shell

@@ -13,6 +13,8 @@ namespace shell {
 
 struct Options {
   bool wires = false;
+  bool check = false;                     // --check: list the faults of each structure
+  std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool help = false;
   bool version = false;

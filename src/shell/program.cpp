@@ -9,6 +9,7 @@
 #include "console/script_front_end.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
+#include "shell/check_listing.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
@@ -109,6 +110,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   }
   state.display = *display;
   state.table.extent = 0.0F;
+  // The J key checks the structure shown, its cards included.
+  state.read_settings.notes = &state.card_notes;
   // A deck already open (bytes handed over in memory) is read as it is.
   if (!state.deck_file.is_open() && !open_deck(state)) {
     return fail_on_deck(state, console, info, "open deck", err);
@@ -179,12 +182,14 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   }
   state->deck_name = std::move(*name);
 
-  if (options.wires) {
+  state->check_settings.frequency_mhz = options.frequency_mhz;
+  if (options.wires || options.check) {
     if (!open_deck(*state)) {
       report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
                               std::strerror(errno));
       return code_of(ExitStatus::kPlatformFailure);
     }
+    if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
   }
 

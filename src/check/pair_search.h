@@ -1,0 +1,27 @@
+// The pair search: every pair of segments of two wires that can show a pair rule, met through a
+// grid of cells in levels. A wire is cut into pieces of consecutive segments; each piece, in a box
+// grown by its wire's reach, goes into the cell of its centre at the level whose cells are at
+// least as wide as the box, and meets only the pieces in the cells next to it at its own level
+// and the coarser ones. The work grows with the segments and their near neighbours, not with the
+// square of the segment count, and boxes of any size mix.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "check/pair_rules.h"
+#include "check/segments.h"
+
+namespace check {
+
+struct SearchSettings {
+  // Segments in one piece of wire; 0 chooses it from the segment count: one segment per piece up
+  // to half a million segments, more beyond, so that the memory stays bounded.
+  int segments_per_piece = 0;
+};
+
+// The pair findings of the wires, as a PairReducer gives them.
+std::vector<PairFinding> search_pairs(std::span<const CheckedWire> wires,
+                                      const SearchSettings& settings = {});
+
+}  // namespace check

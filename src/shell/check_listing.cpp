@@ -1,0 +1,35 @@
+#include "shell/check_listing.h"
+
+#include "check/deck_check.h"
+#include "check/listing.h"
+#include "shell/report.h"
+#include "shell/structure_cycle.h"
+
+namespace shell {
+
+void write_check_listing(std::ostream& out, int structure_number,
+                         const std::vector<check::Finding>& findings) {
+  out << "# structure " << structure_number << '\n' << check::kListingHeader << '\n';
+  for (const check::Finding& finding : findings) out << check::listing_row(finding) << '\n';
+}
+
+ExitStatus list_findings(ProgramState& state, const std::string& program, std::ostream& out,
+                         std::ostream& err) {
+  state.read_settings.notes = &state.card_notes;
+  bool error_found = false;
+  for (;;) {
+    if (const auto error = read_next_structure(state)) {
+      out << std::flush;
+      return report_deck_error(err, program, deck_file_name(state), *error, state.read_settings);
+    }
+    const auto findings =
+        check::check_structure(state.table, state.card_notes, state.check_settings);
+    write_check_listing(out, state.structure_number, findings);
+    error_found = error_found || check::has_error(findings);
+    if (state.end_of_deck_flag) break;
+  }
+  out << std::flush;
+  return error_found ? ExitStatus::kFindings : ExitStatus::kOk;
+}
+
+}  // namespace shell
