@@ -62,6 +62,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
+  viewer::forget_findings(screen, v.finding_walk, state.display.values);
   viewer::write_listing_start(screen, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
@@ -76,7 +77,9 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
-                              &output::act_on_picture_key};
+                              &output::act_on_picture_key,
+                              &state.card_notes,
+                              &state.check_settings};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;

@@ -41,6 +41,9 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   const geometry::Wire* wires = scene.table.wires.data();
   for (int i = 1; i <= count; ++i) draw_wire(screen, p, wires[i], wire_colour);
 
+  if (scene.other_wire >= 1 && scene.other_wire <= count) {
+    draw_wire(screen, p, wires[scene.other_wire], colour_of(colours.highlight_colour));
+  }
   if (scene.selected_wire >= 1 && scene.selected_wire <= count) {
     draw_wire(screen, p, wires[scene.selected_wire], colour_of(colours.highlight_colour));
   }

@@ -21,6 +21,7 @@ struct Scene {
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
   double deg_to_rad = 0.0;
+  std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

@@ -82,9 +82,40 @@ void next_colour(std::int16_t& setting) {
   setting = static_cast<std::int16_t>(setting + 1 > 15 ? 0 : setting + 1);
 }
 
-void select_wire(ViewContext& c, std::int16_t wire) {
+void show_wire(ViewContext& c, std::int16_t wire) {
   c.viewer.selected_wire = wire;
   write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+}
+
+void select_wire(ViewContext& c, std::int16_t wire) {
+  clear_finding_row(c.console.screen, c.viewer.finding_walk, c.mode);
+  show_wire(c, wire);
+}
+
+// J: the next finding of the structure shown, its wire selected; the check runs at the first
+// press.
+KeyOutcome show_next_finding(ViewContext& c) {
+  FindingWalk& walk = c.viewer.finding_walk;
+  if (!walk.checked) {
+    static const deck::CardNotes kNoNotes;
+    static const check::CheckSettings kDefaults;
+    walk.findings = check::check_structure(c.table, c.card_notes ? *c.card_notes : kNoNotes,
+                                           c.check_settings ? *c.check_settings : kDefaults);
+    walk.checked = true;
+    walk.next = 0;
+  }
+  if (walk.findings.empty()) {
+    write_finding_row(c.console.screen, walk, c.mode, kNoFindingsText);
+    return KeyOutcome::kRedraw;
+  }
+  const std::size_t number = walk.next;
+  const check::Finding& finding = walk.findings[number];
+  walk.next = (number + 1) % walk.findings.size();
+  if (finding.wire != 0) show_wire(c, static_cast<std::int16_t>(finding.wire));
+  walk.other_wire = static_cast<std::int16_t>(finding.other_wire);
+  write_finding_row(c.console.screen, walk, c.mode,
+                    finding_text(finding, number + 1, walk.findings.size()));
+  return KeyOutcome::kRedraw;
 }
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
@@ -103,7 +134,8 @@ char key_character(std::string_view key_string) {
 
 Scene scene_of(const ViewContext& c) {
   return {c.table,       c.viewer.view,        c.viewer.selected_wire,
-          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad};
+          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad,
+          c.viewer.finding_walk.other_wire};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
@@ -174,6 +206,7 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
   }
   if (is(key, 'o')) return write_picture(c, PictureKey::kPrint);
   if (is(key, 'c')) return write_picture(c, PictureKey::kPcxFile);
+  if (is(key, 'j')) return show_next_finding(c);
   if (key == console::kEscKey) return KeyOutcome::kQuit;
   return KeyOutcome::kRedraw;
 }

@@ -9,9 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "check/deck_check.h"
 #include "console/console.h"
 #include "console/platform_failure.h"
+#include "deck/card_notes.h"
 #include "geometry/wire_table.h"
+#include "viewer/finding_walk.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
@@ -27,6 +30,7 @@ struct ViewerState {
   std::string printer_setting;  // read once, when the side panel is written
   std::string printer_device = "LPT1.PRN";  // where print jobs are appended
   std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
+  FindingWalk finding_walk;  // the J key's, for the structure shown
 };
 
 // Where the loop goes on after a key.
@@ -57,6 +61,10 @@ struct ViewContext {
   bool next_structure_flag = false;  // HOME is honoured
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
+  // What the J key checks besides the table: the notes the reader made of the structure's cards,
+  // and the check's settings. None: no notes, the default settings.
+  const deck::CardNotes* card_notes = nullptr;
+  const check::CheckSettings* check_settings = nullptr;
 };
 
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the
