@@ -154,11 +154,11 @@ void read_12000_wires(benchmark::State& state, const DeckFile& deck,
       break;
     }
     table.wire_count = 0;
-    geometry::BuildContext context{table, false, 0.017453292519943295};
+    geometry::BuildContext context{table, false};
     const std::size_t before = allocations.load(std::memory_order_relaxed);
     const deck::StructureResult result = deck::read_structure(position, context, settings);
     allocations_while_reading += allocations.load(std::memory_order_relaxed) - before;
-    if (result.error || table.wire_count != geometry::kTableCapacity) {
+    if (result.stopped() || table.wire_count != geometry::kTableCapacity) {
       state.SkipWithError("the deck did not read as 12000 wires");
       break;
     }

@@ -1,4 +1,4 @@
-// One print job of the picture area of mode 12 on each kind of printer, as the O key runs it:
+// One print job of the picture area of VGA mode on each kind of printer, as the O key runs it:
 // the device opened, every pixel read and tested for ink as its print byte is built, the job
 // written through the stream and the device closed. The device is /dev/null, so the figure is
 // the program's own work, not the disk's. The time per iteration is the time per job.

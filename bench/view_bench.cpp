@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
 
 // Wires of random direction and about a tenth of the structure's size, inside a sphere of radius
 // 10, so that the window shows most of them and cuts a few.
@@ -40,7 +39,7 @@ void BM_RedrawStructure(benchmark::State& state) {
   console::Screen screen;
   screen.set_mode(console::ScreenMode::kVga);
   viewer::set_world_window(screen, view);
-  const viewer::Scene scene{table, view, 6000, false, 440, kDegToRad};
+  const viewer::Scene scene{table, view, 6000, false, 440};
   for (auto _ : state) {
     view.phi = std::fmod(view.phi + 10.0F, 360.0F);  // as a held arrow key turns it
     viewer::draw_picture(screen, scene);

@@ -30,10 +30,22 @@ bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Names are read in any case ("esc", "Pgup"); a single character keeps its own, since "g" and
+// "G" are different keys.
+bool names(std::string_view name, std::string_view token) {
+  if (name.size() != token.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (name[i] != upper(token[i])) return false;
+  }
+  return true;
+}
+
 std::optional<std::string> key_of_token(std::string_view token) {
   if (token.size() == 1) return std::string(token);
   for (const KeyName& key : kKeyNames) {
-    if (key.name == token) {
+    if (names(key.name, token)) {
       return key.extended ? extended_key(key.code) : std::string(1, key.code);
     }
   }

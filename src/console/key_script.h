@@ -1,6 +1,6 @@
 // Key scripts for the headless front end: tokens separated by white space. A token of one
-// character is that character's key; a longer token is a key name (ESC ENTER SPACE TAB BKSP UP
-// DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10).
+// character is that character's key, in its own case; a longer token is a key name, in any case
+// (ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10).
 #pragma once
 
 #include <optional>

@@ -64,9 +64,7 @@ bool encode(png_structp png, png_infop info, WriteContext& context, int height, 
   return true;
 }
 
-}  // namespace
-
-bool write_png(const Screen& screen, const std::string& path, std::string& reason) {
+bool write_png_file(const Screen& screen, const std::string& path, std::string& reason) {
   const int height = screen.height();
   if (screen.mode() == ScreenMode::kText || height <= 0) {
     reason = "the screen is in text mode; there is no picture to save";
@@ -117,6 +115,14 @@ bool write_png(const Screen& screen, const std::string& path, std::string& reaso
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path) {
+  std::string reason;
+  if (write_png_file(screen, path, reason)) return std::nullopt;
+  return PlatformFailure{"write screenshot", path, std::move(reason)};
 }
 
 }  // namespace console

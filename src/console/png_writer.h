@@ -1,13 +1,16 @@
 // Screenshots: the whole graphics screen as an indexed PNG with the standard palette.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "console/platform_failure.h"
 #include "console/screen.h"
 
 namespace console {
 
-// Writes the screen; false with the system's reason in `reason` when the file cannot be written.
-bool write_png(const Screen& screen, const std::string& path, std::string& reason);
+// Writes the screen; the failure ("write screenshot", the path, the system's reason) when the
+// file cannot be written.
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path);
 
 }  // namespace console

@@ -14,9 +14,9 @@ inline constexpr int kScreenWidth = 640;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kCellSize = 8;
 
-// Pixel rows of a graphics mode: 480 in mode 12, 350 in mode 9, 0 in text mode.
+// Pixel rows of a graphics mode: 480 in VGA mode, 350 in EGA mode, 0 in text mode.
 int screen_height(ScreenMode mode);
-// Text rows of the overlay in a graphics mode: 60 in mode 12, 43 in mode 9.
+// Text rows of the overlay in a graphics mode: 60 in VGA mode, 43 in EGA mode.
 int text_rows_of(ScreenMode mode);
 
 // A pixel rectangle, corners included.

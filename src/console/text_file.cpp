@@ -118,25 +118,31 @@ void TextFile::close() {
   start_ = end_ = 0;
 }
 
-std::string trim_blanks(const std::string& name) {
-  const auto first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = name.find_last_not_of(' ');
-  return name.substr(first, last - first + 1);
+std::string_view trim_blanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
 }
 
-int file_test(const std::string& name) {
-  const std::string trimmed = trim_blanks(name);
+FileTest file_test(const std::string& name, std::string* reason) {
+  const std::string trimmed(trim_blanks(name));
   const int fd = ::open(trimmed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return folder_exists(parent_of(trimmed)) ? 0 : 3;
-    if (errno == ENOTDIR) return 3;
-    return 2;
+    const int error = errno;
+    if (reason != nullptr) *reason = std::strerror(error);
+    if (error == ENOENT) {
+      return folder_exists(parent_of(trimmed)) ? FileTest::kNoSuchFile : FileTest::kNoSuchPath;
+    }
+    if (error == ENOTDIR) return FileTest::kNoSuchPath;
+    return FileTest::kCannotOpen;
   }
   struct stat info {};
   const bool is_folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
   ::close(fd);
-  return is_folder ? 2 : 1;
+  if (!is_folder) return FileTest::kOpens;
+  if (reason != nullptr) *reason = "is a folder";
+  return FileTest::kCannotOpen;
 }
 
 }  // namespace console

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -42,12 +43,20 @@ class TextFile {
   std::size_t end_ = 0;    // bytes held in buffer_
 };
 
-// The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
-// closed at once. 1 when it opens, 0 when there is no such file, 3 when the path does not exist,
-// 2 for every other failure (a folder counts as one: it cannot be read as a deck).
-int file_test(const std::string& name);
+// What the file test of a name finds.
+enum class FileTest {
+  kOpens,        // the file opens for reading
+  kNoSuchFile,   // its folder exists, the file does not
+  kNoSuchPath,   // a folder on its path does not exist
+  kCannotOpen,   // every other failure (a folder counts as one: it cannot be read as a deck)
+};
 
-// The name with leading and trailing blanks removed.
-std::string trim_blanks(const std::string& name);
+// The file test of a deck name: leading and trailing blanks removed, the file opened read-only and
+// closed at once. On a failure `reason`, when given, receives the system's reason, or "is a
+// folder".
+FileTest file_test(const std::string& name, std::string* reason = nullptr);
+
+// The text with leading and trailing blanks (character 32 only) removed; a view of `text`.
+std::string_view trim_blanks(std::string_view text);
 
 }  // namespace console

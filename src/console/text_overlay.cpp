@@ -33,7 +33,7 @@ void draw_cell(Screen& screen, int row, int column, char c) {
 }
 
 // Moves the pixels under the text rows up one cell height; the band below the last text row
-// (mode 9 leaves six pixel rows there) is not part of the text screen and stays.
+// (EGA mode leaves six pixel rows there) is not part of the text screen and stays.
 void scroll_up(Screen& screen) {
   const auto band = static_cast<std::size_t>(screen.text_rows() * kCellSize) * kScreenWidth;
   const auto cell_row = static_cast<std::size_t>(kCellSize) * kScreenWidth;
@@ -87,6 +87,15 @@ void write_line(Screen& screen, std::string_view text) {
 void new_line(Screen& screen) {
   if (screen.text_rows() == 0) return;
   line_end(screen);
+}
+
+void clear_cells(Screen& screen, int row, int column, int count) {
+  for (int k = 0; k < count; ++k) {
+    const int cell = column - 1 + k;
+    const int r = row + cell / kTextColumns;
+    if (r > screen.text_rows()) return;
+    draw_cell(screen, r, cell % kTextColumns + 1, ' ');
+  }
 }
 
 std::string row_text(const Screen& screen, int row) {

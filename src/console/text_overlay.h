@@ -28,6 +28,10 @@ void write_line(Screen& screen, std::string_view text);
 // Ends the line at the cursor (a line end with no text).
 void new_line(Screen& screen);
 
+// Blanks `count` cells from (row, column) on, row after row, as blanks written there would, but
+// leaves the cursor where it is and never scrolls: cells past the last row are not there to blank.
+void clear_cells(Screen& screen, int row, int column, int count);
+
 // The text that stands in a row (from 1), read back from the pixels: 80 characters, a blank for
 // an empty cell (all background) and '?' for a cell that holds no glyph of the font.
 std::string row_text(const Screen& screen, int row);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "deck/card_layouts.h"
 #include "fieldtext/field_splitter.h"
 #include "fieldtext/number_reading.h"
 
@@ -29,8 +30,9 @@ std::string_view free_field(std::string_view card_line, int number) {
   return split.field;
 }
 
+template <typename Card>
 CardNote field_note(CardNoteKind kind, std::string_view fixed_card, int line,
-                    const FieldLayout& field, std::string_view text, double value) {
+                    const Field<Card>& field, std::string_view text, double value) {
   CardNote note;
   note.kind = kind;
   note.line = line;
@@ -42,25 +44,31 @@ CardNote field_note(CardNoteKind kind, std::string_view fixed_card, int line,
   return note;
 }
 
-}  // namespace
-
-void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line) {
-  std::size_t column = 3;
-  for (const FieldLayout& field : fixed_card_fields(normaliser, fixed_card)) {
+// The number fields of the layout that stand on the fixed card (the tail only when it is there).
+template <typename Card>
+void note_layout_fields(CardNotes& notes, const CardLayout<Card>& layout,
+                        std::string_view fixed_card, int line) {
+  const std::size_t count = layout.fields.size() + layout.tail.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const Field<Card>& field =
+        k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
+    const std::size_t column = field_column(layout, k);
+    if (column > fixed_card.size()) break;
     const std::string_view text =
         without_blanks(fieldtext::fixed_field(fixed_card, column, field.width));
-    column += field.width;
-    if (text.empty() || field.kind == FieldKind::kText) continue;
+    if (text.empty()) continue;
     // A value its handler refuses stops the deck; only values it takes are noted.
     double value = 0.0;
     if (field.kind == FieldKind::kInteger) {
       const auto read = fieldtext::read_integer_value(text);
       if (!read) continue;
       value = *read;
-    } else {
+    } else if (field.kind == FieldKind::kReal) {
       const auto read = fieldtext::read_real_value(text);
       if (!read) continue;
       value = *read;
+    } else {
+      continue;  // read as a text
     }
     if (fieldtext::number_length(text) != text.size()) {
       notes.notes.push_back(
@@ -72,6 +80,18 @@ void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed
           field_note(CardNoteKind::kFraction, fixed_card, line, field, text, value));
     }
   }
+}
+
+}  // namespace
+
+void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line) {
+  // Each normaliser writes the columns of one layout.
+  if (normaliser == normalise_gw) note_layout_fields(notes, kGwLayout, fixed_card, line);
+  if (normaliser == normalise_ga) note_layout_fields(notes, kGaLayout, fixed_card, line);
+  if (normaliser == normalise_gh) note_layout_fields(notes, kGhLayout, fixed_card, line);
+  if (normaliser == normalise_gm) note_layout_fields(notes, kGmLayout, fixed_card, line);
+  if (normaliser == normalise_gx) note_layout_fields(notes, kGxLayout, fixed_card, line);
+  if (normaliser == normalise_gr) note_layout_fields(notes, kGrLayout, fixed_card, line);
 }
 
 void note_unknown_card(CardNotes& notes, std::string_view card_line, int line) {

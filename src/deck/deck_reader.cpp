@@ -21,10 +21,10 @@ bool has_name(std::string_view line, std::string_view name) {
 
 std::string card_name_of(std::string_view line) { return std::string(line.substr(0, 2)); }
 
-DeckError read_failure(const DeckPosition& position) {
-  const int reason = errno != 0 ? errno : EIO;
-  return DeckError{
-      DeckErrorKind::kReadFailure, position.line_number + 1, {}, std::strerror(reason)};
+constexpr const char* kReadDeck = "read deck";
+
+console::PlatformFailure read_failure(int error_number) {
+  return console::PlatformFailure{kReadDeck, {}, std::strerror(error_number)};
 }
 
 bool read_line(DeckPosition& position) {
@@ -49,36 +49,40 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
 
 // Normalises the card and hands its fixed card to its handler, then dispatches any card the
 // handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
-std::optional<DeckError> dispatch(const CardKind& first_kind, DeckPosition& position,
-                                  geometry::BuildContext& context,
-                                  std::span<const CardKind> card_kinds,
-                                  const ReadSettings& settings) {
+geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
+                           geometry::BuildContext& context, std::span<const CardKind> card_kinds,
+                           const ReadSettings& settings) {
   const WideFields wide_fields = settings.relaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
   std::string_view card = position.card_line;
-  const auto error = [&position](DeckErrorKind error_kind, std::string message) {
-    return DeckError{error_kind, position.line_number, card_name_of(position.card_line),
-                     std::move(message)};
+  // A refusal is told at the card line that led to it, under that line's name.
+  const auto at_card = [&position](geometry::Refusal refusal) -> geometry::Refused {
+    refusal.card = card_name_of(position.card_line);
+    refusal.line = position.line_number;
+    return refusal;
   };
   for (int rewrites = 0;; ++rewrites) {
-    std::string message = kind->normalise(card, position.fixed_card, wide_fields);
-    if (!message.empty()) return error(DeckErrorKind::kOverLength, std::move(message));
+    if (auto refused = kind->normalise(card, position.fixed_card, wide_fields)) {
+      return at_card(std::move(*refused));
+    }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
     if (rewrites == 0 && settings.notes != nullptr) {
       note_fields(*settings.notes, kind->normalise, position.fixed_card, position.line_number);
     }
-    geometry::CardOutcome outcome = kind->handle(position.fixed_card, context);
-    if (!outcome.error.empty()) return error(DeckErrorKind::kRefused, std::move(outcome.error));
-    if (outcome.redispatch.empty()) return std::nullopt;
-    if (rewrites == kMaxRewrites) {
-      return error(DeckErrorKind::kRefused, "the card was rewritten too many times");
+    // The card was read into the fixed card: its line (or the card written before) may go.
+    position.rewritten_card.clear();
+    if (auto refused = kind->act(position.fixed_card, context, position.rewritten_card)) {
+      return at_card(std::move(*refused));
     }
-    position.rewritten_card.swap(outcome.redispatch);
+    if (position.rewritten_card.empty()) return std::nullopt;
+    if (rewrites == kMaxRewrites) {
+      return at_card(geometry::refusal("the card was rewritten too many times"));
+    }
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {
-      return error(DeckErrorKind::kRefused, "the card was rewritten into \"" + card_name_of(card) +
-                                                "\", which is not a geometry card");
+      return at_card(geometry::refusal("the card was rewritten into \"" + card_name_of(card) +
+                                       "\", which is not a geometry card"));
     }
   }
 }
@@ -119,14 +123,14 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   if (notes != nullptr) notes->clear();
   console::TextFile* const file = position.file;
   if (file == nullptr || !file->is_open()) {
-    result.error = DeckError{DeckErrorKind::kReadFailure, 0, {}, std::strerror(EBADF)};
+    result.failure = read_failure(EBADF);
     return result;
   }
 
   // The next line of the deck; on a read failure the error is set and the reading stops.
   const auto next_line = [&position, &result]() {
     if (read_line(position)) return true;
-    result.error = read_failure(position);
+    result.failure = read_failure(errno != 0 ? errno : EIO);
     return false;
   };
 
@@ -153,8 +157,8 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
       continue;
     }
     const int first_new = context.table.wire_count + 1;
-    result.error = dispatch(*kind, position, context, card_kinds, settings);
-    if (result.error) return result;
+    result.refusal = dispatch(*kind, position, context, card_kinds, settings);
+    if (result.refusal) return result;
     record_card_line(context.table, first_new, position.line_number);
   }
 

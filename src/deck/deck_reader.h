@@ -7,11 +7,12 @@
 #include <span>
 #include <string>
 
+#include "console/platform_failure.h"
 #include "console/text_file.h"
 #include "deck/card_table.h"
-#include "deck/deck_error.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
+#include "geometry/refusal.h"
 
 namespace deck {
 
@@ -32,12 +33,16 @@ struct DeckPosition {
 struct StructureResult {
   bool end_of_deck = false;  // the reading stopped at the end of the file or at EN
   bool ended_at_nx = false;  // an NX card ended the structure
-  std::optional<DeckError> error;
+  geometry::Refused refusal;  // the card the reading stopped at, with its name and line
+  // The deck could not be read: "read deck" and the system's reason (the caller knows the file).
+  std::optional<console::PlatformFailure> failure;
+
+  bool stopped() const { return refusal.has_value() || failure.has_value(); }
 };
 
 // Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
-// semicolons separate fields like blanks. A deck error stops the reading at its card; a read
-// failure gives kReadFailure with the system's reason as its message.
+// semicolons separate fields like blanks. A refused card stops the reading at its card; so does
+// a read failure.
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings = {});
 

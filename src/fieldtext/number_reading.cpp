@@ -142,12 +142,6 @@ T parse_in_full(std::string_view text) {
   return value;
 }
 
-std::string_view trim(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 
@@ -223,33 +217,24 @@ std::size_t number_length(std::string_view text) {
 
 float read_number_float(std::string_view text) { return parse<float>(text); }
 
-namespace {
-
-// The number rounded to the nearest integer of type T; nothing outside T's range.
-template <typename T>
-std::optional<T> read_rounded(std::string_view text) {
+// The number rounded to the nearest integer of type Integer; nothing outside its range.
+template <typename Integer>
+std::optional<Integer> read_integer_value(std::string_view text) {
   const double value = read_number(text);
   if (!std::isfinite(value)) return std::nullopt;
   // Halves go to the even neighbour, whatever the floating-point rounding mode is.
   double rounded = std::floor(value);
   const double fraction = value - rounded;
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(rounded, 2.0) != 0.0)) rounded += 1.0;
-  if (rounded < static_cast<double>(std::numeric_limits<T>::min()) ||
-      rounded > static_cast<double>(std::numeric_limits<T>::max())) {
+  if (rounded < static_cast<double>(std::numeric_limits<Integer>::min()) ||
+      rounded > static_cast<double>(std::numeric_limits<Integer>::max())) {
     return std::nullopt;
   }
-  return static_cast<T>(rounded);
+  return static_cast<Integer>(rounded);
 }
 
-}  // namespace
-
-std::optional<std::int16_t> read_integer_value(std::string_view text) {
-  return read_rounded<std::int16_t>(text);
-}
-
-std::optional<std::int32_t> read_integer_value_32(std::string_view text) {
-  return read_rounded<std::int32_t>(text);
-}
+template std::optional<std::int16_t> read_integer_value(std::string_view text);
+template std::optional<std::int32_t> read_integer_value(std::string_view text);
 
 std::optional<float> read_real_value(std::string_view text) {
   const float value = read_number_float(text);
@@ -261,48 +246,6 @@ std::string_view fixed_field(std::string_view fixed_card, std::size_t first_colu
                              std::size_t width) {
   if (first_column == 0 || first_column > fixed_card.size()) return {};
   return fixed_card.substr(first_column - 1, width);
-}
-
-namespace {
-
-template <typename T>
-bool read_rounded_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                        std::string_view field_name, T& value, std::string& error) {
-  const std::string_view text = fixed_field(fixed_card, first_column, width);
-  if (const auto read = read_rounded<T>(text)) {
-    value = *read;
-    return true;
-  }
-  error.assign(field_name);
-  error.append(" value ")
-      .append(trim(text))
-      .append(sizeof(T) == 2 ? " does not fit a 16-bit integer" : " does not fit a 32-bit integer");
-  return false;
-}
-
-}  // namespace
-
-bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                        std::string_view field_name, std::int16_t& value, std::string& error) {
-  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
-}
-
-bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
-                           std::size_t width, std::string_view field_name, std::int32_t& value,
-                           std::string& error) {
-  return read_rounded_field(fixed_card, first_column, width, field_name, value, error);
-}
-
-bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                     std::string_view field_name, float& value, std::string& error) {
-  const std::string_view text = fixed_field(fixed_card, first_column, width);
-  if (const auto read = read_real_value(text)) {
-    value = *read;
-    return true;
-  }
-  error.assign(field_name);
-  error.append(" value ").append(trim(text)).append(" is not a finite 32-bit float");
-  return false;
 }
 
 }  // namespace fieldtext

@@ -26,11 +26,13 @@ float read_number_float(std::string_view text);
 std::size_t number_length(std::string_view text);
 
 // An integer field: the value rounded to the nearest integer, halves to the even neighbour.
-// Nothing when the result lies outside -32768..32767.
-std::optional<std::int16_t> read_integer_value(std::string_view text);
+// Nothing when the result lies outside the range of Integer (std::int16_t or std::int32_t):
+// -32768..32767 for a 16-bit field.
+template <typename Integer = std::int16_t>
+std::optional<Integer> read_integer_value(std::string_view text);
 
-// The same rounding into 32 bits: nothing outside -2147483648..2147483647.
-std::optional<std::int32_t> read_integer_value_32(std::string_view text);
+extern template std::optional<std::int16_t> read_integer_value(std::string_view text);
+extern template std::optional<std::int32_t> read_integer_value(std::string_view text);
 
 // A real field: the value as a 32-bit float. Nothing when it is not a finite float.
 std::optional<float> read_real_value(std::string_view text);
@@ -39,17 +41,5 @@ std::optional<float> read_real_value(std::string_view text);
 // absent (a short card reads as if padded with blanks).
 std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
                              std::size_t width);
-
-// A fixed-card field read as an integer or real field. On refusal `error` gets a reason naming
-// the field and its text ("NS value 40000 does not fit a 16-bit integer") and the result is false.
-bool read_integer_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                        std::string_view field_name, std::int16_t& value, std::string& error);
-bool read_real_field(std::string_view fixed_card, std::size_t first_column, std::size_t width,
-                     std::string_view field_name, float& value, std::string& error);
-// The same for an integer field read into 32 bits ("NR value 3E9 does not fit a 32-bit
-// integer").
-bool read_integer_field_32(std::string_view fixed_card, std::size_t first_column,
-                           std::size_t width, std::string_view field_name, std::int32_t& value,
-                           std::string& error);
 
 }  // namespace fieldtext

@@ -1,8 +1,6 @@
-// What a card handler works on: the wire table and the program-wide values it reads.
+// What a card handler works on: the wire table, and whether the table's extent still records the
+// ends of new entries.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "geometry/wire_table.h"
 
@@ -10,17 +8,8 @@ namespace geometry {
 
 struct BuildContext {
   WireTable& table;
-  bool next_structure_flag = false;
-  double deg_to_rad = 0.0;  // the degrees-to-radians factor
+  // Once a structure after the first is read, the extent stays as the first structure left it.
+  bool extent_fixed = false;
 };
-
-// What a handler says of its card: nothing (done), a reason it refuses the card, or (GR) the
-// text of a card to be dispatched again in its place.
-struct CardOutcome {
-  std::string error;
-  std::string redispatch;
-};
-
-using CardHandler = CardOutcome (*)(std::string_view fixed_card, BuildContext& context);
 
 }  // namespace geometry

@@ -5,12 +5,12 @@
 // and leaves the table as it was.
 #pragma once
 
-#include <string_view>
-
 #include "geometry/build_context.h"
+#include "geometry/cards.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
-CardOutcome handle_ga(std::string_view fixed_card, BuildContext& context);
+Refused handle_ga(const ArcCard& card, BuildContext& context);
 
 }  // namespace geometry

@@ -11,9 +11,9 @@
 
 #include <bit>
 #include <cstdint>
-#include <string_view>
-
 #include "geometry/build_context.h"
+#include "geometry/cards.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
@@ -21,6 +21,6 @@ namespace geometry {
 inline constexpr float kHelixThreshold = std::bit_cast<float>(std::uint32_t{0x2EDBE6FF});
 static_assert(kHelixThreshold == 1e-10F);
 
-CardOutcome handle_gh(std::string_view fixed_card, BuildContext& context);
+Refused handle_gh(const HelixCard& card, BuildContext& context);
 
 }  // namespace geometry

@@ -5,16 +5,12 @@
 #include <cmath>
 #include <cstddef>
 
-#include "geometry/card_fields.h"
+#include "geometry/degrees.h"
 
 namespace geometry {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kRealFieldNames{"ROX", "ROY", "ROZ", "XS", "YS",
-                                                           "ZS",  "F7",  "F8",  "F9", "F10"};
-constexpr std::size_t kF7 = 6;  // index of F7 among the real fields
-constexpr std::size_t kShortCardLength = 80;
 constexpr std::int64_t kNoUpperTag = 32767;
 
 // Rounded down and held within +-2^40, far beyond any tag or wire index, so that the tests
@@ -45,9 +41,9 @@ using CopyTransform = std::array<float, 6>;
 
 // A copy transform ready to apply: the cosine and sine of each turn.
 struct Turns {
-  explicit Turns(const CopyTransform& transform, double deg_to_rad) : shift{} {
-    const auto turn = [deg_to_rad](double degrees, double& c, double& s) {
-      const double w = degrees * deg_to_rad;
+  explicit Turns(const CopyTransform& transform) : shift{} {
+    const auto turn = [](double degrees, double& c, double& s) {
+      const double w = degrees * kDegToRad;
       c = std::cos(w);
       s = std::sin(w);
     };
@@ -104,13 +100,6 @@ GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& tabl
   selection.first_tag = std::max<std::int64_t>(selection.first_tag, 1);
   selection.first_wire = std::max<std::int64_t>(selection.first_wire, 1);
   selection.last_wire = std::min<std::int64_t>(selection.last_wire, n);
-  selection.anchor_index = selection.first_tag;
-  for (int j = 1; j <= n; ++j) {
-    if (table.wires[static_cast<std::size_t>(j)].tag == selection.first_tag) {
-      selection.anchor_index = j;
-      break;
-    }
-  }
   return selection;
 }
 
@@ -123,73 +112,60 @@ std::int64_t selected_count(const GmSelection& selection, const WireTable& table
   return count;
 }
 
-CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context) {
-  CardOutcome outcome;
-  std::int16_t itgi = 0;
-  std::int16_t nrpt = 0;
-  std::array<float, kRealFieldNames.size()> reals{};
-  const bool long_card = fixed_card.size() > kShortCardLength;
-  const std::size_t real_count = long_card ? reals.size() : kF7 + 1;
-  if (!read_i1(fixed_card, "ITGI", itgi, outcome.error) ||
-      !read_i2(fixed_card, "NRPT", nrpt, outcome.error) ||
-      !read_real_fields(fixed_card, 1, std::span(kRealFieldNames).first(real_count),
-                        std::span(reals).first(real_count), outcome.error)) {
-    return outcome;
-  }
+Refused handle_gm(const MoveCard& card, BuildContext& context) {
+  const std::int16_t itgi = card.itgi;
+  const std::int16_t nrpt = card.nrpt;
   WireTable& table = context.table;
   const int n = table.wire_count;
+  const std::array f7_to_f10{card.f7, card.f8, card.f9, card.f10};
   const GmSelection selection =
-      gm_selection(std::span(reals).subspan(kF7, real_count - kF7), table);
+      gm_selection(std::span(f7_to_f10).first(card.long_card ? 4 : 1), table);
   const auto [first, last] = wire_range(selection, n);
   const auto source = [&table](int i) -> const Wire& {
     return table.wires[static_cast<std::size_t>(i)];
   };
-  const CopyTransform card{reals[0], reals[1], reals[2], reals[3], reals[4], reals[5]};
+  const CopyTransform steps{card.rox, card.roy, card.roz, card.xs, card.ys, card.zs};
 
   if (nrpt <= 0) {
     // Moved in place: every move is worked out before the first is stored.
-    const Turns turns(card, context.deg_to_rad);
+    const Turns turns(steps);
     for (int i = first; i <= last; ++i) {
       if (is_selected(selection, source(i)) && !has_finite_ends(moved(source(i), turns))) {
-        outcome.error = not_finite_reason();
-        return outcome;
+        return refusal(not_finite_reason());
       }
     }
     for (int i = first; i <= last; ++i) {
       if (!is_selected(selection, source(i))) continue;
       table.wires[static_cast<std::size_t>(i)] = moved(source(i), turns);
-      extent_update(table, i, context.next_structure_flag);
+      extent_update(table, i, context.extent_fixed);
     }
-    return outcome;
+    return std::nullopt;
   }
 
   const std::int64_t per_copy = selected_count(selection, table);
-  if (per_copy == 0) return outcome;
-  if (!has_room(table, per_copy * nrpt, outcome.error)) return outcome;
+  if (per_copy == 0) return std::nullopt;
+  if (auto refused = check_room(table, per_copy * nrpt)) return refused;
 
   // The copies are built behind the N entries, which they never change, and taken into the
   // structure once all of them have worked out.
-  CopyTransform transform = card;
+  CopyTransform transform = steps;
   int running = n;
   for (int c = 1; c <= nrpt; ++c) {
-    const Turns turns(transform, context.deg_to_rad);
+    const Turns turns(transform);
     for (int i = first; i <= last; ++i) {
       if (!is_selected(selection, source(i))) continue;
       Wire copy = moved(source(i), turns);
-      if (!copied_tag(source(i).tag, std::int64_t{c} * itgi, copy.tag, outcome.error)) {
-        return outcome;
+      if (auto refused = copied_tag(source(i).tag, std::int64_t{c} * itgi, copy.tag)) {
+        return refused;
       }
-      if (!has_finite_ends(copy)) {
-        outcome.error = not_finite_reason();
-        return outcome;
-      }
+      if (!has_finite_ends(copy)) return refusal(not_finite_reason());
       table.wires[static_cast<std::size_t>(++running)] = copy;
     }
     // Copy c + 1 turns and shifts by c + 1 times the card's values, summed in 32 bits.
-    for (std::size_t k = 0; k < transform.size(); ++k) transform[k] += card[k];
+    for (std::size_t k = 0; k < transform.size(); ++k) transform[k] += steps[k];
   }
-  take_new_entries(table, running, context.next_structure_flag);
-  return outcome;
+  take_new_entries(table, running, context.extent_fixed);
+  return std::nullopt;
 }
 
 }  // namespace geometry

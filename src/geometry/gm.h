@@ -13,9 +13,10 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "geometry/build_context.h"
+#include "geometry/cards.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
@@ -26,10 +27,6 @@ struct GmSelection {
   std::int64_t last_tag = 0;
   std::int64_t first_wire = 1;
   std::int64_t last_wire = 0;
-  // The lowest index whose tag is the first tag, else the first tag itself. When the selected
-  // entries are consecutive from here and end at N (or NRPT is 1), copy c of entry i lies at
-  // index (N - anchor_index + 1) * c + i.
-  std::int64_t anchor_index = 1;
 };
 
 // F7 alone (an 80-character card): the first tag is its integer part, the last tag its first
@@ -40,6 +37,6 @@ GmSelection gm_selection(std::span<const float> f7_to_f10, const WireTable& tabl
 // How many of the table's entries the selection takes: the copies each repeat makes.
 std::int64_t selected_count(const GmSelection& selection, const WireTable& table);
 
-CardOutcome handle_gm(std::string_view fixed_card, BuildContext& context);
+Refused handle_gm(const MoveCard& card, BuildContext& context);
 
 }  // namespace geometry

@@ -1,22 +1,28 @@
 // The GR handler: NR copies of the structure around the Z axis, the existing one included. It
-// copies nothing itself: it writes the synthesised GM card and hands it back to the dispatch,
-// which passes it through the GM normaliser to the GM handler. That card makes NR - 1 copies
-// turned by 360/NR, 2 x 360/NR, ... degrees, of every entry whose tag is 1 or more, with tags
-// raised by I1 times the copy number; an NR of 1 or below turns the entries in place.
+// copies nothing itself: the card is written as a GM card (by the deck layer, which holds the
+// card's text) that goes through the GM normaliser to the GM handler. That card makes NR - 1
+// copies turned by 360/NR, 2 x 360/NR, ... degrees, of every entry whose tag is 1 or more, with
+// tags raised by I1 times the copy number; an NR of 1 or below turns the entries in place.
 //
-// The synthesised card: "GM", columns 3-5 of the GR card unchanged, NR - 1 right-aligned in five
-// columns, ROX and ROY "0.", the angle right-aligned in ten columns, then XS, YS, ZS "0." and F7
-// "1.". The angle is 360/NR to five decimals as a 32-bit value, written with at most seven
-// significant digits and as short as it goes ("90", "51.42857", ".36"). NR 0, which has no
-// angle, is refused, and so is a card whose copies would not fit the table.
+// The angle is 360/NR to five decimals as a 32-bit value. NR 0, which has no angle, is refused,
+// and so is a card whose copies would not fit the table.
 #pragma once
 
-#include <string_view>
+#include <cstdint>
 
 #include "geometry/build_context.h"
+#include "geometry/cards.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
-CardOutcome handle_gr(std::string_view fixed_card, BuildContext& context);
+// What the GM card written for a GR card asks for: NRPT copies turned by ROZ degrees each.
+struct Rotation {
+  std::int64_t copies = 0;  // NR - 1
+  float angle = 0.0F;
+};
+
+// The rotation the card asks for, or its refusal.
+Refused handle_gr(const RotationCard& card, const BuildContext& context, Rotation& rotation);
 
 }  // namespace geometry

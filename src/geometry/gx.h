@@ -1,5 +1,5 @@
 // The GX handler: mirrors the structure in up to three coordinate planes. I2's digits, read as
-// the digit mask, say which: the bit of value 1 the X-Y plane (Z negated), 2 the X-Z plane (Y
+// the digit mask (the card's planes), say which: the bit of value 1 the X-Y plane (Z negated), 2 the X-Z plane (Y
 // negated), 4 the Y-Z plane (X negated); higher bits are not looked at. The mirrorings come in
 // the order Z, Y, X; each appends a mirrored copy of every entry present at that moment, copies
 // of earlier mirrorings of the card included, in the index order of their sources. The tag step
@@ -11,12 +11,12 @@
 // range, is refused and leaves the table as it was.
 #pragma once
 
-#include <string_view>
-
 #include "geometry/build_context.h"
+#include "geometry/cards.h"
+#include "geometry/refusal.h"
 
 namespace geometry {
 
-CardOutcome handle_gx(std::string_view fixed_card, BuildContext& context);
+Refused handle_gx(const ReflectionCard& card, BuildContext& context);
 
 }  // namespace geometry

@@ -7,8 +7,8 @@
 
 namespace geometry {
 
-void extent_update(WireTable& table, int index, bool next_structure_flag) {
-  if (next_structure_flag) return;
+void extent_update(WireTable& table, int index, bool extent_fixed) {
+  if (extent_fixed) return;
   if (index < 1 || index > kTableCapacity) return;
   const Wire& wire = table.wires[static_cast<std::size_t>(index)];
   const auto squared = [](float x, float y, float z) {
@@ -27,20 +27,19 @@ std::string table_full_reason() {
   return "the wire table is full (" + std::to_string(kTableCapacity) + " wires)";
 }
 
-bool has_room(const WireTable& table, std::int64_t more, std::string& error) {
+Refused check_room(const WireTable& table, std::int64_t more) {
   const std::int64_t needed = table.wire_count + more;
-  if (needed <= kTableCapacity) return true;
-  error = more == 1 ? table_full_reason()
-                    : "the card would make " + std::to_string(needed) +
-                          " wires, more than the wire table holds (" +
-                          std::to_string(kTableCapacity) + ")";
-  return false;
+  if (needed <= kTableCapacity) return std::nullopt;
+  return refusal(more == 1 ? table_full_reason()
+                           : "the card would make " + std::to_string(needed) +
+                                 " wires, more than the wire table holds (" +
+                                 std::to_string(kTableCapacity) + ")");
 }
 
-void take_new_entries(WireTable& table, int new_count, bool next_structure_flag) {
+void take_new_entries(WireTable& table, int new_count, bool extent_fixed) {
   const int first = table.wire_count + 1;
   table.wire_count = static_cast<std::int16_t>(new_count);
-  for (int i = first; i <= new_count; ++i) extent_update(table, i, next_structure_flag);
+  for (int i = first; i <= new_count; ++i) extent_update(table, i, extent_fixed);
 }
 
 bool has_finite_ends(const Wire& wire) {
@@ -54,20 +53,18 @@ std::string not_finite_reason() {
   return "the card gives a wire end a coordinate that is infinite or not a number";
 }
 
-bool copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag,
-                std::string& error) {
+Refused copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag) {
   if (source <= 0) {
     tag = source;
-    return true;
+    return std::nullopt;
   }
   const std::int64_t raised = source + increment;
   if (raised < std::numeric_limits<std::int16_t>::min()) {
-    error = "a copy of tag " + std::to_string(source) + " would get the tag " +
-            std::to_string(raised) + ", below -32768";
-    return false;
+    return refusal("a copy of tag " + std::to_string(source) + " would get the tag " +
+                   std::to_string(raised) + ", below -32768");
   }
   tag = static_cast<std::int16_t>(raised > kHighestCopiedTag ? kHighestCopiedTag : raised);
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace geometry

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/refusal.h"
+
 namespace geometry {
 
 inline constexpr int kTableCapacity = 12000;
@@ -37,29 +39,29 @@ struct WireTable {
   float extent = 0.0F;
 };
 
-// Records the entry's distance in the extent, unless the next-structure flag is set: the first
-// end counts, and the second only when the first lies exactly at the origin.
-void extent_update(WireTable& table, int index, bool next_structure_flag);
+// Records the entry's distance in the extent, unless the extent is fixed: the first end counts,
+// and the second only when the first lies exactly at the origin.
+void extent_update(WireTable& table, int index, bool extent_fixed);
 
 // The reason a handler gives when a card would need a slot past the table capacity.
 std::string table_full_reason();
 
-// Whether `more` entries fit behind the current ones. If not, `error` gets the reason: that of
+// Whether `more` entries fit behind the current ones; if not, the refusal: that of
 // table_full_reason() for one entry, else one that says how many wires the card would need.
-bool has_room(const WireTable& table, std::int64_t more, std::string& error);
+Refused check_room(const WireTable& table, std::int64_t more);
 
 // Handlers build their new entries in the slots behind wire_count, where nothing reads them, and
 // take them into the structure only when the whole card has worked out: this sets wire_count to
 // `new_count` and applies the extent update to every new entry.
-void take_new_entries(WireTable& table, int new_count, bool next_structure_flag);
+void take_new_entries(WireTable& table, int new_count, bool extent_fixed);
 
 // Whether both ends of the entry have finite coordinates; the reason given when they do not.
 bool has_finite_ends(const Wire& wire);
 std::string not_finite_reason();
 
 // The tag of a copy of an entry tagged `source`: source + increment when source is above 0, held
-// at kHighestCopiedTag; tags of 0 and below are kept. False, with the reason in `error`, when the
-// result lies below the 16-bit range.
-bool copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag, std::string& error);
+// at kHighestCopiedTag; tags of 0 and below are kept. Refused when the result lies below the
+// 16-bit range.
+Refused copied_tag(std::int16_t source, std::int64_t increment, std::int16_t& tag);
 
 }  // namespace geometry

@@ -11,7 +11,7 @@ inline constexpr int kAreaTop = 10;
 inline constexpr int kAreaRight = 530;
 inline constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;  // 521
 
-// Rows of the area for a frame bottom: 431 in mode 12; none for a bottom above the top row.
+// Rows of the area for a frame bottom: 431 in VGA mode; none for a bottom above the top row.
 inline int area_height(int frame_bottom) {
   return frame_bottom < kAreaTop ? 0 : frame_bottom - kAreaTop + 1;
 }

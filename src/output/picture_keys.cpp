@@ -13,7 +13,7 @@ namespace output {
 namespace {
 
 std::optional<console::PlatformFailure> write_out(viewer::ViewContext& c, viewer::PictureKey key) {
-  viewer::ViewerState& v = c.viewer;
+  viewer::ViewerSession& v = c.session;
   switch (key) {
     case viewer::PictureKey::kBmpFile: {
       const std::string name = bmp_file_name(v.picture_number);
@@ -24,9 +24,8 @@ std::optional<console::PlatformFailure> write_out(viewer::ViewContext& c, viewer
     case viewer::PictureKey::kPcxFile:
       return pcx_save(c.console.screen, c.mode.frame_bottom, c.palette_table, kPcxFileName);
     case viewer::PictureKey::kPrint:
-      return print_picture(c.console.screen, v.printer_setting,
-                           v.view.colours.background_colour, c.mode.frame_bottom,
-                           v.printer_device);
+      return print_picture(c.console.screen, v.printer_setting, v.view.colours.background_colour,
+                           c.mode.frame_bottom, v.printer_device);
   }
   return std::nullopt;
 }
@@ -38,12 +37,12 @@ std::int16_t next_picture_number(std::int16_t picture_number) {
 }
 
 viewer::KeyOutcome act_on_picture_key(viewer::ViewContext& c, viewer::PictureKey key) {
-  // The picture files are written in mode 12 only; a print works in both modes.
-  if (key != viewer::PictureKey::kPrint && !viewer::is_mode_12(c.mode)) {
+  // The picture files are written in VGA mode only; a print works in both modes.
+  if (key != viewer::PictureKey::kPrint && !viewer::is_vga(c.mode)) {
     return viewer::KeyOutcome::kWait;
   }
   if (auto failure = write_out(c, key)) {
-    c.viewer.output_failure = std::move(*failure);
+    c.session.output_failure = std::move(*failure);
     return viewer::KeyOutcome::kOutputFailed;
   }
   console::beep(c.console);

@@ -1,5 +1,5 @@
 // The keys that write the picture out, as the view loop hands them over: T saves the picture area
-// as the next numbered BMP file and C as the PCX file (mode 12 only; in mode 9 both do nothing),
+// as the next numbered BMP file and C as the PCX file (VGA mode only; in EGA mode both do nothing),
 // O prints it on the printer set up. Each beeps when its file or job is written; one that cannot
 // be written ends the loop with the failure recorded for the shell to report.
 #pragma once

@@ -28,7 +28,8 @@ std::int16_t print_resolution(const char* dpi_value) {
 }
 
 char printer_flavour(const char* type_value) {
-  const std::string type = console::trim_blanks(capitals_of(type_value));
+  const std::string capitals = capitals_of(type_value);
+  const std::string_view type = console::trim_blanks(capitals);
   return type == "IBM" || type == "I" ? 'I' : 'S';
 }
 

@@ -18,9 +18,9 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
   state.read_settings.notes = &state.card_notes;
   bool error_found = false;
   for (;;) {
-    if (const auto error = read_next_structure(state)) {
+    if (const auto stop = read_next_structure(state)) {
       out << std::flush;
-      return report_deck_error(err, program, deck_file_name(state), *error, state.read_settings);
+      return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
     const auto findings =
         check::check_structure(state.table, state.card_notes, state.check_settings);

@@ -12,8 +12,10 @@ namespace shell {
 inline constexpr const char* kDeckPrompt = "NEC input file name?";
 
 // The first name that passes the file test, starting with `initial`; nothing when the input ends
-// while the prompt waits.
+// while the prompt waits. Before the prompt comes back for a name that did not open, one line on
+// `err` gives the reason ("tolvane: cannot open NAME: REASON"); no name at all needs none.
 std::optional<std::string> obtain_deck_name(std::string initial, std::istream& in,
-                                            std::ostream& out);
+                                            std::ostream& out, std::ostream& err,
+                                            const std::string& program);
 
 }  // namespace shell

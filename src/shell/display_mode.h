@@ -1,4 +1,4 @@
-// The display mode chosen once at start-up: mode 12 (640 x 480) with the fallback to mode 9
+// The display mode chosen once at start-up: VGA mode (640 x 480) with the fallback to EGA mode
 // (640 x 350), and the exit sequence that leaves it.
 #pragma once
 
@@ -15,8 +15,8 @@ struct DisplayMode {
   viewer::PaletteTable palette_table{};
 };
 
-// Asks the front end for mode 12, then mode 9. On success the screen is in that mode with its text
-// rows and, in mode 12, the palette table is read back. Nothing when neither mode can be set.
+// Asks the front end for VGA mode, then EGA mode. On success the screen is in that mode with its
+// text rows and, in VGA mode, the palette table is read back. Nothing when neither mode can be set.
 std::optional<DisplayMode> select_display_mode(console::Console& console);
 
 // The exit sequence of every end once the deck name is known: the deck closes (nothing happens

@@ -144,7 +144,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
 std::string usage_text(const std::string& program) {
   return "Usage: " + program +
          " [options] [deck name]\n"
-         "Shows the wire geometry of a NEC input deck in 3-D.\n"
+         "Shows the wire geometry of a NEC input deck in 3-D. Options may also follow the\n"
+         "deck name; every word after -- belongs to the name.\n"
          "\n"
          "  --wires               print the wire table of each structure and exit\n"
          "  --check               list the faults found in each structure and exit\n"
@@ -155,7 +156,8 @@ std::string usage_text(const std::string& program) {
          "                        a tab separates fields like a blank\n"
          "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"
          "  --keys-file FILE      run headless, taking the key script from FILE\n"
-         "  --display vga|ega|none  graphics modes the display offers (default vga)\n"
+         "  --display vga|ega|none  graphics modes the display offers: vga both (the\n"
+         "                        default), ega only 640 x 350, none neither\n"
          "  --screenshot FILE     save the last graphics screen as PNG at the end\n"
          "  --printer PATH        file or device print jobs are appended to\n"
          "                        (default LPT1.PRN in the current folder)\n"
@@ -165,8 +167,8 @@ std::string usage_text(const std::string& program) {
          "  --                    end of options\n"
          "\n"
          "Key script: keys separated by blanks; one character is that key, longer tokens\n"
-         "name keys: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL\n"
-         "F1..F10. Once the script has run out, every key is ESC.\n"
+         "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
+         "HOME END INS DEL F1..F10. Once the script has run out, every key is ESC.\n"
          "\n"
          "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
          "4 platform failure, 5 --check found an error.\n";

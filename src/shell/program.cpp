@@ -46,7 +46,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
 // The set-up of a structure read: the first scale (first structure only), its world window, the
 // side panel (once per run), the listing of wire 1 and, in a program that mirrors, the mirror step.
 void set_up_view(ProgramState& state, console::Console& console) {
-  viewer::ViewerState& v = state.viewer;
+  viewer::ViewerSession& v = state.session;
   console::Screen& screen = console.screen;
   // The run's first structure is the one read while the next-structure flag was clear, so the
   // only one whose extent the builder recorded; later ones keep the scale the user left.
@@ -63,7 +63,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
   }
   v.selected_wire = 1;
   viewer::forget_findings(screen, v.finding_walk, state.display.values);
-  viewer::write_listing_start(screen, state.table, state.display.values);
+  viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 
@@ -72,8 +72,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   viewer::ViewContext context{console,
                               state.display.values,
                               state.table,
-                              state.viewer,
-                              state.deg_to_rad,
+                              state.session,
                               state.mirror == Mirror::kX,
                               state.next_structure_flag,
                               state.display.palette_table,
@@ -82,6 +81,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               &state.check_settings};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
+    state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       const char key = viewer::key_character(console::wait_key(console));
@@ -91,14 +91,11 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
   }
 }
 
-// A platform failure once the display is open: the system's reason, taken before the exit
-// sequence can change it, and the operation on the deck's file.
-ExitStatus fail_on_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
-                        const char* operation, std::ostream& err) {
-  const std::string reason = std::strerror(errno);
+// A platform failure once the display is open ends the run, the display closed first.
+ExitStatus fail(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                const console::PlatformFailure& failure, std::ostream& err) {
   exit_sequence(console, state.deck_file);
-  report_platform_failure(err, info.name, operation, deck_file_name(state), reason);
-  return ExitStatus::kPlatformFailure;
+  return report_platform_failure(err, info.name, failure);
 }
 
 }  // namespace
@@ -116,27 +113,25 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   // The J key checks the structure shown, its cards included.
   state.read_settings.notes = &state.card_notes;
   // A deck already open (bytes handed over in memory) is read as it is.
-  if (!state.deck_file.is_open() && !open_deck(state)) {
-    return fail_on_deck(state, console, info, "open deck", err);
+  if (!state.deck_file.is_open()) {
+    if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
   }
   state.next_structure_flag = false;
   for (;;) {
-    if (const auto error = read_next_structure(state)) {
+    if (const auto stop = read_next_structure(state)) {
       exit_sequence(console, state.deck_file);
-      return report_deck_error(err, info.name, deck_file_name(state), *error, state.read_settings);
+      return report_read_stop(err, info.name, deck_file_name(state), *stop, state.read_settings);
     }
     set_up_view(state, console);
     const viewer::KeyOutcome outcome = run_view_loop(state, console);
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
-      const console::PlatformFailure failure = state.viewer.output_failure.value_or(
+      const console::PlatformFailure failure = state.session.output_failure.value_or(
           console::PlatformFailure{"write output", "", "unknown failure"});
-      exit_sequence(console, state.deck_file);
-      report_platform_failure(err, info.name, failure.operation, failure.file, failure.reason);
-      return ExitStatus::kPlatformFailure;
+      return fail(state, console, info, failure, err);
     }
-    if (!prepare_next_structure(state)) {
-      return fail_on_deck(state, console, info, "rewind deck", err);
+    if (const auto failure = prepare_next_structure(state)) {
+      return fail(state, console, info, *failure, err);
     }
   }
   exit_sequence(console, state.deck_file);
@@ -145,13 +140,20 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 
 namespace {
 
-ExitStatus save_screenshot(const console::Screen& screen, const std::string& path,
-                           const std::string& program, std::ostream& err) {
-  if (path.empty() || screen.mode() == console::ScreenMode::kText) return ExitStatus::kOk;
-  std::string reason;
-  if (console::write_png(screen, path, reason)) return ExitStatus::kOk;
-  report_platform_failure(err, program, "write screenshot", path, reason);
-  return ExitStatus::kPlatformFailure;
+ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
+                           const std::string& path, const std::string& program, std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
+    // of the deck on the screen: a file of it would pass for a picture of an empty deck.
+    err << program << ": no screenshot written to " << path
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
+  if (const auto failure = console::write_png(screen, path)) {
+    return report_platform_failure(err, program, *failure);
+  }
+  return ExitStatus::kOk;
 }
 
 }  // namespace
@@ -177,8 +179,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
-  state->viewer.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out);
+  state->session.printer_device = options.printer;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
   if (!name) {
     streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
     return code_of(ExitStatus::kUsage);
@@ -187,10 +189,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
   if (options.wires || options.check) {
-    if (!open_deck(*state)) {
-      report_platform_failure(streams.err, info.name, "open deck", deck_file_name(*state),
-                              std::strerror(errno));
-      return code_of(ExitStatus::kPlatformFailure);
+    if (const auto failure = open_deck(*state)) {
+      return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
     if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
     return code_of(list_wires(*state, info.name, streams.out, streams.err));
@@ -200,8 +200,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
-  const ExitStatus shot =
-      save_screenshot(console.screen, options.screenshot, info.name, streams.err);
+  const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
+                                          info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

@@ -1,7 +1,6 @@
 // The program-wide state of a run, owned by the program and passed by reference to what needs it.
 #pragma once
 
-#include <cmath>
 #include <string>
 
 #include "check/deck_check.h"
@@ -17,8 +16,6 @@ namespace shell {
 enum class Mirror { kNone, kX };
 
 struct ProgramState {
-  // atan(1) * 4 / 180 in double precision: every conversion of degrees to radians uses it.
-  double deg_to_rad = std::atan(1.0) * 4.0 / 180.0;
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
@@ -31,7 +28,8 @@ struct ProgramState {
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order
-  viewer::ViewerState viewer;        // the view state, the selection, the picture number
+  bool picture_drawn = false;        // the screen shows a picture of the deck (for a screenshot)
+  viewer::ViewerSession session;     // the view state, the selection, the picture number
 };
 
 }  // namespace shell

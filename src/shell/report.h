@@ -1,13 +1,15 @@
-// How the shell reports what ended a run: deck errors with the deck name, line and card, and
+// How the shell reports what ended a run: refused cards with the deck name, line and card, and
 // platform failures as one line naming the operation, the file and the system's reason.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-#include "deck/deck_error.h"
+#include "console/platform_failure.h"
 #include "deck/read_settings.h"
+#include "geometry/refusal.h"
 #include "shell/exit_status.h"
+#include "shell/structure_cycle.h"
 
 namespace shell {
 
@@ -16,15 +18,18 @@ inline constexpr const char* kNoWiresMessage = "No GW, GA, or GH cards!";
 inline constexpr const char* kRelaxedHint =
     "The option --relaxed reads fields wider than their columns.";
 
-// Writes the error and gives the exit status it ends the program with. A field too wide for its
-// columns, met without --relaxed, is followed by the hint that the option reads it.
-ExitStatus report_deck_error(std::ostream& err, const std::string& program,
-                             const std::string& deck_name, const deck::DeckError& error,
-                             const deck::ReadSettings& settings);
+// Writes the refusal and gives the exit status it ends the program with. A field too wide for
+// its columns, met without --relaxed, is followed by the hint that the option reads it.
+ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
+                          const geometry::Refusal& refusal, const deck::ReadSettings& settings);
 
-// "tolvane: cannot <operation> <path>: <reason>"
-void report_platform_failure(std::ostream& err, const std::string& program,
-                             const std::string& operation, const std::string& path,
-                             const std::string& reason);
+// "tolvane: cannot <operation> <file>: <reason>"; the exit status of a platform failure.
+ExitStatus report_platform_failure(std::ostream& err, const std::string& program,
+                                   const console::PlatformFailure& failure);
+
+// Either of the two, for what stopped the reading of a structure.
+ExitStatus report_read_stop(std::ostream& err, const std::string& program,
+                            const std::string& deck_name, const ReadStop& stop,
+                            const deck::ReadSettings& settings);
 
 }  // namespace shell

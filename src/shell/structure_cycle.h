@@ -4,8 +4,10 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 
-#include "deck/deck_error.h"
+#include "console/platform_failure.h"
+#include "geometry/refusal.h"
 #include "shell/program_state.h"
 
 namespace shell {
@@ -14,21 +16,24 @@ namespace shell {
 // file test tried it. The deck is opened, and named in messages, under it.
 std::string deck_file_name(const ProgramState& state);
 
-// Opens the deck under its file name; false with errno set when it cannot be opened.
-bool open_deck(ProgramState& state);
+// Opens the deck under its file name; the failure ("open deck") when it cannot be opened.
+std::optional<console::PlatformFailure> open_deck(ProgramState& state);
 
 // Takes bytes held in memory as the deck, in place of the named file (the run then reads them
 // exactly as it would read a file of those bytes).
 void open_deck_bytes(ProgramState& state, std::string bytes);
 
-// Reads the next structure with the state's read settings. An error stops the run: a deck error,
-// a read failure, or a structure that holds no wire ("No GW, GA, or GH cards!"). On success the
-// first structure of the deck gives the view its first scale, and the next-structure flag is set
-// when an NX card ended the structure.
-std::optional<deck::DeckError> read_next_structure(ProgramState& state);
+// What stops the run while a structure is read: a refused card (or a structure that holds no
+// wire, "No GW, GA, or GH cards!"), or a deck that cannot be read, named by its file name.
+using ReadStop = std::variant<geometry::Refusal, console::PlatformFailure>;
+
+// Reads the next structure with the state's read settings. On success the first structure of the
+// deck gives the view its first scale, and the next-structure flag is set when an NX card ended
+// the structure.
+std::optional<ReadStop> read_next_structure(ProgramState& state);
 
 // Prepares for the next structure after HOME: rewinds the deck when the last one read ended the
-// deck. False when the rewind fails.
-bool prepare_next_structure(ProgramState& state);
+// deck. The failure ("rewind deck") when the rewind fails.
+std::optional<console::PlatformFailure> prepare_next_structure(ProgramState& state);
 
 }  // namespace shell

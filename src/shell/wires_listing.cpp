@@ -41,9 +41,9 @@ void write_structure_listing(std::ostream& out, int structure_number,
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err) {
   for (;;) {
-    if (const auto error = read_next_structure(state)) {
+    if (const auto stop = read_next_structure(state)) {
       out << std::flush;
-      return report_deck_error(err, program, deck_file_name(state), *error, state.read_settings);
+      return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
     write_structure_listing(out, state.structure_number, state.table);
     if (state.end_of_deck_flag) break;

@@ -14,8 +14,8 @@ enum class RowKind { kText, kAxisLength, kAngles };
 struct PanelRow {
   RowKind kind;
   const char* text;
-  int row_mode_9;
-  int row_mode_12;
+  int row_ega;
+  int row_vga;
 };
 
 constexpr int kAxisLengthRow = 4;
@@ -57,21 +57,21 @@ void rewrite_axis_length(console::Screen& screen, const ViewState& view) {
   console::write_line(screen, console::format_template("#####.###", axis_length(view)));
 }
 
-void rewrite_angles(console::Screen& screen, const ViewState& view, const viewer::ModeValues& mode) {
+void rewrite_angles(console::Screen& screen, const ViewState& view, const ModeValues& mode) {
   console::locate(screen, mode.panel_row, kPanelColumn);
   console::write_text(screen, console::format_template(" ###", view.phi));
   console::write_line(screen, console::format_template(" ###", view.theta));
 }
 
-void write_side_panel(console::Screen& screen, ViewState& view, const viewer::ModeValues& mode,
+void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues& mode,
                       const PanelFacts& facts) {
   view.phi = 320.0F;
   view.theta = 60.0F;
-  const bool mode_12 = viewer::is_mode_12(mode);
+  const bool vga = is_vga(mode);
   for (const PanelRow& r : kPanelRows) {
     switch (r.kind) {
       case RowKind::kText:
-        write_row(screen, mode_12 ? r.row_mode_12 : r.row_mode_9, r.text);
+        write_row(screen, vga ? r.row_vga : r.row_ega, r.text);
         break;
       case RowKind::kAxisLength:
         rewrite_axis_length(screen, view);
@@ -81,11 +81,11 @@ void write_side_panel(console::Screen& screen, ViewState& view, const viewer::Mo
         break;
     }
   }
-  if (facts.printer_configured) write_row(screen, mode_12 ? 48 : 38, "O TO PRINT");
-  if (!mode_12) return;
+  if (facts.printer_configured) write_row(screen, vga ? 48 : 38, "O TO PRINT");
+  if (!vga) return;
   write_row(screen, 52, "C FOR PCX");
   write_row(screen, 54, "T FOR BMP");
-  if (facts.next_structure_flag) {
+  if (facts.home_reads_next) {
     // Columns 58 to 80 of the last row exactly, with no line end: the screen does not scroll.
     console::locate(screen, 60, 58);
     console::write_text(screen, "HOME FOR NEXT STRUCTURE");
@@ -108,17 +108,22 @@ std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirro
   return line;
 }
 
-void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
-                     bool x_mirrored, const viewer::ModeValues& mode) {
+void write_data_line(console::Screen& screen, int& shown_length, const geometry::WireTable& table,
+                     int i, bool x_mirrored, const ModeValues& mode) {
+  const std::string line = data_line_text(table, i, x_mirrored);
+  // A value too wide for its template lengthens the line, into the next row too; without the
+  // clearing, a shorter line would show the end of the longer one after its own.
+  console::clear_cells(screen, mode.data_row + 1, 1, shown_length);
   console::locate(screen, mode.data_row + 1, 1);
-  console::write_line(screen, data_line_text(table, i, x_mirrored));
+  console::write_line(screen, line);
+  shown_length = static_cast<int>(line.size());
 }
 
-void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
-                         const viewer::ModeValues& mode) {
+void write_listing_start(console::Screen& screen, int& shown_length,
+                         const geometry::WireTable& table, const ModeValues& mode) {
   console::locate(screen, mode.data_row, 1);
   console::write_line(screen, kListingHeader);
-  write_data_line(screen, table, 1, false, mode);
+  write_data_line(screen, shown_length, table, 1, false, mode);
 }
 
 }  // namespace viewer

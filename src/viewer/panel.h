@@ -20,28 +20,30 @@ inline constexpr const char* kListingHeader =
 
 struct PanelFacts {
   bool printer_configured = false;   // "O TO PRINT" is shown
-  bool next_structure_flag = false;  // the first structure ended at an NX card
+  bool home_reads_next = false;     // "HOME FOR NEXT STRUCTURE" is shown
 };
 
 // Sets the first viewing angles (320 and 60), then writes the panel rows of the mode.
-void write_side_panel(console::Screen& screen, ViewState& view, const viewer::ModeValues& mode,
+void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues& mode,
                       const PanelFacts& facts);
 
 // The axis length under "AXIS LENGTH:" and the two angles at the panel row, rewritten in place.
 void rewrite_axis_length(console::Screen& screen, const ViewState& view);
-void rewrite_angles(console::Screen& screen, const ViewState& view, const viewer::ModeValues& mode);
+void rewrite_angles(console::Screen& screen, const ViewState& view, const ModeValues& mode);
 
 // The eleven numbers of wire i, with X1 and X2 negated back when the table holds them mirrored,
 // so that they read as in the deck.
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored);
 
-// Writes the data line of wire i at the row under the header.
-void write_data_line(console::Screen& screen, const geometry::WireTable& table, int i,
-                     bool x_mirrored, const viewer::ModeValues& mode);
+// Writes the data line of wire i at the row under the header, after clearing the
+// `shown_length` characters of the line written there before; `shown_length` becomes the new
+// line's length.
+void write_data_line(console::Screen& screen, int& shown_length, const geometry::WireTable& table,
+                     int i, bool x_mirrored, const ModeValues& mode);
 
 // Writes the header and the data line of wire 1 (the structure's first listing comes before the
 // mirror step, so it shows the table as read).
-void write_listing_start(console::Screen& screen, const geometry::WireTable& table,
-                         const viewer::ModeValues& mode);
+void write_listing_start(console::Screen& screen, int& shown_length,
+                         const geometry::WireTable& table, const ModeValues& mode);
 
 }  // namespace viewer

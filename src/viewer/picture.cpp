@@ -25,7 +25,7 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   const ColourSettings& colours = view.colours;
   console::fill_area(screen, picture_area(scene.frame_bottom), colour_of(colours.background_colour));
 
-  const Projection p = projection_of(view.phi, view.theta, scene.deg_to_rad);
+  const Projection p = projection_of(view.phi, view.theta);
   const float length = axis_length(view);
   const float x_end = scene.mirror_x ? -length : length;
   // The origin projects onto the origin of the plane.

@@ -20,7 +20,6 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
-  double deg_to_rad = 0.0;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
 };
 

@@ -1,5 +1,5 @@
-// The screen layout of the display mode in use: mode 12 (640 x 480) or mode 9 (640 x 350), the
-// rows and the picture area's bottom that depend on it, and the colour table read back in mode 12.
+// The screen layout of the display mode in use: VGA mode (640 x 480) or EGA mode (640 x 350), the
+// rows and the picture area's bottom that depend on it, and the colour table read back in VGA mode.
 #pragma once
 
 #include <array>
@@ -20,12 +20,11 @@ struct ModeValues {
 
 ModeValues mode_values_of(console::ScreenMode mode);
 
-// Mode 12 (640 x 480): the only mode that saves picture files and shows their panel lines.
-inline bool is_mode_12(const ModeValues& mode) {
-  return mode.screen_mode == console::ScreenMode::kVga;
-}
+// VGA mode (640 x 480): the only mode that saves picture files and shows their panel lines.
+inline bool is_vga(const ModeValues& mode) { return mode.screen_mode == console::ScreenMode::kVga; }
 
-// Red, green and blue levels (0..63) of colours 0..15 as read back in mode 12; all zero in mode 9.
+// Red, green and blue levels (0..63) of colours 0..15 as read back in VGA mode; all zero in EGA
+// mode.
 using PaletteTable = std::array<std::array<std::int16_t, 3>, 16>;
 
 // The levels of a palette read back, as the palette table keeps them.

@@ -22,16 +22,16 @@ float whole_degrees_mod_360(double degrees) {
 }
 
 void change_scale(ViewContext& c, double factor) {
-  const auto scale = static_cast<float>(factor * static_cast<double>(c.viewer.view.scale));
+  const auto scale = static_cast<float>(factor * static_cast<double>(c.session.view.scale));
   // A press that would make the window infinite or empty leaves the scale as it is.
-  if (scale_is_usable(scale)) set_scale(c.viewer.view, scale);
-  rewrite_axis_length(c.console.screen, c.viewer.view);
-  set_world_window(c.console.screen, c.viewer.view);
+  if (scale_is_usable(scale)) set_scale(c.session.view, scale);
+  rewrite_axis_length(c.console.screen, c.session.view);
+  set_world_window(c.console.screen, c.session.view);
 }
 
 // Moves the window by tenths of its height; the picture moves the other way.
 void shift(ViewContext& c, int tenths_x, int tenths_y) {
-  ViewState& v = c.viewer.view;
+  ViewState& v = c.session.view;
   const float step = v.scale / 10.0F;
   if (tenths_y < 0) v.axis_shift_y -= step;
   if (tenths_y > 0) v.axis_shift_y += step;
@@ -41,9 +41,9 @@ void shift(ViewContext& c, int tenths_x, int tenths_y) {
 }
 
 void reset_shifts(ViewContext& c) {
-  c.viewer.view.axis_shift_x = 0.0F;
-  c.viewer.view.axis_shift_y = 0.0F;
-  set_world_window(c.console.screen, c.viewer.view);
+  c.session.view.axis_shift_x = 0.0F;
+  c.session.view.axis_shift_y = 0.0F;
+  set_world_window(c.console.screen, c.session.view);
 }
 
 void turn_phi(ViewState& v, double by) {
@@ -51,7 +51,7 @@ void turn_phi(ViewState& v, double by) {
 }
 
 void rotate(ViewContext& c, char key) {
-  ViewState& v = c.viewer.view;
+  ViewState& v = c.session.view;
   switch (key) {
     case scan::kRight:
       turn_phi(v, 370.0);
@@ -83,19 +83,19 @@ void next_colour(std::int16_t& setting) {
 }
 
 void show_wire(ViewContext& c, std::int16_t wire) {
-  c.viewer.selected_wire = wire;
-  write_data_line(c.console.screen, c.table, wire, c.mirror_x, c.mode);
+  c.session.selected_wire = wire;
+  write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
 }
 
 void select_wire(ViewContext& c, std::int16_t wire) {
-  clear_finding_row(c.console.screen, c.viewer.finding_walk, c.mode);
+  clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
   show_wire(c, wire);
 }
 
 // J: the next finding of the structure shown, its wire selected; the check runs at the first
 // press.
 KeyOutcome show_next_finding(ViewContext& c) {
-  FindingWalk& walk = c.viewer.finding_walk;
+  FindingWalk& walk = c.session.finding_walk;
   if (!walk.checked) {
     static const deck::CardNotes kNoNotes;
     static const check::CheckSettings kDefaults;
@@ -133,18 +133,17 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table,       c.viewer.view,        c.viewer.selected_wire,
-          c.mirror_x,    c.mode.frame_bottom, c.deg_to_rad,
-          c.viewer.finding_walk.other_wire};
+  return {c.table,       c.session.view,        c.session.selected_wire,
+          c.mirror_x,    c.mode.frame_bottom,   c.session.finding_walk.other_wire};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
-  ColourSettings& colours = c.viewer.view.colours;
+  ColourSettings& colours = c.session.view.colours;
   const std::int16_t count = c.table.wire_count;
   // In the order the keys are tested: the first that matches acts.
   if (key == scan::kEnd) return KeyOutcome::kRedraw;
   if (key == scan::kHome) {
-    return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
+    return c.home_reads_next ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
   }
   if (is(key, 't')) return write_picture(c, PictureKey::kBmpFile);
   if (key == scan::kPgUp) {
@@ -179,15 +178,15 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     return KeyOutcome::kRedraw;
   }
   if (key == '-') {
-    select_wire(c, previous_wire(c.viewer.selected_wire, count));
+    select_wire(c, previous_wire(c.session.selected_wire, count));
     return KeyOutcome::kRedraw;
   }
   if (key == '+') {
-    select_wire(c, next_wire(c.viewer.selected_wire, count));
+    select_wire(c, next_wire(c.session.selected_wire, count));
     return KeyOutcome::kRedraw;
   }
   if (is(key, 'n')) {
-    select_wire(c, ask_for_wire_number(c.console, c.viewer.selected_wire, count));
+    select_wire(c, ask_for_wire_number(c.console, c.session.selected_wire, count));
     return KeyOutcome::kRedraw;
   }
   struct ColourKey {

@@ -22,9 +22,10 @@
 namespace viewer {
 
 // The viewer's part of the program state; it lives for the whole run.
-struct ViewerState {
+struct ViewerSession {
   ViewState view;
   std::int16_t selected_wire = 1;
+  int data_line_length = 0;         // characters of the data line on the screen
   std::int16_t picture_number = 0;  // of the next BMP file
   bool side_panel_written = false;
   std::string printer_setting;  // read once, when the side panel is written
@@ -55,10 +56,9 @@ struct ViewContext {
   console::Console& console;
   const ModeValues& mode;
   geometry::WireTable& table;
-  ViewerState& viewer;
-  double deg_to_rad = 0.0;
-  bool mirror_x = false;             // the table shown holds X negated
-  bool next_structure_flag = false;  // HOME is honoured
+  ViewerSession& session;
+  bool mirror_x = false;        // the table shown holds X negated
+  bool home_reads_next = false;  // HOME is honoured: the first structure ended at an NX card
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
   // What the J key checks besides the table: the notes the reader made of the structure's cards,

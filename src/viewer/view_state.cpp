@@ -5,21 +5,14 @@
 #include <limits>
 
 #include "console/graphics.h"
+#include "geometry/degrees.h"
 
 namespace viewer {
 
-Projection projection_of(float phi, float theta, double deg_to_rad) {
-  const double a = static_cast<double>(phi) * deg_to_rad;
-  const double b = static_cast<double>(theta) * deg_to_rad;
+Projection projection_of(float phi, float theta) {
+  const double a = static_cast<double>(phi) * geometry::kDegToRad;
+  const double b = static_cast<double>(theta) * geometry::kDegToRad;
   return {std::sin(a), std::cos(a), std::sin(b), std::cos(b)};
-}
-
-float project_x(float x, float y, float /*z*/, float phi, float theta, double deg_to_rad) {
-  return project_x(projection_of(phi, theta, deg_to_rad), x, y);
-}
-
-float project_y(float x, float y, float z, float phi, float theta, double deg_to_rad) {
-  return project_y(projection_of(phi, theta, deg_to_rad), x, y, z);
 }
 
 namespace {

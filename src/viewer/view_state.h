@@ -39,7 +39,8 @@ struct Projection {
   double cos_b = 1.0;
 };
 
-Projection projection_of(float phi, float theta, double deg_to_rad);
+// The viewing direction of phi and theta, in degrees.
+Projection projection_of(float phi, float theta);
 
 // Screen right is (-sin a, cos a, 0) and screen up is (-cos b cos a, -cos b sin a, sin b), with
 // a = phi and b = theta in radians; each result is rounded to a 32-bit float.
@@ -51,10 +52,6 @@ inline float project_y(const Projection& p, float x, float y, float z) {
                             static_cast<double>(x) * p.cos_b * p.cos_a -
                             static_cast<double>(y) * p.cos_b * p.sin_a);
 }
-
-// The same, for one point and one direction.
-float project_x(float x, float y, float z, float phi, float theta, double deg_to_rad);
-float project_y(float x, float y, float z, float phi, float theta, double deg_to_rad);
 
 // The width of the window per unit of its height: the 32-bit float nearest 1.4.
 inline constexpr float kWindowAspect = 1.4F;

@@ -52,7 +52,11 @@ class NoWires:
 
 
 class Prompt:
-    """The name is not taken: the prompt comes back, as it does for a missing file."""
+    """The name is not taken: one line on standard error gives the reason, then the prompt comes
+    back."""
+
+    def __init__(self, reason):
+        self.reason = reason
 
 
 def table_fills(count):
@@ -103,11 +107,13 @@ CASES = [
     # A first tag of 1E9 selects nothing: the table stays as it was.
     ("GM with F7 1E9", deck(DIPOLE, "GM 1 1 0 0 10 0 0 0 1E9"), Picture([DIPOLE_ROW])),
     # Deck names.
-    ("a missing file", lambda c: os.path.join(c.scratch, "missing.nec"), Prompt()),
-    ("a folder", lambda c: c.scratch, Prompt()),
-    ("a very long path", lambda c: os.path.join(c.scratch, "a" * 5000 + ".nec"), Prompt()),
+    ("a missing file", lambda c: os.path.join(c.scratch, "missing.nec"),
+     Prompt("No such file or directory")),
+    ("a folder", lambda c: c.scratch, Prompt("is a folder")),
+    ("a very long path", lambda c: os.path.join(c.scratch, "a" * 5000 + ".nec"),
+     Prompt("File name too long")),
     ("a name longer than a folder entry may be",
-     lambda c: os.path.join(c.scratch, "b" * 300 + ".nec"), Prompt()),
+     lambda c: os.path.join(c.scratch, "b" * 300 + ".nec"), Prompt("File name too long")),
 ]
 
 
@@ -137,6 +143,12 @@ def check_deck(c, name, path, expect):
         else:
             assert rows == expect.rows, (name, listed)
         return
+    # Nothing of the deck was drawn, so there is no screenshot to save, and the run says so after
+    # the deck's message.
+    no_shot = f"tolvane: no screenshot written to {shot}: the run ended before a picture was drawn\n"
+    assert not os.path.exists(shot), f"{name}: a screenshot of no picture"
+    assert shown.err.endswith(no_shot), (name, shown)
+    shown.err = shown.err[:-len(no_shot)]
     for r in (shown, listed):
         assert r.status == 1 and r.out == "", (name, r)
         if isinstance(expect, NoWires):
@@ -144,22 +156,22 @@ def check_deck(c, name, path, expect):
         else:
             assert expect.message in r.err, (name, r)
             assert f"line {expect.line}, {expect.card} card" in r.err, (name, r)
-    # The graphics screen was opened and left as it was: not one pixel of the deck was drawn.
-    if os.path.exists(shot):
-        assert set(colours_of(shot)) == {(0, 0, 0)}, f"{name}: something was drawn"
 
 
-def check_name(c, name, bad):
+def check_name(c, name, bad, expect):
     good = write_deck(c.scratch, "good.nec", deck(DIPOLE).decode())
-    # The prompt at once, and again when the input ends.
+    said = f"tolvane: cannot open {bad}: {expect.reason}\n"
+    # The reason, then the prompt, and the prompt again when the input ends.
     r = run(c.tolvane, ["--keys", "ESC", bad], stdin=b"")
     assert r.status == 2 and r.out == PROMPT + "\n", (name, r)
-    # Typed at the prompt, the name brings it back; the next name opens.
+    assert r.err.startswith(said) and r.err.count("\n") == 2, (name, r)
+    # Typed at the prompt, the name brings it back with its reason; the next name opens.
     r = run(c.tolvane, ["--wires"], stdin=f"{bad}\n{good}\n".encode())
     assert r.status == 0 and r.out == PROMPT * 2 + HEADER + DIPOLE_ROW + "\n", (name, r)
+    assert r.err == said, (name, r)
     # Given on the command line, the prompt takes a name that opens.
     r = run(c.tolvane, ["--keys", "ESC", bad], stdin=f"{good}\n".encode())
-    assert r.status == 0 and r.out == PROMPT, (name, r)
+    assert r.status == 0 and r.out == PROMPT and r.err == said, (name, r)
 
 
 def every_bad_input_gives_its_outcome(c):
@@ -167,7 +179,7 @@ def every_bad_input_gives_its_outcome(c):
     for number, (name, given, expect) in enumerate(CASES):
         try:
             if isinstance(expect, Prompt):
-                check_name(c, name, given(c))
+                check_name(c, name, given(c), expect)
             else:
                 path = os.path.join(c.scratch, f"case{number}.nec")
                 with open(path, "wb") as f:

@@ -95,7 +95,7 @@ REFUSALS = [
      "the spiral's radial span max(A2, B2) - min(A1, B1) is 0"),
     ("GH 1 16 1 4 0 1 0 1 .001\n", 3, "GH", "the semi-axis along X works out to 0 at piece 1"),
     ("GW 1 1 0 0 0 1 0 0 .1\nGR 1 0\n", 4, "GR",
-     "NR is 0: the angle between the copies, 360 / NR, has no value"),
+     "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value"),
     ("GW 1 1 0 0 0 1 0 0 .1\nGW 2 1 0 0 0 1 0 0 .1\nGR 1 6001\n", 5, "GR",
      "the card would make 12002 wires, more than the wire table holds (12000)"),
     ("GW 1 1 0 0 0 1 0 0 .1\nGM 1 3000 0 0 0 1 0 0 1\nGX 1 111\n", 5, "GX",

@@ -1,6 +1,7 @@
 """The programs as a user runs them: the command line, the deck-name prompt, the display modes,
 the structure cycle, the wire listing and the messages that end a run."""
 import os
+import subprocess
 
 from e2e_support import main, png_size, run, write_deck
 
@@ -48,6 +49,39 @@ def screenshot_that_cannot_be_written(c):
     assert "No such file or directory" in lines[0], r
 
 
+def screenshot_only_of_a_picture_drawn(c):
+    """A run that ends before its first picture writes no screenshot and says so; one that ends
+    after a picture keeps the last screen, as ESC does."""
+    good = "CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\n"
+    refused = "CE\nGW 1 1 0 0 0 1 0 0 1E99\nGE\nEN\n"
+    first_refused = write_deck(c.scratch, "first_refused.nec", refused)
+    later_refused = write_deck(c.scratch, "later_refused.nec", good + refused)
+    dipole = os.path.join(c.examples, "dipole.nec")
+    not_finite = "GW card: RAD value 1E99 is not a finite 32-bit float\n"
+    cases = [  # options, deck, status, the run's own message, whether a screenshot is written
+        (["--keys", "HOME ESC"], first_refused, 1, f"{first_refused}, line 2, {not_finite}", False),
+        (["--display", "none", "--keys", "ESC"], dipole, 3, NO_GRAPHICS, False),
+        (["--keys", "HOME ESC"], later_refused, 1, f"{later_refused}, line 6, {not_finite}", True),
+        (["--keys", "ESC"], dipole, 0, "", True),
+    ]
+    for options, deck, status, message, written in cases:
+        shot = os.path.join(c.scratch, "picture-or-not.png")
+        if os.path.exists(shot):
+            os.remove(shot)
+        r = run(c.tolvane, [*options, "--screenshot", shot, deck])
+        assert r.status == status, (options, deck, r)
+        assert os.path.exists(shot) == written, (options, deck, r)
+        said = f"tolvane: no screenshot written to {shot}: the run ended before a picture was drawn\n"
+        assert r.err == message + ("" if written else said), (options, deck, r)
+    # A file already standing where the screenshot would go is left as it is.
+    with open(shot, "wb") as f:
+        f.write(b"earlier")
+    r = run(c.tolvane, ["--keys", "ESC", "--screenshot", shot, first_refused])
+    assert r.status == 1, r
+    with open(shot, "rb") as f:
+        assert f.read() == b"earlier"
+
+
 def wires_listing_of_a_dipole(c):
     r = run(c.tolvane, ["--wires", os.path.join(c.examples, "dipole.nec")])
     assert r.status == 0, r
@@ -71,6 +105,22 @@ def prompt_until_a_deck_opens(c):
     r = run(c.tolvane, ["--wires"], stdin=f"\n{c.scratch}/missing.nec\n{c.scratch}\n{deck}\n".encode())
     assert r.status == 0, r
     assert r.out.startswith("NEC input file name?" * 4 + "# structure 1\n"), r
+
+
+def a_name_that_does_not_open_is_explained_before_the_prompt(c):
+    # Messages and prompt on one stream, in the order they come.
+    for program in (c.tolvane, c.velmira):
+        name = os.path.basename(program)
+        r = subprocess.run([program, "--wires", "exmples/yagi3.nec"],
+                           input=b"examples\nexamples/yagi3.nec\n",
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           cwd=os.path.dirname(c.examples), timeout=60)
+        said = r.stdout.decode()
+        assert r.returncode == 0, said
+        assert said.startswith(f"{name}: cannot open exmples/yagi3.nec: No such file or directory\n"
+                               "NEC input file name?"
+                               f"{name}: cannot open examples: is a folder\n"
+                               "NEC input file name?# structure 1\n"), said
 
 
 def prompt_at_end_of_input_stops(c):
@@ -132,7 +182,8 @@ def home_steps_through_the_structures(c):
 
 
 main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors, help_and_version,
-      screenshot_that_cannot_be_written, wires_listing_of_a_dipole,
+      screenshot_that_cannot_be_written, screenshot_only_of_a_picture_drawn,
+      wires_listing_of_a_dipole,
       wires_listing_of_every_structure_is_the_same_in_both_programs, prompt_until_a_deck_opens,
-      prompt_at_end_of_input_stops, name_with_blanks_around_it_opens, deck_errors_end_with_status_1,
+      a_name_that_does_not_open_is_explained_before_the_prompt, prompt_at_end_of_input_stops, name_with_blanks_around_it_opens, deck_errors_end_with_status_1,
       listing_rows_stand_before_a_later_error, home_steps_through_the_structures])

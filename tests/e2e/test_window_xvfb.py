@@ -266,37 +266,44 @@ def grab_window(display, window):
 def window_shows_the_headless_picture(c):
     """The same keys typed in the window and given as a script give the same screen."""
     yagi = os.path.abspath(os.path.join(c.examples, "yagi3.nec"))
-    headless = os.path.join(c.scratch, "headless.png")
-    r = subprocess.run([c.tolvane, "--keys", "RIGHT PGUP 6 n 2 ENTER ESC", "--screenshot", headless,
-                        yagi], capture_output=True, timeout=60)
-    assert r.returncode == 0, r
-    expected, size = rgb_of_png(headless)
-    assert size == (640, 480), size
+    cases = [  # the key script, the X keys typed in the window
+        ("RIGHT PGUP 6 n 2 ENTER", ["Right", "Prior", "6", "n", "2", "Return"]),
+        # Num Lock is off on a fresh display: the keypad's 9 is the PGUP printed under it.
+        ("PGUP", ["KP_Prior"]),
+    ]
+    for script, typed in cases:
+        headless = os.path.join(c.scratch, "headless.png")
+        r = subprocess.run([c.tolvane, "--keys", script + " ESC", "--screenshot", headless, yagi],
+                           capture_output=True, timeout=60)
+        assert r.returncode == 0, r
+        expected, size = rgb_of_png(headless)
+        assert size == (640, 480), size
 
-    display = VirtualDisplay()
-    program = None
-    try:
-        program = Program([os.path.abspath(c.tolvane), "--zoom", "1", yagi], display.env(),
-                          c.scratch)
-        window = window_of(display, program)
-        xdotool(display, "key", "Right", "Prior", "6", "n", "2", "Return")
-        # The window shows the screen once the keys have been taken; wait for it, not a fixed time.
-        deadline = time.monotonic() + WINDOW_TIMEOUT
-        seen = None
-        while time.monotonic() < deadline:
-            seen, seen_size = grab_window(display, window)
-            if seen_size == size and seen == expected:
-                break
-            time.sleep(0.1)
-        assert seen == expected, "the window does not show the headless picture"
-        assert program.process.poll() is None, "the keys ended the run"
-        xdotool(display, "key", "Escape")
-        status, _, err = program.finish()
-        assert status == 0, f"status {status}\n{err}"
-    finally:
-        if program is not None:
-            program.kill()
-        display.stop()
+        display = VirtualDisplay()
+        program = None
+        try:
+            program = Program([os.path.abspath(c.tolvane), "--zoom", "1", yagi], display.env(),
+                              c.scratch)
+            window = window_of(display, program)
+            xdotool(display, "key", *typed)
+            # The window shows the screen once the keys have been taken; wait for it, not a
+            # fixed time.
+            deadline = time.monotonic() + WINDOW_TIMEOUT
+            seen = None
+            while time.monotonic() < deadline:
+                seen, seen_size = grab_window(display, window)
+                if seen_size == size and seen == expected:
+                    break
+                time.sleep(0.1)
+            assert seen == expected, f"{typed}: the window does not show the picture of {script}"
+            assert program.process.poll() is None, f"{typed} ended the run"
+            xdotool(display, "key", "Escape")
+            status, _, err = program.finish()
+            assert status == 0, f"status {status}\n{err}"
+        finally:
+            if program is not None:
+                program.kill()
+            display.stop()
 
 
 def display_that_offers_no_mode_opens_no_window(c):

@@ -338,6 +338,65 @@ TEST(ConsoleGraphicsArea, AnAreaOfOneColumnTakesEveryLineThatCrossesIt) {
   }
 }
 
+// An end exactly half a pixel past the last column or row rounds up, off the area: it draws the
+// edge pixel and nothing beyond it. With the whole screen as the area, the pixel beyond the last
+// column would be the first of the next row, and beyond the last row there is no screen at all.
+TEST(ConsoleGraphicsArea, AnEndHalfAPixelPastTheLastColumnOrRowDrawsTheEdgePixelOnly) {
+  struct Case {
+    const char* what;
+    PixelRect area;
+    double x1, y1, x2, y2;  // without a window: pixels counted from the area's top left corner
+    int edge_x, edge_y;     // the pixel the end is drawn on
+    int pixels;             // of the whole line
+  };
+  const Case cases[] = {
+      {"picture, last column", {10, 10, 530, 440}, 500.0, 5.0, 520.5, 5.0, 530, 15, 21},
+      {"picture, last row", {10, 10, 530, 440}, 5.0, 400.0, 5.0, 430.5, 15, 440, 31},
+      {"picture, last column, from the end",
+       {10, 10, 530, 440},
+       520.5,
+       7.0,
+       500.0,
+       7.0,
+       530,
+       17,
+       21},
+      {"screen, last column", {0, 0, 639, 479}, 600.0, 100.0, 639.5, 100.0, 639, 100, 40},
+      {"screen, last row", {0, 0, 639, 479}, 100.0, 450.0, 100.0, 479.5, 100, 479, 30},
+      {"screen, last column of the last row",
+       {0, 0, 639, 479},
+       639.5,
+       479.0,
+       600.0,
+       479.0,
+       639,
+       479,
+       40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Screen screen;
+    screen.set_mode(ScreenMode::kVga);
+    fill_area(screen, c.area, kBackground);
+    draw_line(screen, c.x1, c.y1, c.x2, c.y2, kInk);
+    EXPECT_EQ(screen.pixel(c.edge_x, c.edge_y), kInk);
+    int ink = 0;
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (screen.pixel(x, y) != kInk) continue;
+        ++ink;
+        EXPECT_TRUE(x >= c.area.x1 && x <= c.area.x2 && y >= c.area.y1 && y <= c.area.y2)
+            << x << "," << y;
+      }
+    }
+    EXPECT_EQ(ink, c.pixels);
+    // On the row after the line's row nothing has wrapped in from the right.
+    if (c.y1 == c.y2 && c.edge_y < 479) {
+      EXPECT_NE(screen.pixel(0, c.edge_y + 1), kInk);
+    }
+  }
+}
+
 TEST(ConsoleGraphicsArea, FillIncludesTheCornersAndIsClippedToTheScreen) {
   Screen screen;
   screen.set_mode(ScreenMode::kVga);

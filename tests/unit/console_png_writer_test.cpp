@@ -52,8 +52,8 @@ TEST_P(ConsolePngWriter, ScreenReadsBackAsTheSamePixels) {
   screen.set_mode(GetParam());
   draw_test_picture(screen);
   const fs::path path = temp_path("readback.png");
-  std::string reason;
-  ASSERT_TRUE(write_png(screen, path.string(), reason)) << reason;
+  const auto failure = write_png(screen, path.string());
+  ASSERT_FALSE(failure) << failure->reason;
 
   // The header as written: 640 x height, 8-bit palette colour.
   const std::vector<unsigned char> bytes = file_bytes(path);
@@ -99,18 +99,20 @@ TEST(ConsolePngWriterErrors, TextModeIsRefusedWithAReason) {
   Screen screen;
   screen.set_mode(ScreenMode::kText);
   const fs::path path = temp_path("text.png");
-  std::string reason;
-  EXPECT_FALSE(write_png(screen, path.string(), reason));
-  EXPECT_NE(reason.find("text mode"), std::string::npos) << reason;
+  const auto failure = write_png(screen, path.string());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->operation, "write screenshot");
+  EXPECT_EQ(failure->file, path.string());
+  EXPECT_NE(failure->reason.find("text mode"), std::string::npos) << failure->reason;
   EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(ConsolePngWriterErrors, AFileThatCannotBeOpenedGivesTheSystemsReason) {
   Screen screen;
   screen.set_mode(ScreenMode::kVga);
-  std::string reason;
-  EXPECT_FALSE(write_png(screen, (temp_path("no_such_dir") / "shot.png").string(), reason));
-  EXPECT_EQ(reason, "No such file or directory");
+  const auto failure = write_png(screen, (temp_path("no_such_dir") / "shot.png").string());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->reason, "No such file or directory");
 }
 
 TEST(ConsolePngWriterErrors, AFullDeviceGivesTheSystemsReason) {
@@ -118,9 +120,9 @@ TEST(ConsolePngWriterErrors, AFullDeviceGivesTheSystemsReason) {
   Screen screen;
   screen.set_mode(ScreenMode::kVga);
   draw_test_picture(screen);
-  std::string reason;
-  EXPECT_FALSE(write_png(screen, "/dev/full", reason));
-  EXPECT_EQ(reason, "No space left on device");
+  const auto failure = write_png(screen, "/dev/full");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->reason, "No space left on device");
 }
 
 }  // namespace

@@ -91,13 +91,29 @@ TEST_F(TextFileTest, AFolderIsNotADeck) {
 
 TEST_F(TextFileTest, FileTestTrimsBlanksAndTellsWhyItFailed) {
   const std::string deck = write("deck.nec", "CE\n");
-  EXPECT_EQ(file_test(deck), 1);
-  EXPECT_EQ(file_test("  " + deck + "   "), 1);
-  EXPECT_EQ(file_test((folder_.path() / "missing.nec").string()), 0);
-  EXPECT_EQ(file_test((folder_.path() / "no-such-folder" / "deck.nec").string()), 3);
-  EXPECT_EQ(file_test(folder_.path().string()), 2);
-  EXPECT_EQ(file_test(""), 0);
-  EXPECT_EQ(file_test(std::string(5000, 'a')), 2);
+  struct Case {
+    std::string name;
+    FileTest result;
+    const char* reason;  // of a failure
+  };
+  const Case cases[] = {
+      {deck, FileTest::kOpens, ""},
+      {"  " + deck + "   ", FileTest::kOpens, ""},
+      {(folder_.path() / "missing.nec").string(), FileTest::kNoSuchFile, "No such file or directory"},
+      {(folder_.path() / "no-such-folder" / "deck.nec").string(), FileTest::kNoSuchPath,
+       "No such file or directory"},
+      {(std::filesystem::path(deck) / "deck.nec").string(), FileTest::kNoSuchPath, "Not a directory"},
+      {folder_.path().string(), FileTest::kCannotOpen, "is a folder"},
+      {"", FileTest::kNoSuchFile, "No such file or directory"},
+      {std::string(5000, 'a'), FileTest::kCannotOpen, "File name too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.substr(0, 200));
+    std::string reason = "untouched";
+    EXPECT_EQ(file_test(c.name, &reason), c.result);
+    EXPECT_EQ(reason, c.result == FileTest::kOpens ? "untouched" : c.reason);
+    EXPECT_EQ(file_test(c.name), c.result);
+  }
 }
 
 }  // namespace

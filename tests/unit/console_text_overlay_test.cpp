@@ -153,6 +153,31 @@ TEST_P(ConsoleTextOverlay, AFullLineWithALineEndAdvancesOneRow) {
   EXPECT_EQ(screen.cursor.row, 10);
 }
 
+TEST_P(ConsoleTextOverlay, ClearingCellsBlanksThemOverRowsWithoutMovingOrScrolling) {
+  fill_area(screen, PixelRect{0, 0, 639, screen.height() - 1}, kPicture);
+  for (int row = rows - 2; row <= rows; ++row) {
+    locate(screen, row, 1);
+    write_text(screen, std::string(80, 'x'));
+  }
+  locate(screen, 3, 4);
+  // From column 71 of the row before the last: its last 10 cells, then the whole last row and
+  // beyond it, where there is nothing to blank.
+  clear_cells(screen, rows - 1, 71, 200);
+  EXPECT_EQ(row_text(screen, rows - 2), std::string(80, 'x'));
+  EXPECT_EQ(row_text(screen, rows - 1), std::string(70, 'x') + std::string(10, ' '));
+  EXPECT_EQ(row_text(screen, rows), padded(""));
+  EXPECT_EQ(screen.cursor.row, 3);
+  EXPECT_EQ(screen.cursor.column, 4);
+  // The blanks are cells of the text background, like the cells a blank is written into.
+  EXPECT_EQ(screen.pixel(639, rows * 8 - 1), kTextBackground);
+  EXPECT_EQ(screen.pixel(639, (rows - 3) * 8 - 1), kPicture);  // above the text, untouched
+
+  clear_cells(screen, rows - 2, 5, 3);
+  EXPECT_EQ(row_text(screen, rows - 2), "xxxx   " + std::string(73, 'x'));
+  clear_cells(screen, rows - 2, 1, 0);
+  EXPECT_EQ(row_text(screen, rows - 2).front(), 'x');
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, ConsoleTextOverlay,
                          ::testing::Values(ScreenMode::kVga, ScreenMode::kEga));
 

@@ -10,6 +10,7 @@ namespace deck {
 namespace {
 
 using deck_test::blanks;
+using deck_test::message_of;
 using deck_test::right;
 
 // Every over-length message, each for a card whose fields all fit but one: that field is one
@@ -37,7 +38,10 @@ class OverLength : public ::testing::TestWithParam<OverLengthCase> {};
 TEST_P(OverLength, NamesTheFirstFieldTooWideForItsColumns) {
   const std::string line = card_with_wide_field(GetParam());
   std::string fixed;
-  EXPECT_EQ(GetParam().normalise(line, fixed, WideFields::kStop), GetParam().message) << line;
+  const geometry::Refused refused = GetParam().normalise(line, fixed, WideFields::kStop);
+  ASSERT_TRUE(refused) << line;
+  EXPECT_EQ(refused->kind, geometry::RefusalKind::kOverLength) << line;
+  EXPECT_EQ(refused->message, GetParam().message) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,19 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
                        "F9 parameter on GM card longer than 10 characters."},
         OverLengthCase{normalise_gm, "GM", 12, 11,
                        "F10 parameter on GM card longer than 10 characters."},
-        OverLengthCase{normalise_two_integers, "GX", 2, 0,
+        OverLengthCase{normalise_gx, "GX", 2, 0,
                        std::string("I1 parameter on ") + "GX" + " card longer than 3 characters."},
-        OverLengthCase{normalise_two_integers, "GX", 2, 1,
+        OverLengthCase{normalise_gx, "GX", 2, 1,
                        std::string("I2 parameter on ") + "GX" + " card longer than 5 characters."},
-        OverLengthCase{normalise_two_integers, "GR", 2, 0,
+        OverLengthCase{normalise_gr, "GR", 2, 0,
                        std::string("I1 parameter on ") + "GR" + " card longer than 3 characters."},
         OverLengthCase{
-            normalise_two_integers, "GR", 2, 1,
+            normalise_gr, "GR", 2, 1,
             std::string("I2 parameter on ") + "GR" + " card longer than 5 characters."}));
 
 TEST(OverLength, ReportsTheFirstOfSeveralWideFields) {
   std::string fixed;
-  EXPECT_EQ(normalise_gw("GW 1 123456 1.0000000000 1.0000000000", fixed),
+  EXPECT_EQ(message_of(normalise_gw("GW 1 123456 1.0000000000 1.0000000000", fixed)),
             "NS parameter on GW card longer than 5 characters.");
 }
 
@@ -141,7 +145,7 @@ class Normalise : public ::testing::TestWithParam<NormaliseCase> {};
 
 TEST_P(Normalise, RightAlignsEachFieldInItsColumns) {
   std::string fixed = "left over from an earlier card";
-  EXPECT_EQ(GetParam().normalise(GetParam().line, fixed, WideFields::kStop), "") << GetParam().line;
+  EXPECT_EQ(message_of(GetParam().normalise(GetParam().line, fixed, WideFields::kStop)), "") << GetParam().line;
   EXPECT_EQ(fixed, GetParam().fixed) << GetParam().line;
 }
 
@@ -192,40 +196,40 @@ INSTANTIATE_TEST_SUITE_P(
                           right("2", 10) + right("3", 10) + right("4", 10)},
         NormaliseCase{normalise_gm, "GM", "GM" + blanks(78)},
         // GX and GR keep their own name and drop their real fields.
-        NormaliseCase{normalise_two_integers, "GX 1 110 5.0 6.0", "GX  1  110"},
-        NormaliseCase{normalise_two_integers, "GR 0 4", "GR  0    4"},
-        NormaliseCase{normalise_two_integers, "GR", "GR" + blanks(8)}));
+        NormaliseCase{normalise_gx, "GX 1 110 5.0 6.0", "GX  1  110"},
+        NormaliseCase{normalise_gr, "GR 0 4", "GR  0    4"},
+        NormaliseCase{normalise_gr, "GR", "GR" + blanks(8)}));
 
 TEST(Normalise, GmLengthFollowsWhetherTextRemainsAfterF7) {
   std::string fixed;
-  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0", fixed), "");
+  ASSERT_EQ(message_of(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0", fixed)), "");
   EXPECT_EQ(fixed.size(), 80U);
-  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0  ", fixed), "");
+  ASSERT_EQ(message_of(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0  ", fixed)), "");
   EXPECT_EQ(fixed.size(), 80U) << "trailing blanks are no text";
-  ASSERT_EQ(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0 1", fixed), "");
+  ASSERT_EQ(message_of(normalise_gm("GM 0 1 0 0 0 0 0 0 1.0 1", fixed)), "");
   EXPECT_EQ(fixed.size(), 110U);
 }
 
 TEST(Normalise, ReusesTheCallersStringOnceItHasGrown) {
   std::string fixed;
-  ASSERT_EQ(normalise_gm("GM 1 3 0 0 90 0 0 0 1. 2 3 4", fixed), "");
+  ASSERT_EQ(message_of(normalise_gm("GM 1 3 0 0 90 0 0 0 1. 2 3 4", fixed)), "");
   const char* const storage = fixed.data();
   const std::vector<std::pair<Normaliser, std::string>> cards = {
       {normalise_gw, "GW 1 5 0 0 -0.5 0 0 0.5 0.001"},
       {normalise_ga, "GA 3 4 1 0 90 .01"},
-      {normalise_two_integers, "GX 1 110"},
+      {normalise_gx, "GX 1 110"},
       {normalise_gm, "GM 1 3 0 0 90 0 0 0 1. 2 3 4"}};
   for (const auto& [normalise, line] : cards) {
-    ASSERT_EQ(normalise(line, fixed, WideFields::kStop), "");
+    ASSERT_EQ(message_of(normalise(line, fixed, WideFields::kStop)), "");
     EXPECT_EQ(fixed.data(), storage) << line;
   }
   // Wide fields rewritten in their shortest text as well.
   const std::vector<std::pair<Normaliser, std::string>> wide_cards = {
       {normalise_gw, "GW     1    25   0.00000E+00  5.09000E-01 -5.09000E-01  1.23456E-05"},
-      {normalise_two_integers, "GX   1.0000000   110"},
+      {normalise_gx, "GX   1.0000000   110"},
       {normalise_gm, "GM 0 0 3.00000E+01 0 0 0 0 1.50000E+00 1.00000E+00 1.00000E+00 2.0E+00"}};
   for (const auto& [normalise, line] : wide_cards) {
-    ASSERT_EQ(normalise(line, fixed, WideFields::kShorten), "") << line;
+    ASSERT_EQ(message_of(normalise(line, fixed, WideFields::kShorten)), "") << line;
     EXPECT_EQ(fixed.data(), storage) << line;
   }
 }

@@ -36,7 +36,7 @@ TEST(ReadStructure, CommasSemicolonsAndBlanksSeparateFieldsAlike) {
   Reader reader(data_path("deck_separators.nec"));
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   ASSERT_EQ(reader.table.wire_count, 5);
   const geometry::Wire expected{1, 5, 0.0F, 0.0F, -0.5F, 0.0F, 0.0F, 0.5F, 0.001F};
   for (int i = 1; i <= 5; ++i) expect_same_wire(reader.wire(i), expected, i);
@@ -55,8 +55,8 @@ TEST(ReadStructure, RelaxedReadingOfWideFieldsStoresTheValuesOfNarrowOnes) {
     SCOPED_TRACE(structure);
     const StructureResult expected = narrow.read();
     const StructureResult result = wide.read();
-    ASSERT_FALSE(expected.error) << expected.error->message;
-    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_FALSE(expected.stopped()) << deck_test::stop_message(expected);
+    ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
     ASSERT_EQ(wide.table.wire_count, narrow.table.wire_count);
     ASSERT_GE(wide.table.wire_count, 1);
     for (int i = 1; i <= wide.table.wire_count; ++i)
@@ -71,7 +71,7 @@ TEST(ReadStructure, GeometryEndsAtGsAndItsScaleIsNotApplied) {
   Reader reader(data_path("deck_gs_before_ge.nec"));
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   ASSERT_EQ(reader.table.wire_count, 1) << "the GW after GS belongs to no geometry";
   EXPECT_EQ(reader.wire(1).x2, 1.0F);
   EXPECT_TRUE(result.end_of_deck);
@@ -82,7 +82,7 @@ TEST(ReadStructure, WithoutGeTheNextStructuresCardsJoinTheFirst) {
   Reader reader(data_path("deck_missing_ge.nec"));
   ASSERT_TRUE(reader.opened);
   StructureResult result = reader.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   ASSERT_EQ(reader.table.wire_count, 2);
   EXPECT_EQ(reader.wire(1).tag, 1);
   EXPECT_EQ(reader.wire(2).tag, 2);
@@ -91,7 +91,7 @@ TEST(ReadStructure, WithoutGeTheNextStructuresCardsJoinTheFirst) {
   EXPECT_EQ(reader.position.line_number, 9);
 
   result = reader.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   ASSERT_EQ(reader.table.wire_count, 1);
   EXPECT_EQ(reader.wire(1).tag, 3);
   EXPECT_TRUE(result.end_of_deck);
@@ -101,7 +101,7 @@ TEST(ReadStructure, CardsThatNeedAWireAreIgnoredBeforeTheFirstAndOddNamesAlways)
   Reader reader(data_path("deck_before_first_wire.nec"));
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   // The GM, GX and GR cards before the wire did nothing; the GX after it mirrored it once.
   ASSERT_EQ(reader.table.wire_count, 2) << "gw, \" GW\" and \"G\" are no GW cards";
   EXPECT_EQ(reader.wire(1).tag, 1);
@@ -116,7 +116,7 @@ TEST(ReadStructure, TextAfterEnIsNeverRead) {
   Reader reader(data_path("deck_garbage_after_en.nec"));
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   EXPECT_EQ(reader.table.wire_count, 1);
   EXPECT_TRUE(result.end_of_deck);
   EXPECT_EQ(reader.position.line_number, 4);
@@ -127,29 +127,29 @@ TEST(ReadStructure, NoCeOrNoGeometryGiveNoWires) {
   Reader no_ce(data_path("deck_no_ce.nec"));
   ASSERT_TRUE(no_ce.opened);
   StructureResult result = no_ce.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   EXPECT_EQ(no_ce.table.wire_count, 0);
   EXPECT_TRUE(result.end_of_deck);
 
   Reader empty(data_path("deck_no_geometry.nec"));
   ASSERT_TRUE(empty.opened);
   result = empty.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   EXPECT_EQ(empty.table.wire_count, 0);
   EXPECT_FALSE(result.end_of_deck);
   EXPECT_EQ(empty.position.card_line, "NX");
   result = empty.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   EXPECT_EQ(empty.table.wire_count, 1);
 }
 
 TEST(ReadStructure, ExtentDescribesTheFirstStructureOnly) {
   Reader reader(data_path("deck_two_structures_extent.nec"));
   ASSERT_TRUE(reader.opened);
-  ASSERT_FALSE(reader.read().error);
+  ASSERT_FALSE(reader.read().stopped());
   EXPECT_EQ(reader.table.extent, 25.0F);
   ASSERT_TRUE(reader.next_structure_flag);
-  ASSERT_FALSE(reader.read().error);
+  ASSERT_FALSE(reader.read().stopped());
   ASSERT_EQ(reader.table.wire_count, 1);
   EXPECT_EQ(reader.wire(1).x1, 100.0F);
   EXPECT_EQ(reader.table.extent, 25.0F);
@@ -157,7 +157,7 @@ TEST(ReadStructure, ExtentDescribesTheFirstStructureOnly) {
 
 struct ErrorCase {
   std::string deck;
-  DeckErrorKind kind;
+  geometry::RefusalKind kind;
   int line;
   std::string card;
   std::string message;
@@ -172,31 +172,31 @@ TEST_P(ReadStructureErrors, StopAtTheCardWithItsLineAndReason) {
   Reader reader(data_path(c.deck));
   ASSERT_TRUE(reader.opened);
   const StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, c.kind);
-  EXPECT_EQ(result.error->line, c.line);
-  EXPECT_EQ(result.error->card, c.card);
-  EXPECT_EQ(result.error->message, c.message);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, c.kind);
+  EXPECT_EQ(result.refusal->line, c.line);
+  EXPECT_EQ(result.refusal->card, c.card);
+  EXPECT_EQ(result.refusal->message, c.message);
   EXPECT_EQ(reader.table.wire_count, c.wires_before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Decks, ReadStructureErrors,
-    ::testing::Values(ErrorCase{"deck_over_length.nec", DeckErrorKind::kOverLength, 3, "GW",
+    ::testing::Values(ErrorCase{"deck_over_length.nec", geometry::RefusalKind::kOverLength, 3, "GW",
                                 "XW2 parameter on GW card longer than 10 characters.", 1},
-                      ErrorCase{"deck_ns_out_of_range.nec", DeckErrorKind::kRefused, 4, "GW",
+                      ErrorCase{"deck_ns_out_of_range.nec", geometry::RefusalKind::kRefused, 4, "GW",
                                 "NS value 40000 does not fit a 16-bit integer", 1},
-                      ErrorCase{"deck_infinite_coordinate.nec", DeckErrorKind::kRefused, 3, "GW",
+                      ErrorCase{"deck_infinite_coordinate.nec", geometry::RefusalKind::kRefused, 3, "GW",
                                 "XW1 value 1E99 is not a finite 32-bit float", 1}));
 
 TEST(ReadStructure, OverLongFieldStopsEvenOnACardIgnoredForWantOfWires) {
   TempDeck deck("CE\nGM 1 1 0 0 12345678901 0 0 0 1\nGW 1 1 0 0 0 1 0 0 .01\nGE\n");
   Reader reader(deck.path());
   const StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
-  EXPECT_EQ(result.error->message, "ROZ parameter on GM card longer than 10 characters.");
-  EXPECT_EQ(result.error->line, 2);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kOverLength);
+  EXPECT_EQ(result.refusal->message, "ROZ parameter on GM card longer than 10 characters.");
+  EXPECT_EQ(result.refusal->line, 2);
 }
 
 TEST(ReadStructure, RangeEndsOfTheFields) {
@@ -212,9 +212,9 @@ TEST(ReadStructure, RangeEndsOfTheFields) {
   EXPECT_EQ(reader.wire(2).x1, -std::numeric_limits<float>::denorm_min());
   EXPECT_EQ(reader.wire(2).segs, -30000);
   EXPECT_EQ(reader.wire(2).rad, 0.001F);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->message, "RAD value -1E99 is not a finite 32-bit float");
-  EXPECT_EQ(result.error->line, 4);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->message, "RAD value -1E99 is not a finite 32-bit float");
+  EXPECT_EQ(result.refusal->line, 4);
 }
 
 // A deck of n GW wires in one structure, each wire tagged with its number modulo 1000.
@@ -231,18 +231,18 @@ TEST(ReadStructure, TwelveThousandWiresFitAndOneMoreIsRefused) {
     TempDeck deck(many_wires(geometry::kTableCapacity));
     Reader reader(deck.path());
     const StructureResult result = reader.read();
-    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
     EXPECT_EQ(reader.table.wire_count, 12000);
     EXPECT_EQ(reader.wire(12000).y2, 12000.0F);
   }
   TempDeck deck(many_wires(geometry::kTableCapacity + 1));
   Reader reader(deck.path());
   const StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kRefused);
-  EXPECT_EQ(result.error->message, "the wire table is full (12000 wires)");
-  EXPECT_EQ(result.error->line, 12002);
-  EXPECT_EQ(result.error->card, "GW");
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
+  EXPECT_EQ(result.refusal->message, "the wire table is full (12000 wires)");
+  EXPECT_EQ(result.refusal->line, 12002);
+  EXPECT_EQ(result.refusal->card, "GW");
   EXPECT_EQ(reader.table.wire_count, 12000);
   EXPECT_EQ(reader.table.wires.size(), 12001U) << "nothing is written past slot 12000";
   EXPECT_EQ(reader.wire(12000).y2, 12000.0F);
@@ -259,8 +259,8 @@ TEST(ReadStructure, CrLfDecksReadLikeLfDecks) {
     for (int structure = 1; structure <= 2; ++structure) {
       const StructureResult a = with_lf.read();
       const StructureResult b = with_crlf.read();
-      ASSERT_FALSE(a.error);
-      ASSERT_FALSE(b.error);
+      ASSERT_FALSE(a.stopped());
+      ASSERT_FALSE(b.stopped());
       EXPECT_EQ(a.end_of_deck, b.end_of_deck) << name;
       EXPECT_EQ(with_lf.position.card_line, with_crlf.position.card_line) << name;
       EXPECT_EQ(with_lf.position.line_number, with_crlf.position.line_number) << name;
@@ -285,7 +285,7 @@ TEST_P(EndOfDeck, IsSetAtEnAndAtTheEndOfTheFile) {
   TempDeck deck("CM\nCE\nGW 1 1 0 0 0 1 0 0 .01\nGE\n" + GetParam().after_ge);
   Reader reader(deck.path());
   const StructureResult result = reader.read();
-  ASSERT_FALSE(result.error);
+  ASSERT_FALSE(result.stopped());
   EXPECT_EQ(reader.table.wire_count, 1);
   EXPECT_EQ(result.end_of_deck, GetParam().end_of_deck) << GetParam().after_ge;
   EXPECT_EQ(reader.position.card_line, GetParam().card_line) << GetParam().after_ge;
@@ -301,12 +301,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReadStructure, RewindStartsAgainAtTheFirstLine) {
   Reader reader(data_path("deck_missing_ge.nec"));
   ASSERT_TRUE(reader.opened);
-  ASSERT_FALSE(reader.read().error);
-  ASSERT_FALSE(reader.read().error);
+  ASSERT_FALSE(reader.read().stopped());
+  ASSERT_FALSE(reader.read().stopped());
   EXPECT_EQ(reader.position.line_number, 14);
   ASSERT_TRUE(rewind_deck(reader.position));
   EXPECT_EQ(reader.position.line_number, 0);
-  ASSERT_FALSE(reader.read().error);
+  ASSERT_FALSE(reader.read().stopped());
   EXPECT_EQ(reader.table.wire_count, 2);
   EXPECT_EQ(reader.wire(1).tag, 1);
   EXPECT_EQ(reader.position.line_number, 9);
@@ -315,10 +315,12 @@ TEST(ReadStructure, RewindStartsAgainAtTheFirstLine) {
 TEST(ReadStructure, ReadFailuresCarryTheSystemsReason) {
   DeckPosition position;
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, Reader::kDegToRad};
+  geometry::BuildContext context{table, false};
   StructureResult result = read_structure(position, context);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kReadFailure);
+  ASSERT_TRUE(result.failure);
+  EXPECT_FALSE(result.refusal);
+  EXPECT_EQ(result.failure->operation, "read deck");
+  EXPECT_EQ(result.failure->reason, std::strerror(EBADF));
   EXPECT_FALSE(rewind_deck(position));
 
   // Reading this file fails at its first byte (no memory is mapped at address 0).
@@ -326,10 +328,9 @@ TEST(ReadStructure, ReadFailuresCarryTheSystemsReason) {
   if (!file.open("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
   position.file = &file;
   result = read_structure(position, context);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kReadFailure);
-  EXPECT_EQ(result.error->message, std::strerror(EIO));
-  EXPECT_EQ(result.error->line, 1);
+  ASSERT_TRUE(result.failure);
+  EXPECT_EQ(result.failure->operation, "read deck");
+  EXPECT_EQ(result.failure->reason, std::strerror(EIO));
 }
 
 // The dispatch, seen through a card table of recording handlers.
@@ -340,17 +341,20 @@ struct Recorded {
 // Dispatch fixture sets it, for the length of one test.
 Recorded* g_recorded = nullptr;
 
-geometry::CardOutcome record(std::string_view fixed_card, geometry::BuildContext& context) {
+geometry::Refused record(std::string_view fixed_card, geometry::BuildContext& context,
+                         std::string& /*rewritten_card*/) {
   g_recorded->cards.emplace_back(fixed_card);
   if (fixed_card.substr(0, 2) == "GW") ++context.table.wire_count;
-  return {};
+  return std::nullopt;
 }
 
-geometry::CardOutcome rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&) {
+geometry::Refused rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&,
+                                std::string& rewritten_card) {
   g_recorded->cards.emplace_back(fixed_card);
   // The I1 columns go along unchanged; the ROZ field here is 11 characters wide when I2 is 9.
   const std::string roz = fixed_card.substr(5, 5) == "    9" ? "12.34567890" : "90";
-  return {{}, "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1."};
+  rewritten_card = "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1.";
+  return std::nullopt;
 }
 
 // The program's normalisers, with recording handlers.
@@ -358,16 +362,20 @@ constexpr std::array<CardKind, 6> kRecordingKinds{
     {{"GW", normalise_gw, record, false},
      {"GA", normalise_ga, record, false},
      {"GH", normalise_gh, record, false},
-     {"GX", normalise_two_integers, record, true},
-     {"GR", normalise_two_integers, rewrite_as_gm, true},
+     {"GX", normalise_gx, record, true},
+     {"GR", normalise_gr, rewrite_as_gm, true},
      {"GM", normalise_gm, record, true}}};
 
-geometry::CardOutcome rewrite_endlessly(std::string_view, geometry::BuildContext&) {
-  return {{}, "GR  1    4"};
+geometry::Refused rewrite_endlessly(std::string_view, geometry::BuildContext&,
+                                    std::string& rewritten_card) {
+  rewritten_card = "GR  1    4";
+  return std::nullopt;
 }
 
-geometry::CardOutcome rewrite_unknown(std::string_view, geometry::BuildContext&) {
-  return {{}, "ZZ 1"};
+geometry::Refused rewrite_unknown(std::string_view, geometry::BuildContext&,
+                                  std::string& rewritten_card) {
+  rewritten_card = "ZZ 1";
+  return std::nullopt;
 }
 
 class Dispatch : public ::testing::Test {
@@ -379,7 +387,7 @@ class Dispatch : public ::testing::Test {
                        const ReadSettings& settings = {}) {
     deck_ = std::make_unique<TempDeck>(text);
     reader_ = std::make_unique<Reader>(deck_->path());
-    geometry::BuildContext context{reader_->table, false, Reader::kDegToRad};
+    geometry::BuildContext context{reader_->table, false};
     return read_structure(reader_->position, context, kinds, settings);
   }
 
@@ -393,7 +401,7 @@ TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
       "CE\nGX 1 1\nGM 1 1\nGR 1 1\nGA 1 2 3 4 5 6\nGH 1\nGW 1\nGX 2 10\nGR,  1,4\n"
       "GM 0 1 0 0 0 0 0 0 1 2\nGE\n",
       kRecordingKinds);
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   const std::vector<std::string> expected = {
       "GA  1    2         3         4         5         6", "GH  1" + std::string(75, ' '),
       "GW  1" + std::string(75, ' '), "GX  2   10", "GR  1    4",
@@ -406,27 +414,27 @@ TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
 
 TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
   const std::array<CardKind, 3> kinds{{{"GW", normalise_gw, record, false},
-                                       {"GR", normalise_two_integers, rewrite_as_gm, true},
+                                       {"GR", normalise_gr, rewrite_as_gm, true},
                                        {"GM", normalise_gm, record, true}}};
   const StructureResult result = read("CE\nGW 1\nGR 1 9\nGE\n", kinds);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
-  EXPECT_EQ(result.error->message, "ROZ parameter on GM card longer than 10 characters.");
-  EXPECT_EQ(result.error->card, "GR");
-  EXPECT_EQ(result.error->line, 3);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kOverLength);
+  EXPECT_EQ(result.refusal->message, "ROZ parameter on GM card longer than 10 characters.");
+  EXPECT_EQ(result.refusal->card, "GR");
+  EXPECT_EQ(result.refusal->line, 3);
 }
 
 TEST_F(Dispatch, RewritesThatLeadNowhereAreRefused) {
   const std::array<CardKind, 3> endless{{{"GW", normalise_gw, record, false},
-                                         {"GR", normalise_two_integers, rewrite_endlessly, true},
-                                         {"GX", normalise_two_integers, rewrite_unknown, true}}};
+                                         {"GR", normalise_gr, rewrite_endlessly, true},
+                                         {"GX", normalise_gx, rewrite_unknown, true}}};
   StructureResult result = read("CE\nGW 1\nGR 1 4\nGE\n", endless);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, DeckErrorKind::kRefused);
-  EXPECT_EQ(result.error->message, "the card was rewritten too many times");
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
+  EXPECT_EQ(result.refusal->message, "the card was rewritten too many times");
   result = read("CE\nGW 1\nGX 1 4\nGE\n", endless);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->message,
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->message,
             "the card was rewritten into \"ZZ\", which is not a geometry card");
 }
 
@@ -454,14 +462,14 @@ TEST_P(RelaxedDispatch, RewritesWideNumbersInTheirShortestText) {
   const StructureResult result =
       read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{true});
   if (c.message.empty()) {
-    ASSERT_FALSE(result.error) << result.error->message;
+    ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
     ASSERT_GE(recorded_.cards.size(), 2U);
     EXPECT_EQ(recorded_.cards[1], c.fixed);
   } else {
-    ASSERT_TRUE(result.error);
-    EXPECT_EQ(result.error->kind, DeckErrorKind::kOverLength);
-    EXPECT_EQ(result.error->message, c.message);
-    EXPECT_EQ(result.error->line, 3);
+    ASSERT_TRUE(result.refusal);
+    EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kOverLength);
+    EXPECT_EQ(result.refusal->message, c.message);
+    EXPECT_EQ(result.refusal->line, 3);
   }
 }
 
@@ -512,11 +520,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Dispatch, WithoutRelaxedReadingWideNumbersAndTabsStop) {
   StructureResult result = read("CE\n" + kTwelveColumnGw + "\nGE\n", kRecordingKinds);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->message, "XW1 parameter on GW card longer than 10 characters.");
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->message, "XW1 parameter on GW card longer than 10 characters.");
   result = read("CE\nGW\t1\t25\nGE\n", kRecordingKinds);
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->message, "ITG parameter on GW card longer than 3 characters.");
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->message, "ITG parameter on GW card longer than 3 characters.");
 }
 
 TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
@@ -526,7 +534,7 @@ TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
     names.emplace_back(kind.name);
     needs_wire.push_back(kind.needs_wire);
     EXPECT_NE(kind.normalise, nullptr);
-    EXPECT_NE(kind.handle, nullptr);
+    EXPECT_NE(kind.act, nullptr);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"GW", "GA", "GH", "GX", "GR", "GM"}));
   EXPECT_EQ(needs_wire, (std::vector<bool>{false, false, false, true, true, true}));

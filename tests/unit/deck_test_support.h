@@ -55,6 +55,18 @@ class TempDeck {
   std::string path_;
 };
 
+// The message of a refusal; empty when nothing was refused.
+inline std::string message_of(const geometry::Refused& refused) {
+  return refused ? refused->message : std::string();
+}
+
+// What stopped a reading, for the message of a failed assertion.
+inline std::string stop_message(const deck::StructureResult& result) {
+  if (result.refusal) return result.refusal->message;
+  if (result.failure) return result.failure->operation + ": " + result.failure->reason;
+  return {};
+}
+
 // One open deck and the program-wide values the reader works on.
 struct Reader {
   explicit Reader(const std::string& path) {
@@ -66,9 +78,9 @@ struct Reader {
   // next-structure flag set once a structure has ended at NX.
   deck::StructureResult read() {
     table.wire_count = 0;
-    geometry::BuildContext context{table, next_structure_flag, kDegToRad};
+    geometry::BuildContext context{table, next_structure_flag};
     deck::StructureResult result = deck::read_structure(position, context, settings);
-    if (!result.error && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
+    if (!result.stopped() && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
     return result;
   }
 
@@ -76,7 +88,6 @@ struct Reader {
     return table.wires[static_cast<std::size_t>(index)];
   }
 
-  static constexpr double kDegToRad = 0.017453292519943295;
   console::TextFile file;
   deck::DeckPosition position;
   deck::ReadSettings settings;

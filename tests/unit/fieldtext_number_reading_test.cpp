@@ -177,7 +177,7 @@ struct Integer32Case {
 class ReadInteger32 : public ::testing::TestWithParam<Integer32Case> {};
 
 TEST_P(ReadInteger32, RoundsHalvesToEvenInto32Bits) {
-  EXPECT_EQ(read_integer_value_32(GetParam().text), GetParam().value) << GetParam().text;
+  EXPECT_EQ(read_integer_value<std::int32_t>(GetParam().text), GetParam().value) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -216,24 +216,6 @@ TEST(FixedField, TakesColumnsCountedFromOneAndPadsShortCards) {
   EXPECT_EQ(fixed_field("GW  1  ", 6, 5), "  ");
   EXPECT_EQ(fixed_field("GW  1", 11, 10), "");
   EXPECT_EQ(fixed_field("GW", 0, 2), "");
-}
-
-TEST(ReadField, ReadsByColumnsAndNamesTheRefusedField) {
-  std::string error;
-  std::int16_t segs = 0;
-  EXPECT_TRUE(read_integer_field("GW  1  3.5", 6, 5, "NS", segs, error));
-  EXPECT_EQ(segs, 4);
-  EXPECT_TRUE(error.empty());
-
-  EXPECT_FALSE(read_integer_field("GW  140000", 6, 5, "NS", segs, error));
-  EXPECT_EQ(error, "NS value 40000 does not fit a 16-bit integer");
-  EXPECT_EQ(segs, 4) << "a refused field leaves the value alone";
-
-  float x = 0.0F;
-  EXPECT_TRUE(read_real_field("GW  1    5     -0.25", 11, 10, "XW1", x, error));
-  EXPECT_EQ(x, -0.25F);
-  EXPECT_FALSE(read_real_field("GW  1    5      1E99", 11, 10, "XW1", x, error));
-  EXPECT_EQ(error, "XW1 value 1E99 is not a finite 32-bit float");
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::apply;
+using geometry_test::Outcome;
 using geometry_test::Point;
 
 constexpr double kTolerance = 1e-6;
@@ -33,8 +34,8 @@ TEST_P(HandleGa, CutsTheArcIntoChordsThatMeetExactly) {
   const ArcCase& c = GetParam();
   SCOPED_TRACE(c.line);
   Build build;
-  ASSERT_EQ(handle_gw(fixed(deck::normalise_gw, "GW 9 5 0 0 0 0 0 1 .5"), build.context).error, "");
-  const CardOutcome outcome = handle_ga(fixed(deck::normalise_ga, c.line), build.context);
+  ASSERT_EQ(apply(build.context, "GW 9 5 0 0 0 0 0 1 .5").error, "");
+  const Outcome outcome = apply(build.context, c.line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   const auto chords = static_cast<int>(c.points.size()) - 1;
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 // of 2 and more; the first chord's second end is at a1 + d unrounded.
 TEST(HandleGa, WorksWithThirtyTwoBitAngles) {
   Build build;
-  ASSERT_EQ(handle_ga(fixed(deck::normalise_ga, "GA 3 4 1.7 10 100.3 .01"), build.context).error,
+  ASSERT_EQ(apply(build.context, "GA 3 4 1.7 10 100.3 .01").error,
             "");
   const double a1 = static_cast<float>(10.0 * geometry_test::kDegToRad);
   const double a2 = static_cast<float>(100.3 * geometry_test::kDegToRad);
@@ -94,10 +95,10 @@ TEST(HandleGa, WorksWithThirtyTwoBitAngles) {
 
 TEST(HandleGa, UpdatesTheExtentFromEachChord) {
   Build build;
-  ASSERT_EQ(handle_ga(fixed(deck::normalise_ga, "GA 1 4 3 0 90 .01"), build.context).error, "");
+  ASSERT_EQ(apply(build.context, "GA 1 4 3 0 90 .01").error, "");
   EXPECT_NEAR(build.table.extent, 9.0, 1e-5);
-  build.context.next_structure_flag = true;
-  ASSERT_EQ(handle_ga(fixed(deck::normalise_ga, "GA 1 4 30 0 90 .01"), build.context).error, "");
+  build.context.extent_fixed = true;
+  ASSERT_EQ(apply(build.context, "GA 1 4 30 0 90 .01").error, "");
   EXPECT_EQ(build.table.wire_count, 8);
   EXPECT_NEAR(build.table.extent, 9.0, 1e-5) << "after NX the extent stays";
 }
@@ -107,7 +108,7 @@ using geometry_test::RefusalCase;
 class GaRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GaRefusal, LeavesTheTableAsItWas) {
-  geometry_test::expect_refusal(handle_ga, deck::normalise_ga, GetParam());
+  geometry_test::expect_refusal(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HandleGa, FillsTheTableToItsLastSlot) {
   Build build;
   build.table.wire_count = kTableCapacity - 4;
-  ASSERT_EQ(handle_ga(fixed(deck::normalise_ga, "GA 3 4 1 0 90 .01"), build.context).error, "");
+  ASSERT_EQ(apply(build.context, "GA 3 4 1 0 90 .01").error, "");
   EXPECT_EQ(build.table.wire_count, kTableCapacity);
   EXPECT_NEAR(build.wire(kTableCapacity).z2, 1.0, kTolerance);
 }

@@ -11,7 +11,8 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::apply;
+using geometry_test::Outcome;
 using geometry_test::Point;
 
 constexpr double kTolerance = 2e-6;
@@ -52,7 +53,7 @@ TEST_P(HandleGh, CutsTheHelixIntoPiecesThatMeetExactly) {
   const HelixCase& c = GetParam();
   SCOPED_TRACE(c.name);
   Build build;
-  const CardOutcome outcome = handle_gh(fixed(deck::normalise_gh, c.line), build.context);
+  const Outcome outcome = apply(build.context, c.line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(build.table.wire_count, static_cast<int>(c.points.size()) - 1);
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HandleGh, SpiralEndsLieInThePlane) {
   Build build;
-  ASSERT_EQ(handle_gh(fixed(deck::normalise_gh, "GH 1 8 .5 0 1 1 2 2 .001"), build.context).error,
+  ASSERT_EQ(apply(build.context, "GH 1 8 .5 0 1 1 2 2 .001").error,
             "");
   for (int i = 1; i <= 8; ++i) {
     EXPECT_EQ(build.wire(i).z1, 0.0F) << i;
@@ -110,13 +111,13 @@ TEST(HandleGh, ThresholdIsTheFloatNearestOneTenBillionth) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kHelixThreshold), 0x2EDBE6FFU);
   Build build;
   EXPECT_EQ(
-      handle_gh(fixed(deck::normalise_gh, "GH 1 4 1 1E-10 1 1 1 1 .001"), build.context).error,
+      apply(build.context, "GH 1 4 1 1E-10 1 1 1 1 .001").error,
       "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
   EXPECT_EQ(
-      handle_gh(fixed(deck::normalise_gh, "GH 1 4 1 -1E-10 1 1 1 1 .001"), build.context).error,
+      apply(build.context, "GH 1 4 1 -1E-10 1 1 1 1 .001").error,
       "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
   EXPECT_EQ(
-      handle_gh(fixed(deck::normalise_gh, "GH 1 4 1 1.0001E-10 1 1 1 1 .001"), build.context).error,
+      apply(build.context, "GH 1 4 1 1.0001E-10 1 1 1 1 .001").error,
       "");
   EXPECT_EQ(build.table.wire_count, 4);
 }
@@ -125,7 +126,7 @@ TEST(HandleGh, ThresholdIsTheFloatNearestOneTenBillionth) {
 // are 32-bit values; the semi-axes of each end are not rounded.
 TEST(HandleGh, WorksWithThirtyTwoBitValues) {
   Build build;
-  ASSERT_EQ(handle_gh(fixed(deck::normalise_gh, "GH 1 5 .7 3.1 1.3 .9 2.2 1.1 .001"), build.context)
+  ASSERT_EQ(apply(build.context, "GH 1 5 .7 3.1 1.3 .9 2.2 1.1 .001")
                 .error,
             "");
   const double s = 0.7F;
@@ -153,7 +154,7 @@ TEST(HandleGh, WorksWithThirtyTwoBitValues) {
 TEST(HandleGh, UpdatesTheExtentFromEachPiece) {
   Build build;
   build.table.extent = 1.5F;
-  ASSERT_EQ(handle_gh(fixed(deck::normalise_gh, "GH 1 8 1 2 1 1 1 1 .001"), build.context).error,
+  ASSERT_EQ(apply(build.context, "GH 1 8 1 2 1 1 1 1 .001").error,
             "");
   // The first end of the last piece lies at 7/8 turn, height 1.75.
   EXPECT_NEAR(build.table.extent, 1.0 + 1.75 * 1.75, 1e-5);
@@ -164,7 +165,7 @@ using geometry_test::RefusalCase;
 class GhRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GhRefusal, LeavesTheTableAsItWas) {
-  geometry_test::expect_refusal(handle_gh, deck::normalise_gh, GetParam());
+  geometry_test::expect_refusal(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,13 +13,14 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::apply;
+using geometry_test::Outcome;
 using geometry_test::Point;
 
 constexpr double kTolerance = 1e-6;
 
-CardOutcome gm(Build& build, const std::string& line) {
-  return handle_gm(fixed(deck::normalise_gm, line), build.context);
+Outcome gm(Build& build, const std::string& line) {
+  return apply(build.context, line);
 }
 
 // An entry appended as it stands, with its extent update.
@@ -59,7 +60,7 @@ TEST_P(HandleGm, TurnsAndShiftsTheSelectedEntries) {
   SCOPED_TRACE(c.name);
   Build build;
   add_wire(build, 1, {1, 0, 0}, {2, 0, 0});
-  const CardOutcome outcome = gm(build, c.line);
+  const Outcome outcome = gm(build, c.line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(build.table.wire_count, static_cast<int>(c.entries.size()));
@@ -180,26 +181,27 @@ TEST_P(GmSelectionValues, FollowF7OrF8ToF10) {
   EXPECT_EQ(got.last_tag, c.want.last_tag);
   EXPECT_EQ(got.first_wire, c.want.first_wire);
   EXPECT_EQ(got.last_wire, c.want.last_wire);
-  EXPECT_EQ(got.anchor_index, c.want.anchor_index);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, GmSelectionValues,
-    ::testing::Values(SelectionCase{{3.007F}, {1, 2, 3}, {3, 7, 1, 3, 3}},
-                      SelectionCase{{12.345F}, {1, 2, 3}, {12, 345, 1, 3, 12}},
-                      SelectionCase{{2.1F}, {1, 2, 3}, {2, 100, 1, 3, 2}},
-                      SelectionCase{{5.0F}, {5, 5, 6}, {5, 32767, 1, 3, 1}},
-                      SelectionCase{{0.0F}, {0, 1}, {1, 32767, 1, 2, 2}},
-                      SelectionCase{{-2.5F}, {1}, {1, 500, 1, 1, 1}},
-                      SelectionCase{{1E9F}, {1}, {1000000000, 32767, 1, 1, 1000000000}},
-                      SelectionCase{{2.0F, 0.0F, 99999.0F, 99999.0F}, {1, 2}, {2, 99999, 1, 2, 2}},
-                      SelectionCase{{2.0F, 3.9F, 0.0F, 4.5F}, {2, 2, 2, 2, 2}, {2, 0, 3, 4, 1}}));
+    ::testing::Values(SelectionCase{{3.007F}, {1, 2, 3}, {3, 7, 1, 3}},
+                      SelectionCase{{12.345F}, {1, 2, 3}, {12, 345, 1, 3}},
+                      SelectionCase{{2.1F}, {1, 2, 3}, {2, 100, 1, 3}},
+                      SelectionCase{{5.0F}, {5, 5, 6}, {5, 32767, 1, 3}},
+                      SelectionCase{{0.0F}, {0, 1}, {1, 32767, 1, 2}},
+                      SelectionCase{{-2.5F}, {1}, {1, 500, 1, 1}},
+                      SelectionCase{{1E9F}, {1}, {1000000000, 32767, 1, 1}},
+                      SelectionCase{{2.0F, 0.0F, 99999.0F, 99999.0F}, {1, 2}, {2, 99999, 1, 2}},
+                      SelectionCase{{2.0F, 3.9F, 0.0F, 4.5F}, {2, 2, 2, 2, 2}, {2, 0, 3, 4}}));
 
 // In the usual case (consecutive entries from the anchor index to N, or NRPT 1) copy c of entry
 // i lies at (N - anchor index + 1) * c + i.
 struct UsualCase {
   std::vector<int> tags;
   std::string line;
+  int nrpt;
+  int anchor;    // the lowest index whose tag is the card's first tag
   int selected;  // how many entries from the anchor index on the card selects
 };
 
@@ -211,15 +213,11 @@ TEST_P(GmUsualPlacement, PutsCopyCOfEntryIAtItsIndex) {
   Build build;
   add_tagged(build, c.tags);
   const int n = build.table.wire_count;
-  const std::string fixed_card = fixed(deck::normalise_gm, c.line);
-  const std::array<float, 1> f7{std::stof(fixed_card.substr(70, 10))};
-  const std::int64_t anchor = gm_selection(f7, build.table).anchor_index;
-  const int nrpt = std::stoi(fixed_card.substr(5, 5));
-  ASSERT_EQ(handle_gm(fixed_card, build.context).error, "");
-  EXPECT_EQ(build.table.wire_count, n + nrpt * c.selected);
-  for (int cn = 1; cn <= nrpt; ++cn) {
-    for (auto i = anchor; i < anchor + c.selected; ++i) {
-      const auto at = static_cast<int>((n - anchor + 1) * cn + i);
+  ASSERT_EQ(gm(build, c.line).error, "");
+  EXPECT_EQ(build.table.wire_count, n + c.nrpt * c.selected);
+  for (int cn = 1; cn <= c.nrpt; ++cn) {
+    for (int i = c.anchor; i < c.anchor + c.selected; ++i) {
+      const int at = (n - c.anchor + 1) * cn + i;
       EXPECT_EQ(build.wire(at).x1, static_cast<float>(i)) << "copy " << cn << " of " << i;
       EXPECT_EQ(build.wire(at).z1, static_cast<float>(cn)) << "copy " << cn << " of " << i;
     }
@@ -227,10 +225,11 @@ TEST_P(GmUsualPlacement, PutsCopyCOfEntryIAtItsIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, GmUsualPlacement,
-                         ::testing::Values(UsualCase{{1, 2, 3}, "GM 0 2 0 0 0 0 0 1 1", 3},
-                                           UsualCase{{1, 1, 2, 3}, "GM 0 3 0 0 0 0 0 1 2", 2},
+                         ::testing::Values(UsualCase{{1, 2, 3}, "GM 0 2 0 0 0 0 0 1 1", 2, 1, 3},
+                                           UsualCase{{1, 1, 2, 3}, "GM 0 3 0 0 0 0 0 1 2", 3, 3, 2},
                                            // NRPT 1: the range may stop before N.
-                                           UsualCase{{1, 2, 3, 4}, "GM 0 1 0 0 0 0 0 1 2.003", 2}));
+                                           UsualCase{{1, 2, 3, 4}, "GM 0 1 0 0 0 0 0 1 2.003", 1,
+                                                     2, 2}));
 
 // Where the selection is not that usual case, each copy still goes to the next free slot with
 // its ends, tag, segments and radius together, and entries 1 to N stay as they were.
@@ -303,14 +302,14 @@ TEST(HandleGm, CopiedTagsAreHeldAt999AndTagsOfZeroAreNeverSelected) {
   EXPECT_EQ(build.wire(3).tag, -4);
 
   std::int16_t tag = 7;
-  std::string error;
   for (const auto& [source, increment, want] : std::vector<std::array<int, 3>>{
            {998, 5, 999}, {0, 5, 0}, {-3, 50, -3}, {10, -15, -5}, {1, -32769, -32768}}) {
-    ASSERT_TRUE(copied_tag(static_cast<std::int16_t>(source), increment, tag, error)) << source;
+    ASSERT_FALSE(copied_tag(static_cast<std::int16_t>(source), increment, tag)) << source;
     EXPECT_EQ(tag, want) << source << " + " << increment;
   }
-  EXPECT_FALSE(copied_tag(1, -32770, tag, error));
-  EXPECT_EQ(error, "a copy of tag 1 would get the tag -32769, below -32768");
+  const Refused refused = copied_tag(1, -32770, tag);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->message, "a copy of tag 1 would get the tag -32769, below -32768");
 }
 
 // The copy transform grows by 32-bit sums: ten shifts of 0.1 add up to 1.0000001, where ten
@@ -356,7 +355,7 @@ TEST(HandleGm, UpdatesTheExtentFromMovedAndCopiedEntries) {
   EXPECT_EQ(build.table.extent, 9.0F) << "moved to (3,0,0)";
   ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 4 0 1").error, "");
   EXPECT_EQ(build.table.extent, 25.0F) << "copied to (3,4,0)";
-  build.context.next_structure_flag = true;
+  build.context.extent_fixed = true;
   ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 40 0 1").error, "");
   EXPECT_EQ(build.table.extent, 25.0F) << "after NX the extent stays";
 }

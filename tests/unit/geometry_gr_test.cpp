@@ -10,17 +10,19 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::act;
+using geometry_test::apply;
+using geometry_test::Outcome;
 
-CardOutcome gr(const std::string& line) {
+Outcome gr(const std::string& line) {
   Build build;
-  return handle_gr(fixed(deck::normalise_two_integers, line), build.context);
+  return apply(build.context, line);
 }
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
 TEST(HandleGr, WritesTheSynthesisedGmCardColumnByColumn) {
-  const CardOutcome outcome = gr("GR 1 4");
+  const Outcome outcome = gr("GR 1 4");
   EXPECT_EQ(outcome.error, "");
   std::string expected = "GM";
   expected += blanks(2) + "1";                                         // columns 3-5 of the GR card
@@ -35,10 +37,10 @@ TEST(HandleGr, WritesTheSynthesisedGmCardColumnByColumn) {
 
 TEST(HandleGr, CopiesItsTagIncrementColumnsAsTheyStand) {
   Build build;
-  EXPECT_EQ(handle_gr("GR-12    4", build.context).redispatch.substr(0, 10), "GM-12    3");
-  EXPECT_EQ(handle_gr("GR 9     4", build.context).redispatch.substr(0, 10), "GM 9     3");
-  EXPECT_EQ(handle_gr("GR", build.context).error,
-            "NR is 0: the angle between the copies, 360 / NR, has no value");
+  EXPECT_EQ(act(build.context, "GR-12    4").redispatch.substr(0, 10), "GM-12    3");
+  EXPECT_EQ(act(build.context, "GR 9     4").redispatch.substr(0, 10), "GM 9     3");
+  EXPECT_EQ(act(build.context, "GR").error,
+            "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
 }
 
 struct AngleCase {
@@ -51,7 +53,7 @@ class GrAngle : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(GrAngle, IsWrittenWithAtMostSevenSignificantDigits) {
   const AngleCase& c = GetParam();
-  const CardOutcome outcome = gr("GR 1 " + c.nr);
+  const Outcome outcome = gr("GR 1 " + c.nr);
   ASSERT_EQ(outcome.error, "") << c.nr;
   ASSERT_EQ(outcome.redispatch.size(), 80U) << c.nr;
   EXPECT_EQ(outcome.redispatch.substr(5, 5), c.copies) << c.nr;
@@ -79,9 +81,9 @@ TEST(HandleGr, WritesAWideCopyCountWhole) {
 }
 
 TEST(HandleGr, RefusesAnNrOfZeroOrBeyond32Bits) {
-  EXPECT_EQ(gr("GR 1 0").error, "NR is 0: the angle between the copies, 360 / NR, has no value");
-  EXPECT_EQ(gr("GR 1 0.4").error, "NR is 0: the angle between the copies, 360 / NR, has no value");
-  EXPECT_EQ(gr("GR 1 3E9").error, "NR value 3E9 does not fit a 32-bit integer");
+  EXPECT_EQ(gr("GR 1 0").error, "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
+  EXPECT_EQ(gr("GR 1 0.4").error, "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
+  EXPECT_EQ(gr("GR 1 3E9").error, "I2 (NR) value 3E9 does not fit a 32-bit integer");
   EXPECT_EQ(gr("GR 1 0").redispatch, "");
 }
 
@@ -91,7 +93,7 @@ TEST(ReadGr, MakesTurnedCopiesOfTheEntriesTaggedOneAndAbove) {
       "CE\nGW 1 3 1 0 0 2 0 0 .01\nGW 0 3 0 0 0 0 0 1 .01\nGW 5 3 0 1 0 0 2 0 .01\nGR 10 4\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   ASSERT_EQ(reader.table.wire_count, 3 + 3 * 2) << "the entry of tag 0 is not copied";
   EXPECT_EQ(reader.wire(2).tag, 0);
   const struct {
@@ -121,7 +123,7 @@ TEST_P(ReadGrInPlace, TurnsTheEntriesWhenNrIsOneOrBelow) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\n" + GetParam().gr + "\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_FALSE(result.error) << result.error->message;
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
   ASSERT_EQ(reader.table.wire_count, 1);
   EXPECT_EQ(reader.wire(1).tag, 1);
   const geometry_test::Point& p = GetParam().first;
@@ -136,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, ReadGrInPlace,
 
 struct ReadErrorCase {
   std::string gr;
-  deck::DeckErrorKind kind;
+  geometry::RefusalKind kind;
   std::string message;
 };
 
@@ -146,43 +148,43 @@ TEST_P(ReadGrErrors, AreReportedAtTheGrCard) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\n" + GetParam().gr + "\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, GetParam().kind);
-  EXPECT_EQ(result.error->message, GetParam().message);
-  EXPECT_EQ(result.error->card, "GR");
-  EXPECT_EQ(result.error->line, 3);
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, GetParam().kind);
+  EXPECT_EQ(result.refusal->message, GetParam().message);
+  EXPECT_EQ(result.refusal->card, "GR");
+  EXPECT_EQ(result.refusal->line, 3);
   EXPECT_EQ(reader.table.wire_count, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, ReadGrErrors,
     ::testing::Values(
-        ReadErrorCase{"GR 1 0", deck::DeckErrorKind::kRefused,
-                      "NR is 0: the angle between the copies, 360 / NR, has no value"},
+        ReadErrorCase{"GR 1 0", geometry::RefusalKind::kRefused,
+                      "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value"},
         // NR - 1 follows the three columns of the tag increment without a blank, so one of
         // five characters or more is read back with them as the ITGI field.
-        ReadErrorCase{"GR 1 10001", deck::DeckErrorKind::kOverLength,
+        ReadErrorCase{"GR 1 10001", geometry::RefusalKind::kOverLength,
                       "ITGI parameter on GM card longer than 3 characters."},
-        ReadErrorCase{"GR 1 -9999", deck::DeckErrorKind::kOverLength,
+        ReadErrorCase{"GR 1 -9999", geometry::RefusalKind::kOverLength,
                       "ITGI parameter on GM card longer than 3 characters."},
-        ReadErrorCase{"GR 1 3E9", deck::DeckErrorKind::kRefused,
-                      "NR value 3E9 does not fit a 32-bit integer"},
+        ReadErrorCase{"GR 1 3E9", geometry::RefusalKind::kRefused,
+                      "I2 (NR) value 3E9 does not fit a 32-bit integer"},
         // Copies that cannot fit are refused before the synthesised card is written.
-        ReadErrorCase{"GR 1 1E6", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 1E6", geometry::RefusalKind::kRefused,
                       "the card would make 1000000 wires, more than the wire table holds (12000)"},
-        ReadErrorCase{"GR 1 32767", deck::DeckErrorKind::kRefused,
+        ReadErrorCase{"GR 1 32767", geometry::RefusalKind::kRefused,
                       "the card would make 32767 wires, more than the wire table holds (12000)"}));
 
 TEST(ReadGr, RefusesCopiesPastTheTable) {
   deck_test::TempDeck deck("CE\nGW 1 3 1 0 0 2 0 0 .01\nGW 2 3 1 0 0 2 0 0 .01\nGR 1 6001\nGE\n");
   deck_test::Reader reader(deck.path());
   const deck::StructureResult result = reader.read();
-  ASSERT_TRUE(result.error);
-  EXPECT_EQ(result.error->kind, deck::DeckErrorKind::kRefused);
-  EXPECT_EQ(result.error->message,
+  ASSERT_TRUE(result.refusal);
+  EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
+  EXPECT_EQ(result.refusal->message,
             "the card would make 12002 wires, more than the wire table holds (12000)");
-  EXPECT_EQ(result.error->card, "GR");
-  EXPECT_EQ(result.error->line, 4);
+  EXPECT_EQ(result.refusal->card, "GR");
+  EXPECT_EQ(result.refusal->line, 4);
   EXPECT_EQ(reader.table.wire_count, 2);
 }
 

@@ -2,20 +2,14 @@
 
 #include <string>
 
-#include "deck/normalisers.h"
 #include "geometry/gw.h"
+#include "geometry_test_support.h"
 
 namespace geometry {
 namespace {
 
-constexpr double kDegToRad = 0.017453292519943295;
-
-// The fixed card of a free-format GW line.
-std::string fixed(const std::string& line) {
-  std::string card;
-  EXPECT_EQ(deck::normalise_gw(line, card), "") << line;
-  return card;
-}
+using geometry_test::apply;
+using geometry_test::Outcome;
 
 struct GwCase {
   std::string line;
@@ -26,8 +20,8 @@ class HandleGw : public ::testing::TestWithParam<GwCase> {};
 
 TEST_P(HandleGw, StoresTheFieldsOfItsColumns) {
   WireTable table;
-  BuildContext context{table, false, kDegToRad};
-  const CardOutcome outcome = handle_gw(fixed(GetParam().line), context);
+  BuildContext context{table, false};
+  const Outcome outcome = apply(context, GetParam().line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(table.wire_count, 1);
@@ -61,10 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HandleGw, AppendsInDeckOrderAndKeepsTheExtent) {
   WireTable table;
-  BuildContext context{table, false, kDegToRad};
-  ASSERT_EQ(handle_gw(fixed("GW 1 5 0 0 -0.5 0 0 0.5 0.001"), context).error, "");
+  BuildContext context{table, false};
+  ASSERT_EQ(apply(context, "GW 1 5 0 0 -0.5 0 0 0.5 0.001").error, "");
   EXPECT_EQ(table.extent, 0.25F);
-  ASSERT_EQ(handle_gw(fixed("GW 2 3 0 0 0 3 4 0 0.01"), context).error, "");
+  ASSERT_EQ(apply(context, "GW 2 3 0 0 0 3 4 0 0.01").error, "");
   ASSERT_EQ(table.wire_count, 2);
   EXPECT_EQ(table.wires[1].tag, 1);
   EXPECT_EQ(table.wires[1].z1, -0.5F);
@@ -72,8 +66,8 @@ TEST(HandleGw, AppendsInDeckOrderAndKeepsTheExtent) {
   EXPECT_EQ(table.wires[2].y2, 4.0F);
   EXPECT_EQ(table.extent, 25.0F);
 
-  context.next_structure_flag = true;
-  ASSERT_EQ(handle_gw(fixed("GW 3 3 100 0 0 3 4 0 0.01"), context).error, "");
+  context.extent_fixed = true;
+  ASSERT_EQ(apply(context, "GW 3 3 100 0 0 3 4 0 0.01").error, "");
   EXPECT_EQ(table.wire_count, 3);
   EXPECT_EQ(table.extent, 25.0F) << "after NX the extent stays";
 }
@@ -87,9 +81,9 @@ class GwRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(GwRefusal, LeavesTheTableAsItWas) {
   WireTable table;
-  BuildContext context{table, false, kDegToRad};
-  ASSERT_EQ(handle_gw(fixed("GW 1 1 0 0 0 2 0 0 .01"), context).error, "");
-  const CardOutcome outcome = handle_gw(fixed(GetParam().line), context);
+  BuildContext context{table, false};
+  ASSERT_EQ(apply(context, "GW 1 1 0 0 0 2 0 0 .01").error, "");
+  const Outcome outcome = apply(context, GetParam().line);
   EXPECT_EQ(outcome.error, GetParam().reason);
   EXPECT_EQ(table.wire_count, 1);
   EXPECT_EQ(table.extent, 4.0F);
@@ -108,11 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HandleGw, RefusesTheWireAfterTheLastSlot) {
   WireTable table;
   table.wire_count = kTableCapacity - 1;
-  BuildContext context{table, false, kDegToRad};
-  ASSERT_EQ(handle_gw(fixed("GW 8 1 0 0 0 1 0 0 .01"), context).error, "");
+  BuildContext context{table, false};
+  ASSERT_EQ(apply(context, "GW 8 1 0 0 0 1 0 0 .01").error, "");
   EXPECT_EQ(table.wire_count, kTableCapacity);
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);
-  EXPECT_EQ(handle_gw(fixed("GW 9 1 0 0 0 1 0 0 .01"), context).error,
+  EXPECT_EQ(apply(context, "GW 9 1 0 0 0 1 0 0 .01").error,
             "the wire table is full (12000 wires)");
   EXPECT_EQ(table.wire_count, kTableCapacity);
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);

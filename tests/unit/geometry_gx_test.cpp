@@ -11,15 +11,16 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::fixed;
+using geometry_test::apply;
+using geometry_test::Outcome;
 using geometry_test::Point;
 
-CardOutcome gx(Build& build, const std::string& line) {
-  return handle_gx(fixed(deck::normalise_two_integers, line), build.context);
+Outcome gx(Build& build, const std::string& line) {
+  return apply(build.context, line);
 }
 
 void add_gw(Build& build, const std::string& line) {
-  ASSERT_EQ(handle_gw(fixed(deck::normalise_gw, line), build.context).error, "") << line;
+  ASSERT_EQ(apply(build.context, line).error, "") << line;
 }
 
 struct Mirrored {
@@ -42,7 +43,7 @@ TEST_P(HandleGx, AppendsAMirroredCopyOfEveryEntryPerMirroring) {
   Build build;
   add_gw(build, "GW 1 7 1 2 3 4 5 6 .01");
   add_gw(build, "GW 0 7 -1 -2 -3 0 0 1 .01");
-  const CardOutcome outcome = gx(build, c.line);
+  const Outcome outcome = gx(build, c.line);
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(build.table.wire_count, static_cast<int>(c.entries.size()));

@@ -1,25 +1,54 @@
-// Helpers for the geometry handler tests: fixed cards made by the program's own normalisers, a
-// table with its build context, and end points compared with a two-sided tolerance.
+// Helpers for the geometry handler tests: card lines taken through the program's own card table
+// (normaliser, card reader, handler), a table with its build context, and end points compared
+// with a two-sided tolerance.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "deck/normalisers.h"
+#include "deck/card_table.h"
 #include "geometry/build_context.h"
+#include "geometry/degrees.h"
 #include "geometry/wire_table.h"
 
 namespace geometry_test {
 
-inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kDegToRad = geometry::kDegToRad;
 
-// The fixed card of a free-format line, through the normaliser the card table gives its card.
-inline std::string fixed(deck::Normaliser normalise, const std::string& line) {
-  std::string card;
-  EXPECT_EQ(normalise(line, card, deck::WideFields::kStop), "") << line;
-  return card;
+// What a card did: the reason it was refused (empty when it was taken) and the card written to be
+// dispatched in its place (GR's GM card; empty for the others).
+struct Outcome {
+  std::string error;
+  std::string redispatch;
+};
+
+inline const deck::CardKind& kind_of(const std::string& card) {
+  const deck::CardKind* kind = deck::find_card_kind(deck::card_table(), card);
+  if (kind == nullptr) throw std::invalid_argument("no card kind for " + card);
+  return *kind;
+}
+
+// A fixed card through the action of its card kind.
+inline Outcome act(geometry::BuildContext& context, const std::string& fixed_card) {
+  Outcome outcome;
+  if (const auto refused = kind_of(fixed_card).act(fixed_card, context, outcome.redispatch)) {
+    outcome.error = refused->message;
+  }
+  return outcome;
+}
+
+// A free-format card line through its normaliser and its action in the program's card table,
+// as the deck reader takes it.
+inline Outcome apply(geometry::BuildContext& context, const std::string& line) {
+  std::string fixed_card;
+  if (const auto refused = kind_of(line).normalise(line, fixed_card, deck::WideFields::kStop)) {
+    ADD_FAILURE() << line << ": " << refused->message;
+    return {};
+  }
+  return act(context, fixed_card);
 }
 
 struct Point {
@@ -67,13 +96,12 @@ struct RefusalCase {
 
 // The handler refuses the card with the reason and leaves the table's count and extent as they
 // were.
-inline void expect_refusal(geometry::CardHandler handle, deck::Normaliser normalise,
-                           const RefusalCase& c) {
+inline void expect_refusal(const RefusalCase& c) {
   SCOPED_TRACE(c.line);
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, kDegToRad};
+  geometry::BuildContext context{table, false};
   table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(handle(fixed(normalise, c.line), context).error, c.reason);
+  EXPECT_EQ(apply(context, c.line).error, c.reason);
   EXPECT_EQ(table.wire_count, c.wires_before);
   EXPECT_EQ(table.extent, 0.0F);
 }
@@ -85,7 +113,7 @@ struct Build {
   Build& operator=(const Build&) = delete;
 
   geometry::WireTable table;
-  geometry::BuildContext context{table, false, kDegToRad};
+  geometry::BuildContext context{table, false};
 
   const geometry::Wire& wire(int index) const {
     return table.wires[static_cast<std::size_t>(index)];

@@ -81,9 +81,32 @@ TEST(KeyScript, EmptyOrBlankScriptHasNoKeys) {
   }
 }
 
+TEST(KeyScript, NamesAreReadInAnyCaseAndSingleCharactersKeepTheirs) {
+  struct Case {
+    const char* script;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"esc", {"\x1b"}},
+      {"Esc eSC", {"\x1b", "\x1b"}},
+      {"Pgup pgdn PgDn", {ext(73), ext(81), ext(81)}},
+      {"enter Space tab bksp", {"\r", " ", "\t", "\b"}},
+      {"up Down left rIGHT home End ins del",
+       {ext(72), ext(80), ext(75), ext(77), ext(71), ext(79), ext(82), ext(83)}},
+      {"f1 f10 F9", {ext(59), ext(68), ext(67)}},
+      {"g G h H o O", {"g", "G", "h", "H", "o", "O"}},  // G, H and O act unlike g, h and o
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto script = parse_key_script(c.script, error);
+    ASSERT_TRUE(script.has_value()) << c.script << ": " << error;
+    EXPECT_EQ(script->keys, c.keys) << c.script;
+  }
+}
+
 TEST(KeyScript, UnknownNameIsRefusedAndNamed) {
-  // Names are written in capitals exactly; near misses are not guessed at.
-  for (const char* token : {"FOO", "esc", "Enter", "F0", "F11", "PGUPX", "ab"}) {
+  // Near misses are not guessed at.
+  for (const char* token : {"FOO", "escape", "Entr", "F0", "f11", "PGUPX", "ab", "é"}) {
     std::string error;
     const auto script = parse_key_script(std::string("UP ") + token + " ESC", error);
     EXPECT_FALSE(script.has_value()) << token;

@@ -45,7 +45,7 @@ console::Screen screen_of_colour(std::uint8_t colour, console::ScreenMode mode) 
   return screen;
 }
 
-// The standard table, as mode 12 reads it back at start-up.
+// The standard table, as VGA mode reads it back at start-up.
 viewer::PaletteTable standard_table() { return viewer::palette_table_of(console::read_palette()); }
 
 Bytes scaled_colour_map() {
@@ -60,7 +60,8 @@ Bytes scaled_colour_map() {
 
 class PictureFiles : public ::testing::Test {
  protected:
-  Bytes pcx_of(const console::Screen& screen, const viewer::PaletteTable& table = standard_table()) {
+  Bytes pcx_of(const console::Screen& screen,
+               const viewer::PaletteTable& table = standard_table()) {
     const std::string path = folder.file("RAVIRO.PCX");
     EXPECT_FALSE(pcx_save(screen, kFrameBottom, table, path));
     return read_bytes(path);

@@ -34,32 +34,44 @@ class DeckName : public ::testing::Test {
 TEST_F(DeckName, AGoodCommandLineNameAsksNothing) {
   std::istringstream in("never read\n");
   std::ostringstream out;
-  EXPECT_EQ(obtain_deck_name(deck_, in, out), deck_);
+  std::ostringstream err;
+  EXPECT_EQ(obtain_deck_name(deck_, in, out, err, "tolvane"), deck_);
   EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "");
 }
 
-TEST_F(DeckName, PromptRepeatsUntilAFileOpens) {
+TEST_F(DeckName, PromptRepeatsUntilAFileOpensAndSaysWhyANameDidNot) {
   // An empty answer, a missing file and a folder each bring the prompt back; the answer may end
-  // in CR LF.
-  std::istringstream in("\n" + (folder_ / "missing.nec").string() + "\n" + folder_.string() +
-                        "\r\n" + deck_ + "\r\nnot read\n");
+  // in CR LF. Only a name that was given has a reason, named as it was tried, without blanks.
+  const std::string missing = (folder_ / "missing.nec").string();
+  std::istringstream in("\n " + missing + "  \n" + folder_.string() + "\r\n" + deck_ +
+                        "\r\nnot read\n");
   std::ostringstream out;
-  EXPECT_EQ(obtain_deck_name("", in, out), deck_);
+  std::ostringstream err;
+  EXPECT_EQ(obtain_deck_name("", in, out, err, "velmira"), deck_);
   EXPECT_EQ(count_prompts(out.str()), "****");
   EXPECT_EQ(out.str().rfind(kDeckPrompt, 0), 0U) << "the prompt comes at once";
+  EXPECT_EQ(err.str(), "velmira: cannot open " + missing + ": No such file or directory\n" +
+                           "velmira: cannot open " + folder_.string() + ": is a folder\n");
 }
 
 TEST_F(DeckName, ANameWithBlanksAroundItPassesAsTyped) {
   std::istringstream in("  " + deck_ + "  \n");
   std::ostringstream out;
-  EXPECT_EQ(obtain_deck_name("nothing here", in, out), "  " + deck_ + "  ");
+  std::ostringstream err;
+  EXPECT_EQ(obtain_deck_name("nothing here", in, out, err, "tolvane"), "  " + deck_ + "  ");
+  EXPECT_EQ(err.str(), "tolvane: cannot open nothing here: No such file or directory\n");
 }
 
 TEST_F(DeckName, EndOfInputWhileAskingGivesNothing) {
   std::istringstream in("missing-one.nec\n");
   std::ostringstream out;
-  EXPECT_FALSE(obtain_deck_name("missing-too.nec", in, out));
+  std::ostringstream err;
+  EXPECT_FALSE(obtain_deck_name("missing-too.nec", in, out, err, "tolvane"));
   EXPECT_EQ(count_prompts(out.str()), "**");
+  EXPECT_EQ(err.str(),
+            "tolvane: cannot open missing-too.nec: No such file or directory\n"
+            "tolvane: cannot open missing-one.nec: No such file or directory\n");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ std::optional<DisplayMode> select_with(console::Console& console, console::Scrip
   return select_display_mode(console);
 }
 
-TEST(DisplayMode, VgaGivesMode12AndReadsThePaletteBack) {
+TEST(DisplayMode, VgaGivesVgaModeAndReadsThePaletteBack) {
   console::ScriptFrontEnd front(console::KeyScript{}, console::DisplayOffer::kVga);
   console::Console console;
   const auto display = select_with(console, front);
@@ -33,7 +33,7 @@ TEST(DisplayMode, VgaGivesMode12AndReadsThePaletteBack) {
   EXPECT_EQ(display->palette_table[9], light_blue);
 }
 
-TEST(DisplayMode, EgaFallsBackToMode9WithAZeroPaletteTable) {
+TEST(DisplayMode, EgaFallsBackToEgaModeWithAZeroPaletteTable) {
   console::ScriptFrontEnd front(console::KeyScript{}, console::DisplayOffer::kEga);
   console::Console console;
   const auto display = select_with(console, front);

@@ -45,6 +45,9 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
   EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
   EXPECT_EQ(parse_options({}).options->printer, "LPT1.PRN");
+  const auto widest = parse_options({"--zoom", "16"});  // the largest factor taken
+  ASSERT_TRUE(widest.options) << widest.error;
+  EXPECT_EQ(widest.options->zoom, 16);
 }
 
 TEST(Options, RefusesBadCommandLinesWithAReason) {
@@ -59,6 +62,7 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--keys"}, "--keys"},
       {{"--display", "cga"}, "cga"},
       {{"--zoom", "0"}, "0"},
+      {{"--zoom", "17"}, "17"},
       {{"--zoom", "two"}, "two"},
       {{"--screenshot"}, "--screenshot"},
       {{"--printer"}, "--printer"},

@@ -42,7 +42,7 @@ struct Run {
 
   std::string row(int r) const { return viewer_test::text_from(console.screen, r, 1); }
   std::string data_line() const { return row(state->display.values.data_row + 1); }
-  const viewer::ViewState& view() const { return state->viewer.view; }
+  const viewer::ViewState& view() const { return state->session.view; }
 };
 
 // The deck is the file at `path`, or, when `bytes` are given, those bytes held in memory.
@@ -93,7 +93,7 @@ TEST_F(Program, NextStructureKeepsTheViewAndSelectsWireOne) {
   EXPECT_EQ(r->view().phi, 330.0F);
   EXPECT_FLOAT_EQ(r->view().scale, scale);
   EXPECT_FLOAT_EQ(r->view().axis_shift_x, -scale / 10.0F);
-  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  EXPECT_EQ(r->state->session.selected_wire, 1);
   EXPECT_EQ(r->state->table.wire_count, 1);
   EXPECT_EQ(r->data_line(),
             "   1  21   3  -4.0000   0.0000   0.0000   5.0000   0.0000   0.0000   0.2000");
@@ -105,7 +105,7 @@ TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
   ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
   EXPECT_EQ(r->state->table.wire_count, 2);
   EXPECT_EQ(r->state->table.wires[1].tag, 11);
-  EXPECT_EQ(r->state->viewer.selected_wire, 1);
+  EXPECT_EQ(r->state->session.selected_wire, 1);
   // The scale is the user's, not the first structure's again.
   EXPECT_FLOAT_EQ(r->view().scale, static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F)));
 
@@ -114,6 +114,33 @@ TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
                             "HOME HOME ESC");
   ASSERT_EQ(eof->status, ExitStatus::kOk) << eof->err;
   EXPECT_EQ(eof->state->table.wires[1].tag, 1);
+}
+
+// Wire 1's line is 85 characters long and wraps into row 59: neither the next wire's line nor
+// the next structure's shows anything of it.
+TEST_F(Program, DataLineOfTheNextWireOrStructureShowsNothingOfALongerOne) {
+  const std::string path = deck(
+      "CE\nGW 1 1 -1234567.5 0 0 1 0 0 -98765.25\nGW 2 1 0 0 0 1 0 0 .001\nGE\nNX\n"
+      "CE\nGW 3 1 0 0 0 1 0 0 .001\nGE\nEN\n");
+  const std::string wide =
+      "   1   1   1 %-1234567.5000   0.0000   0.0000   1.0000   0.0000   0.0000 %-98765.2500";
+  const auto first = run_deck(path, "ESC");
+  EXPECT_EQ(first->data_line() + first->row(59), wide);
+  struct Case {
+    const char* keys;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"+ ESC", "   2   2   1   0.0000   0.0000   0.0000   1.0000   0.0000   0.0000   0.0010"},
+      {"HOME ESC", "   1   3   1   0.0000   0.0000   0.0000   1.0000   0.0000   0.0000   0.0010"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const auto r = run_deck(path, c.keys);
+    ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+    EXPECT_EQ(r->data_line(), c.line);
+    EXPECT_EQ(r->row(59), "");
+  }
 }
 
 TEST_F(Program, SingleStructureIgnoresHomeAndShowsNoHomeLine) {
@@ -188,7 +215,7 @@ TEST_F(Program, PrinterSettingIsReadWhenThePanelIsWritten) {
     const auto r = run_deck(path, "ESC");
     ::unsetenv("PRINTER");
     EXPECT_EQ(r->row(48).substr(std::min<std::size_t>(67, r->row(48).size())), c.row_48);
-    EXPECT_EQ(r->state->viewer.printer_setting,
+    EXPECT_EQ(r->state->session.printer_setting,
               c.printer == nullptr ? "" : output::printer_setting_of(c.printer));
   }
 }

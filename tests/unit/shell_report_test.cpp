@@ -9,30 +9,30 @@ namespace shell {
 namespace {
 
 struct ReportCase {
-  deck::DeckError error;
+  geometry::Refusal refusal;
   bool relaxed;
   std::string text;  // all that is written
   ExitStatus status;
 };
 
-class ReportDeckError : public ::testing::TestWithParam<ReportCase> {};
+class ReportRefusal : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(ReportDeckError, WritesTheErrorAndOnlyAfterAStrictOverLengthStopTheHint) {
+TEST_P(ReportRefusal, WritesTheRefusalAndOnlyAfterAStrictOverLengthStopTheHint) {
   const ReportCase& c = GetParam();
   std::ostringstream err;
-  EXPECT_EQ(report_deck_error(err, "tolvane", "deck.nec", c.error, deck::ReadSettings{c.relaxed}),
+  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, deck::ReadSettings{c.relaxed}),
             c.status);
   EXPECT_EQ(err.str(), c.text);
 }
 
-const deck::DeckError kOverLength{deck::DeckErrorKind::kOverLength, 3, "GW",
-                                  "XW1 parameter on GW card longer than 10 characters."};
-const deck::DeckError kRefused{deck::DeckErrorKind::kRefused, 4, "GW",
-                               "NS value 40000 does not fit a 16-bit integer"};
-const deck::DeckError kNoWires{deck::DeckErrorKind::kNoWires, 0, {}, {}};
+const geometry::Refusal kOverLength{geometry::RefusalKind::kOverLength, "GW", 3,
+                                    "XW1 parameter on GW card longer than 10 characters."};
+const geometry::Refusal kRefused{geometry::RefusalKind::kRefused, "GW", 4,
+                                 "NS value 40000 does not fit a 16-bit integer"};
+const geometry::Refusal kNoWires{geometry::RefusalKind::kNoWires, {}, 0, {}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Errors, ReportDeckError,
+    Errors, ReportRefusal,
     ::testing::Values(
         ReportCase{kOverLength, false,
                    "\nXW1 parameter on GW card longer than 10 characters.\n\n"
@@ -47,6 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "deck.nec, line 4, GW card: NS value 40000 does not fit a 16-bit integer\n",
                    ExitStatus::kDeckError},
         ReportCase{kNoWires, false, "No GW, GA, or GH cards!\n", ExitStatus::kDeckError}));
+
+TEST(ReportPlatformFailure, NamesTheOperationTheFileAndTheReason) {
+  std::ostringstream err;
+  const console::PlatformFailure failure{"read deck", "deck.nec", "Input/output error"};
+  EXPECT_EQ(report_read_stop(err, "velmira", "deck.nec", failure, deck::ReadSettings{}),
+            ExitStatus::kPlatformFailure);
+  EXPECT_EQ(err.str(), "velmira: cannot read deck deck.nec: Input/output error\n");
+}
 
 }  // namespace
 }  // namespace shell

@@ -24,20 +24,22 @@ class StructureCycle : public ::testing::Test {
     path_ = scratch_.file("cycle.nec");
     std::ofstream(path_) << text;
     state_.deck_name = path_ + "  ";  // the trimmed name is opened
-    ASSERT_TRUE(open_deck(state_));
+    ASSERT_FALSE(open_deck(state_));
   }
 
   // Reads the next structure and gives the tag of its first wire.
   int next_tag() {
-    const auto error = read_next_structure(state_);
-    EXPECT_FALSE(error) << (error ? error->message : "");
+    const auto stop = read_next_structure(state_);
+    EXPECT_FALSE(stop) << (stop && std::holds_alternative<geometry::Refusal>(*stop)
+                               ? std::get<geometry::Refusal>(*stop).message
+                               : "");
     return state_.table.wires[1].tag;
   }
 
   // HOME: honoured only after NX; rewinds after the last structure.
   bool home() {
     if (!state_.next_structure_flag) return false;
-    EXPECT_TRUE(prepare_next_structure(state_));
+    EXPECT_FALSE(prepare_next_structure(state_));
     return true;
   }
 
@@ -105,19 +107,20 @@ TEST_F(StructureCycle, EveryStructureIsReadWithTheStatesReadSettings) {
 
   state_.read_settings.relaxed = false;
   open(kTwelveColumns);
-  const auto error = read_next_structure(state_);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind, deck::DeckErrorKind::kOverLength);
-  EXPECT_EQ(error->message, "XW1 parameter on GW card longer than 10 characters.");
+  const auto stop = read_next_structure(state_);
+  ASSERT_TRUE(stop);
+  const auto& refusal = std::get<geometry::Refusal>(*stop);
+  EXPECT_EQ(refusal.kind, geometry::RefusalKind::kOverLength);
+  EXPECT_EQ(refusal.message, "XW1 parameter on GW card longer than 10 characters.");
 }
 
 TEST_F(StructureCycle, AStructureWithoutWiresIsAnError) {
   open("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCM empty\nCE\nGM 0 1 0 0 90 0 0 0\nGE\nEN\n");
   EXPECT_EQ(next_tag(), 1);
   ASSERT_TRUE(home());
-  const auto error = read_next_structure(state_);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind, deck::DeckErrorKind::kNoWires);
+  const auto stop = read_next_structure(state_);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(std::get<geometry::Refusal>(*stop).kind, geometry::RefusalKind::kNoWires);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST_P(SidePanel, RowsStandWhereTheModeWantsThem) {
   EXPECT_EQ(v.view().theta, 60.0F);
 
   const bool vga = c.mode == ScreenMode::kVga;
-  // Text, row in mode 9, row in mode 12.
+  // Text, row in EGA mode, row in VGA mode.
   struct Row {
     const char* text;
     int ega, vga;
@@ -85,16 +85,54 @@ TEST(Listing, HeaderAndTheDataLineOfWireThree) {
     v.add(0, 0, 0, 1, 0, 0, 1, 1);
     v.add(0, 0, 0, 1, 0, 0, 2, 1);
     v.add(1.5F, -2, 4, 1.5F, -2, 10, 7, 21, 1.25F);
-    write_listing_start(v.screen(), v.table(), v.mode());
+    write_listing_start(v.screen(), v.session().data_line_length, v.table(), v.mode());
     const int data_row = mode == ScreenMode::kVga ? 57 : 40;
     EXPECT_EQ(console::row_text(v.screen(), data_row).substr(0, 76), kListingHeader);
     EXPECT_EQ(std::string(kListingHeader).size(), 76U);
-    write_data_line(v.screen(), v.table(), 3, false, v.mode());
+    write_data_line(v.screen(), v.session().data_line_length, v.table(), 3, false, v.mode());
     const std::string line =
         "   3   7  21   1.5000  -2.0000   4.0000   1.5000  -2.0000  10.0000   1.2500";
     EXPECT_EQ(line.size(), 75U);
     EXPECT_EQ(data_line_text(v.table(), 3, false), line);
     EXPECT_EQ(text_from(v.screen(), data_row + 1, 1), line);
+    EXPECT_EQ(v.session().data_line_length, 75);
+  }
+}
+
+// A value too wide for its template lengthens the data line; the line of the next wire shows
+// its own values and nothing of the longer line before it, on its row or the row it wrapped to.
+TEST(Listing, ADataLineClearsWhatALongerOneBeforeItLeft) {
+  struct Case {
+    const char* what;
+    float x1;   // of the first wire, whose line is written first
+    float rad;  // of the first wire
+  };
+  const Case cases[] = {
+      {"three characters longer", 0.0F, 10000.125F},  // RAD " %10000.1250": the line ends in "250"
+      {"wrapped into the next row", -1234567.5F, -98765.25F},  // 85 characters
+  };
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " in mode " << static_cast<int>(mode));
+      ViewerOnScreen v(mode);
+      v.add(c.x1, 0, 0, 1, 0, 0, 1, 1, c.rad);
+      v.add(0, 0, 0, 1, 0, 0, 2, 1, 0.001F);
+      int& length = v.session().data_line_length;
+      write_listing_start(v.screen(), length, v.table(), v.mode());
+      const int row = v.mode().data_row + 1;
+      const std::string first = data_line_text(v.table(), 1, false);
+      EXPECT_EQ(length, static_cast<int>(first.size()));
+      EXPECT_GT(first.size(), 75U);
+      write_data_line(v.screen(), length, v.table(), 2, false, v.mode());
+      const std::string second = data_line_text(v.table(), 2, false);
+      EXPECT_EQ(second.substr(66), "   0.0010");
+      EXPECT_EQ(console::row_text(v.screen(), row), second + std::string(80 - second.size(), ' '));
+      EXPECT_EQ(console::row_text(v.screen(), row + 1), std::string(80, ' '));
+      EXPECT_EQ(length, 75);
+      // The longer line again, wrapped as before.
+      write_data_line(v.screen(), length, v.table(), 1, false, v.mode());
+      EXPECT_EQ(text_from(v.screen(), row, 1) + text_from(v.screen(), row + 1, 1), first);
+    }
   }
 }
 

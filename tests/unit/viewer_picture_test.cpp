@@ -69,7 +69,7 @@ TEST_P(Picture, SelectedWireLiesOverTheWireItCrosses) {
   add_known_deck(v);
   v.set_up();
   for (const std::int16_t selected : {std::int16_t{2}, std::int16_t{3}}) {
-    v.viewer().selected_wire = selected;
+    v.session().selected_wire = selected;
     v.draw();
     EXPECT_EQ(v.colour_at(v.pixel_of(0, 0, -2)), kHighlight) << selected;
     EXPECT_EQ(v.colour_at(v.pixel_of(0.8, 0, -2)), selected == 2 ? kHighlight : kWire);
@@ -81,12 +81,12 @@ TEST_P(Picture, WireOutsideTheWindowLeavesNoMarkAndNothingIsDrawnOutsideTheArea)
   ViewerOnScreen with(GetParam());
   add_known_deck(with, true);
   with.set_up();
-  with.viewer().selected_wire = 2;
+  with.session().selected_wire = 2;
   with.draw();
   ViewerOnScreen without(GetParam());
   add_known_deck(without, false);
   without.set_up();
-  without.viewer().selected_wire = 2;
+  without.session().selected_wire = 2;
   without.draw();
   EXPECT_TRUE(with.screen().pixels() == without.screen().pixels());
 
@@ -108,7 +108,7 @@ TEST_P(Picture, BackgroundOfTheWireColourHidesOnlyTheWires) {
   ViewerOnScreen v(GetParam());
   add_known_deck(v);
   v.set_up();
-  v.viewer().selected_wire = 2;
+  v.session().selected_wire = 2;
   v.view().colours.background_colour = kWire;
   v.draw();
   EXPECT_EQ(v.colour_at(v.pixel_of(0, 0.8, -2)), kWire);  // wire 3, gone in the background

@@ -29,8 +29,8 @@ class PrintKey : public ::testing::Test {
     v.add(0, 0, 0, 10, 0, 0);
     v.add(0, 0, 0, 0, 8, 6);
     v.set_up();
-    v.viewer().printer_setting = output::printer_setting_of(printer);
-    v.viewer().printer_device = device;
+    v.session().printer_setting = output::printer_setting_of(printer);
+    v.session().printer_device = device;
     v.draw();
   }
   // The bitmap of the one job in the device, decoded.
@@ -92,13 +92,13 @@ TEST_F(PrintKey, NoUsableSettingOnlySoundsTheBell) {
 TEST_F(PrintKey, DeviceThatCannotBeOpenedEndsTheLoop) {
   ViewerOnScreen v(ScreenMode::kEga);
   show(v, "8PIN");
-  v.viewer().printer_device = scratch.file("no folder/LPT1.PRN");
+  v.session().printer_device = scratch.file("no folder/LPT1.PRN");
   EXPECT_EQ(v.press("o"), KeyOutcome::kOutputFailed);
   EXPECT_EQ(v.console().beeps, 0);  // the run ends instead
-  ASSERT_TRUE(v.viewer().output_failure.has_value());
-  EXPECT_EQ(v.viewer().output_failure->operation, "print");
-  EXPECT_EQ(v.viewer().output_failure->file, v.viewer().printer_device);
-  EXPECT_EQ(v.viewer().output_failure->reason, std::strerror(ENOENT));
+  ASSERT_TRUE(v.session().output_failure.has_value());
+  EXPECT_EQ(v.session().output_failure->operation, "print");
+  EXPECT_EQ(v.session().output_failure->file, v.session().printer_device);
+  EXPECT_EQ(v.session().output_failure->reason, std::strerror(ENOENT));
 }
 
 }  // namespace

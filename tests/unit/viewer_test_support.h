@@ -1,4 +1,4 @@
-// A viewer on a headless console for the viewer tests: a screen in mode 12 or 9, keys from a
+// A viewer on a headless console for the viewer tests: a screen in VGA or EGA mode, keys from a
 // script, a wire table filled by hand and the view set up as the program sets up a deck's first
 // structure (scale from the extent, angles 320 and 60, window installed).
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "console/script_front_end.h"
 #include "console_test_support.h"
+#include "geometry/degrees.h"
 #include "geometry/wire_table.h"
 #include "output/picture_keys.h"
 #include "viewer/picture.h"
@@ -20,7 +21,7 @@
 
 namespace viewer_test {
 
-inline constexpr double kDegToRad = 0.017453292519943295;
+inline constexpr double kDegToRad = geometry::kDegToRad;
 
 using console_test::script_of;
 using console_test::text_from;
@@ -31,7 +32,7 @@ class ViewerOnScreen {
                           const std::string& keys = "")
       : mode_(viewer::mode_values_of(mode)),
         front_(script_of(keys), console::DisplayOffer::kVga),
-        context_{console_, mode_, table_, viewer_, kDegToRad, false, false, {},
+        context_{console_, mode_, table_, session_, false, false, {},
                  &output::act_on_picture_key} {
     console_.front = &front_;
     console_.screen.set_mode(mode);
@@ -47,11 +48,11 @@ class ViewerOnScreen {
 
   // The set-up of a first structure; with `mirror` the table is mirrored as velmira does.
   void set_up(bool mirror = false) {
-    viewer::set_scale(viewer_.view, viewer::initial_scale(table_.extent));
-    viewer_.view.phi = 320.0F;
-    viewer_.view.theta = 60.0F;
-    viewer::set_world_window(console_.screen, viewer_.view);
-    viewer_.selected_wire = 1;
+    viewer::set_scale(session_.view, viewer::initial_scale(table_.extent));
+    session_.view.phi = 320.0F;
+    session_.view.theta = 60.0F;
+    viewer::set_world_window(console_.screen, session_.view);
+    session_.selected_wire = 1;
     context_.mirror_x = mirror;
     if (mirror) viewer::mirror_step(table_);
   }
@@ -72,11 +73,12 @@ class ViewerOnScreen {
     int y;
   };
   Pixel pixel_of(double x, double y, double z) const {
-    const viewer::ViewState& v = viewer_.view;
+    const viewer::ViewState& v = session_.view;
     const double a = static_cast<double>(v.phi) * kDegToRad;
     const double b = static_cast<double>(v.theta) * kDegToRad;
     const double sx = -x * std::sin(a) + y * std::cos(a);
-    const double sy = z * std::sin(b) - x * std::cos(b) * std::cos(a) - y * std::cos(b) * std::sin(a);
+    const double sy =
+        z * std::sin(b) - x * std::cos(b) * std::cos(a) - y * std::cos(b) * std::sin(a);
     const auto left = static_cast<double>(v.window_corner_x + v.axis_shift_x);
     const auto bottom = static_cast<double>(v.window_corner_y + v.axis_shift_y);
     const auto width = static_cast<double>(1.4F * v.scale);  // 1.4 as the nearest 32-bit float
@@ -91,8 +93,8 @@ class ViewerOnScreen {
   console::Console& console() { return console_; }
   console::Screen& screen() { return console_.screen; }
   geometry::WireTable& table() { return table_; }
-  viewer::ViewerState& viewer() { return viewer_; }
-  viewer::ViewState& view() { return viewer_.view; }
+  viewer::ViewerSession& session() { return session_; }
+  viewer::ViewState& view() { return session_.view; }
   viewer::ViewContext& context() { return context_; }
   const viewer::ModeValues& mode() const { return mode_; }
 
@@ -101,7 +103,7 @@ class ViewerOnScreen {
   console::ScriptFrontEnd front_;
   console::Console console_;
   geometry::WireTable table_;
-  viewer::ViewerState viewer_;
+  viewer::ViewerSession session_;
   viewer::ViewContext context_;
 };
 

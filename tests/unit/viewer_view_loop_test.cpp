@@ -41,11 +41,14 @@ TEST_F(ViewLoop, RotationKeysKeepTheAnglesInRange) {
     float phi_after, theta_after;
   };
   const Case cases[] = {
-      {350, 60, "RIGHT", 0, 60},   {0, 60, "LEFT", 350, 60},    {320, 60, "RIGHT", 330, 60},
-      {320, 60, "LEFT", 310, 60},  {320, 180, "UP", 140, 170},  {100, 0, "DOWN", 280, 10},
-      {320, 60, "UP", 320, 70},    {320, 60, "DOWN", 320, 50},  {200, 175, "UP", 20, 175},
+      {350, 60, "RIGHT", 0, 60},      {0, 60, "LEFT", 350, 60},   {320, 60, "RIGHT", 330, 60},
+      {320, 60, "LEFT", 310, 60},     {320, 180, "UP", 140, 170}, {100, 0, "DOWN", 280, 10},
+      {320, 60, "UP", 320, 70},       {320, 60, "DOWN", 320, 50}, {200, 175, "UP", 20, 175},
       {320.4F, 60, "RIGHT", 330, 60},  // RIGHT rounds to a whole degree
       {12.5F, 60, "LEFT", 2.5F, 60},   // LEFT takes exactly 10
+      {10, 60, "LEFT", 0, 60},         // 0, not 360
+      {320, 170, "UP", 320, 180},      // 180 itself does not tip the view over
+      {320, 10, "DOWN", 320, 0},       // nor does 0
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " from " << c.phi << "/" << c.theta);
@@ -151,7 +154,7 @@ TEST_F(ViewLoop, ColourKeysStepTheirSettingAndWrapAfter15) {
 // The state the keys act on, to see whether two keys do the same.
 struct Seen {
   float phi, theta, scale;
-  std::int16_t highlight;
+  std::int16_t highlight, background;
   KeyOutcome outcome;
   bool operator==(const Seen&) const = default;
 };
@@ -161,14 +164,18 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     ViewerOnScreen v;
     v.add(0, 0, 0, 10, 0, 0);
     v.set_up();
-    v.context().next_structure_flag = next_structure;
+    v.context().home_reads_next = next_structure;
     const KeyOutcome outcome = v.press(key);
-    return Seen{v.view().phi, v.view().theta, v.view().scale, v.view().colours.highlight_colour,
+    return Seen{v.view().phi,
+                v.view().theta,
+                v.view().scale,
+                v.view().colours.highlight_colour,
+                v.view().colours.background_colour,
                 outcome};
   };
-  const std::pair<const char*, const char*> same[] = {
-      {"G", "HOME"}, {"I", "PGUP"}, {"Q", "PGDN"}, {"M", "RIGHT"},
-      {"K", "LEFT"}, {"H", "UP"},   {"P", "DOWN"}, {"DEL", "S"}};
+  const std::pair<const char*, const char*> same[] = {{"G", "HOME"},  {"I", "PGUP"}, {"Q", "PGDN"},
+                                                      {"M", "RIGHT"}, {"K", "LEFT"}, {"H", "UP"},
+                                                      {"P", "DOWN"},  {"DEL", "S"},  {"F8", "B"}};
   for (const auto& [letter, key] : same) {
     for (const bool nx : {false, true}) {
       SCOPED_TRACE(testing::Message() << letter << " as " << key << (nx ? " after NX" : ""));
@@ -187,19 +194,19 @@ TEST_F(ViewLoop, EndAndUnboundKeysRedrawAndChangeNothing) {
     EXPECT_EQ(v.view().phi, before.phi);
     EXPECT_EQ(v.view().scale, before.scale);
     EXPECT_EQ(v.view().axis_shift_x, before.axis_shift_x);
-    EXPECT_EQ(v.viewer().selected_wire, 1);
+    EXPECT_EQ(v.session().selected_wire, 1);
     EXPECT_EQ(v.console().beeps, 0);
   }
 }
 
 TEST_F(ViewLoop, HomeLeavesOnlyAfterAnNxCardAndEscQuits) {
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kWait);  // not even a redraw
-  v.context().next_structure_flag = true;
+  v.context().home_reads_next = true;
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kNextStructure);
   EXPECT_EQ(v.press("ESC"), KeyOutcome::kQuit);
 }
 
-TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
+TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInVgaMode) {
   struct Case {
     ScreenMode mode;
     const char* key;
@@ -215,6 +222,7 @@ TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
       {ScreenMode::kVga, "T", 1, 1, {"NEC00000.BMP"}, kWait},
       {ScreenMode::kVga, "c", 1, 0, {"RAVIRO.PCX"}, kWait},
       {ScreenMode::kVga, "C", 1, 0, {"RAVIRO.PCX"}, kWait},
+      {ScreenMode::kVga, "F9", 1, 0, {"RAVIRO.PCX"}, kWait},  // scan code 67, the code of "C"
       {ScreenMode::kVga, "o", 1, 0, kNone, kWait},
       {ScreenMode::kVga, "O", 1, 0, kNone, kWait},
       {ScreenMode::kEga, "t", 0, 0, kNone, kWait},
@@ -232,7 +240,7 @@ TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInMode12) {
     v.set_up();
     EXPECT_EQ(v.press(c.key), c.outcome);
     EXPECT_EQ(v.console().beeps, c.beeps);
-    EXPECT_EQ(v.viewer().picture_number, c.picture_number);
+    EXPECT_EQ(v.session().picture_number, c.picture_number);
     std::vector<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
       files.push_back(entry.path().filename().string());
@@ -251,10 +259,10 @@ TEST(ViewLoopKeys, EachBmpTakesTheNextNumberAndTheNumberWrapsAfter32767) {
   v.press("t");
   EXPECT_TRUE(std::filesystem::exists("NEC00000.BMP"));
   EXPECT_TRUE(std::filesystem::exists("NEC00001.BMP"));
-  v.viewer().picture_number = 32767;
+  v.session().picture_number = 32767;
   v.press("t");
   EXPECT_TRUE(std::filesystem::exists("NEC32767.BMP"));
-  EXPECT_EQ(v.viewer().picture_number, 0);
+  EXPECT_EQ(v.session().picture_number, 0);
   EXPECT_EQ(output::next_picture_number(0), 1);
   EXPECT_EQ(output::next_picture_number(32766), 32767);
 }
@@ -270,12 +278,13 @@ TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {
     v.add(0, 0, 0, 1, 0, 0);
     v.set_up();
     EXPECT_EQ(v.press(key), KeyOutcome::kOutputFailed);
-    ASSERT_TRUE(v.viewer().output_failure);
-    EXPECT_EQ(v.viewer().output_failure->operation, "save picture");
-    EXPECT_EQ(v.viewer().output_failure->file, key == std::string("c") ? "RAVIRO.PCX" : "NEC00000.BMP");
-    EXPECT_EQ(v.viewer().output_failure->reason, std::strerror(EISDIR));
+    ASSERT_TRUE(v.session().output_failure);
+    EXPECT_EQ(v.session().output_failure->operation, "save picture");
+    EXPECT_EQ(v.session().output_failure->file,
+              key == std::string("c") ? "RAVIRO.PCX" : "NEC00000.BMP");
+    EXPECT_EQ(v.session().output_failure->reason, std::strerror(EISDIR));
     EXPECT_EQ(v.console().beeps, 0);
-    EXPECT_EQ(v.viewer().picture_number, 0);
+    EXPECT_EQ(v.session().picture_number, 0);
   }
   // Nothing is left behind but the two folders.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
@@ -284,13 +293,13 @@ TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {
 
 TEST_F(ViewLoop, PlusAndMinusWrapAtBothEnds) {
   EXPECT_EQ(v.press("-"), KeyOutcome::kRedraw);
-  EXPECT_EQ(v.viewer().selected_wire, 3);
+  EXPECT_EQ(v.session().selected_wire, 3);
   EXPECT_EQ(text_from(v.screen(), 58, 1).substr(0, 12), "   3   3   5");
   v.press("+");
-  EXPECT_EQ(v.viewer().selected_wire, 1);
+  EXPECT_EQ(v.session().selected_wire, 1);
   v.press("+");
   v.press("+");
-  EXPECT_EQ(v.viewer().selected_wire, 3);
+  EXPECT_EQ(v.session().selected_wire, 3);
   EXPECT_EQ(previous_wire(1, 1), 1);
   EXPECT_EQ(next_wire(1, 1), 1);
 }
@@ -310,9 +319,9 @@ TEST(ViewLoopKeys, WireNumberEntry) {
     ViewerOnScreen v(ScreenMode::kVga, c.keys);
     for (std::int16_t tag = 1; tag <= 3; ++tag) v.add(0, 0, tag, 1, 0, tag, tag);
     v.set_up();
-    v.viewer().selected_wire = 2;
+    v.session().selected_wire = 2;
     EXPECT_EQ(v.press("n"), KeyOutcome::kRedraw);
-    EXPECT_EQ(v.viewer().selected_wire, c.selected);
+    EXPECT_EQ(v.session().selected_wire, c.selected);
     EXPECT_EQ(console::row_text(v.screen(), 20).substr(9, 22), kWireNumberPrompt);
     EXPECT_EQ(data_line_text(v.table(), c.selected, false),
               text_from(v.screen(), 58, 1));

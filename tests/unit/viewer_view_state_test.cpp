@@ -33,8 +33,9 @@ TEST(ViewState, ProjectionOfKnownPointsAndViews) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.phi << "/" << c.theta << " (" << c.x << "," << c.y
                                     << "," << c.z << ")");
-    EXPECT_NEAR(project_x(c.x, c.y, c.z, c.phi, c.theta, kDegToRad), c.screen_x, 5e-5);
-    EXPECT_NEAR(project_y(c.x, c.y, c.z, c.phi, c.theta, kDegToRad), c.screen_y, 5e-5);
+    const Projection p = projection_of(c.phi, c.theta);
+    EXPECT_NEAR(project_x(p, c.x, c.y), c.screen_x, 5e-5);
+    EXPECT_NEAR(project_y(p, c.x, c.y, c.z), c.screen_y, 5e-5);
   }
 }
 
