@@ -24,13 +24,13 @@ int finding_row(const ModeValues& mode) { return mode.data_row + 2; }
 
 std::string finding_text(const check::Finding& f, std::size_t number, std::size_t count) {
   std::string text = std::to_string(number) + "/" + std::to_string(count) + " " +
-                     upper(check::severity_name(check::severity_of(f.kind))) + " ";
+                     upper(check::severity_name(check::severity_of(f.kind)));
   if (check::is_card_kind(f.kind)) {
-    text += "LINE " + std::to_string(f.line) + ": ";
+    text += " LINE " + std::to_string(f.line);
   } else if (f.seg != 0) {
-    text += "SEG " + std::to_string(f.seg) + ": ";
+    text += " SEG " + std::to_string(f.seg);
   }
-  text += upper(check::kind_name(f.kind));
+  text += ": " + upper(check::kind_name(f.kind));
   if (f.other_wire != 0) {
     text += " WITH WIRE " + std::to_string(f.other_wire) + " SEG " + std::to_string(f.other_seg);
   }

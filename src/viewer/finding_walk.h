@@ -28,8 +28,9 @@ struct FindingWalk {
 // The text row of the findings: the first row below the data line.
 int finding_row(const ModeValues& mode);
 
-// "3/7 ERROR SEG 2: CROSSING WITH WIRE 17 SEG 3 (0)": the finding's place among `count`, what
-// it is and where, at most 79 characters.
+// "3/7 ERROR SEG 2: CROSSING WITH WIRE 17 SEG 3 (0)", "1/7 WARNING LINE 9: UNKNOWN-CARD card
+// "GC" is not read": the finding's place among `count`, what it is and where, its value and its
+// note, at most 79 characters.
 std::string finding_text(const check::Finding& finding, std::size_t number, std::size_t count);
 
 // Writes the text on the finding row, over whatever stood there.
