@@ -70,12 +70,33 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
       {{"--relaxed=no"}, "--relaxed"},
+      {{"--check=yes"}, "--check"},
+      {{"--freq"}, "--freq"},
+      {{"--freq", "0"}, "0"},
+      {{"--freq", "-14"}, "-14"},
+      {{"--freq", "14MHz"}, "14MHz"},
+      {{"--freq", "inf"}, "inf"},
+      {{"--freq", "nan"}, "nan"},
+      {{"--check", "--wires", "deck.nec"}, "--check and --wires"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);
     EXPECT_FALSE(parsed.options) << c.named;
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
+}
+
+TEST(Options, CheckAndItsFrequency) {
+  const auto parsed = parse_options({"--check", "--freq", "14.2", "deck.nec"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_TRUE(parsed.options->check);
+  EXPECT_EQ(parsed.options->frequency_mhz, 14.2);
+  EXPECT_FALSE(parsed.options->wires);
+  const auto inline_value = parse_options({"--freq=1e3"});
+  ASSERT_TRUE(inline_value.options) << inline_value.error;
+  EXPECT_EQ(inline_value.options->frequency_mhz, 1000.0);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->check);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->frequency_mhz);
 }
 
 }  // namespace
