@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/graphics.h"
+#include "viewer/screen_layout.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct Line {
 };
 
 constexpr console::WorldRect kWindow{-5.5, -5.5, 9.9, 5.5};
-constexpr console::PixelRect kPictureArea{10, 10, 530, 440};
+constexpr console::PixelRect kPictureArea = viewer::picture_area(440);
 constexpr int kLines = 12000;
 
 // Lines of 100 pixels in random directions, starting anywhere in the window (so some run out of

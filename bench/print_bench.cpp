@@ -8,6 +8,7 @@
 
 #include "console/screen.h"
 #include "output/print_picture.h"
+#include "viewer/screen_layout.h"
 
 namespace {
 
@@ -22,7 +23,8 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
     if (failure) state.SkipWithError(failure->reason.c_str());
     benchmark::DoNotOptimize(failure);
   }
-  state.SetItemsProcessed(state.iterations() * 521 * 431);  // pixels read
+  state.SetItemsProcessed(state.iterations() * viewer::kAreaWidth *
+                          viewer::area_height(440));  // pixels read
 }
 
 }  // namespace

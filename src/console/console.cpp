@@ -7,11 +7,6 @@ void beep(Console& console) {
   if (console.front != nullptr) console.front->beep();
 }
 
-std::string read_key(Console& console) {
-  if (console.front == nullptr) return {};
-  return console.front->read_key();
-}
-
 std::string wait_key(Console& console) {
   // Without a front end no key can ever come; ESC lets every loop that waits end.
   if (console.front == nullptr) return std::string(1, kEscKey);

@@ -16,8 +16,6 @@ struct Console {
 };
 
 void beep(Console& console);
-// One key without waiting; empty when none is pending.
-std::string read_key(Console& console);
 // Waits for a key (showing the screen first).
 std::string wait_key(Console& console);
 

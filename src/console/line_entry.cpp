@@ -89,10 +89,6 @@ std::int32_t whole_number_of(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> enter_line(Console& console, std::size_t max_length) {
-  return enter_text(console, max_length, [](const std::string&, char) { return true; });
-}
-
 std::optional<std::int32_t> enter_whole_number(Console& console) {
   const std::optional<std::string> text =
       enter_text(console, kNumberMaxLength, [](const std::string& so_far, char c) {

@@ -12,9 +12,6 @@
 
 namespace console {
 
-// Reads a line of printable characters (at most max_length); nothing when ESC ends it.
-std::optional<std::string> enter_line(Console& console, std::size_t max_length);
-
 // Reads a whole number: digits and a leading minus sign only. An empty entry reads 0; a number
 // beyond the range of 32 bits is held at its nearest end. Nothing when ESC ends it.
 std::optional<std::int32_t> enter_whole_number(Console& console);

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "console/palette.h"
-#include "output/picture_area.h"
 #include "output/picture_file.h"
+#include "viewer/screen_layout.h"
 
 namespace output {
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::uint32_t kPixelOffset = 14 + 40 + 256 * 4;  // 1078
 constexpr int kRowPad = 3;                                 // 521 + 3 = 524, a multiple of 4
-constexpr std::uint32_t kRowBytes = kAreaWidth + kRowPad;
+constexpr std::uint32_t kRowBytes = viewer::kAreaWidth + kRowPad;
 
 void put_headers(PictureFile& file, std::uint32_t height) {
   const std::uint32_t image_size = kRowBytes * height;
@@ -22,7 +22,7 @@ void put_headers(PictureFile& file, std::uint32_t height) {
   file.put_u32(0);
   file.put_u32(kPixelOffset);
   file.put_u32(40);  // information header size
-  file.put_u32(kAreaWidth);
+  file.put_u32(viewer::kAreaWidth);
   file.put_u32(height);  // positive: rows bottom-up
   file.put_u16(1);       // planes
   file.put_u16(8);       // bits per pixel
@@ -53,11 +53,11 @@ std::string bmp_file_name(std::int16_t picture_number) {
 std::optional<console::PlatformFailure> bmp_save(const console::Screen& screen, int frame_bottom,
                                       const std::string& path) {
   PictureFile file(path);
-  const int height = area_height(frame_bottom);
+  const int height = viewer::area_height(frame_bottom);
   put_headers(file, static_cast<std::uint32_t>(height));
   put_colour_table(file);
-  for (int y = kAreaTop + height - 1; y >= kAreaTop; --y) {
-    for (int x = kAreaLeft; x <= kAreaRight; ++x) file.put(screen.pixel(x, y));
+  for (int y = viewer::kAreaTop + height - 1; y >= viewer::kAreaTop; --y) {
+    for (int x = viewer::kAreaLeft; x <= viewer::kAreaRight; ++x) file.put(screen.pixel(x, y));
     file.put_zeros(kRowPad);
   }
   return file.finish();

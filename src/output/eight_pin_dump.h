@@ -13,9 +13,9 @@
 
 namespace output {
 
-// Sends the whole job for the rectangle (corners included); ends with a form feed when
-// `form_feed_flag` is 1. A flavour other than "I" (in either case) acts as "S".
+// Sends the whole job for the rectangle (corners included), ending with a form feed. A flavour
+// other than "I" (in either case) acts as "S".
 void eight_pin_dump(console::PrinterDevice& device, const InkScreen& ink,
-                    const console::PixelRect& rect, std::int16_t form_feed_flag, char flavour);
+                    const console::PixelRect& rect, char flavour);
 
 }  // namespace output

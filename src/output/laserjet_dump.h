@@ -11,10 +11,9 @@
 
 namespace output {
 
-// Sends the whole job for the rectangle (corners included); ends with a form feed when
-// `form_feed_flag` is 1. The resolution is sent as its decimal digits, unchecked.
+// Sends the whole job for the rectangle (corners included), ending with a form feed. The
+// resolution is sent as its decimal digits, unchecked.
 void laserjet_dump(console::PrinterDevice& device, const InkScreen& ink,
-                   const console::PixelRect& rect, std::int16_t resolution,
-                   std::int16_t form_feed_flag);
+                   const console::PixelRect& rect, std::int16_t resolution);
 
 }  // namespace output

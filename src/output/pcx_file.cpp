@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "console/palette.h"
-#include "output/picture_area.h"
 #include "output/picture_file.h"
+#include "viewer/screen_layout.h"
 
 namespace output {
 
@@ -31,14 +31,14 @@ void put_header(PictureFile& file, int frame_bottom, const viewer::PaletteTable&
   file.put(8);   // bits per pixel
   file.put_u16(0);
   file.put_u16(0);
-  file.put_u16(static_cast<std::uint16_t>(kAreaWidth - 1));
-  file.put_u16(static_cast<std::uint16_t>(frame_bottom - kAreaTop));
+  file.put_u16(static_cast<std::uint16_t>(viewer::kAreaWidth - 1));
+  file.put_u16(static_cast<std::uint16_t>(frame_bottom - viewer::kAreaTop));
   file.put_u16(640);
   file.put_u16(480);
   put_colour_map(file, palette_table);
   file.put(19);                                          // reserved
   file.put(1);                                           // planes
-  file.put_u16(static_cast<std::uint16_t>(kAreaWidth));  // bytes per line, odd, no pad
+  file.put_u16(static_cast<std::uint16_t>(viewer::kAreaWidth));  // bytes per line, odd, no pad
   file.put_u16(1);                                       // palette information
   file.put_zeros(58);
 }
@@ -54,15 +54,15 @@ void put_run(PictureFile& file, std::uint8_t value, int length) {
 
 // The area's pixels as one sequence, row after row, cut greedily into runs of at most 63.
 void put_pixels(PictureFile& file, const console::Screen& screen, int frame_bottom) {
-  const std::int32_t total = std::int32_t{kAreaWidth} * area_height(frame_bottom);
+  const std::int32_t total = std::int32_t{viewer::kAreaWidth} * viewer::area_height(frame_bottom);
   std::uint8_t value = 0;
   int length = 0;
-  int x = kAreaLeft;
-  int y = kAreaTop;
+  int x = viewer::kAreaLeft;
+  int y = viewer::kAreaTop;
   for (std::int32_t count = 0; count < total; ++count) {
     const std::uint8_t pixel = screen.pixel(x, y);
-    if (++x > kAreaRight) {
-      x = kAreaLeft;
+    if (++x > viewer::kAreaRight) {
+      x = viewer::kAreaLeft;
       ++y;
     }
     if (length > 0 && (pixel != value || length == kLongestRun)) {

@@ -7,17 +7,16 @@
 #include "fieldtext/number_reading.h"
 #include "output/eight_pin_dump.h"
 #include "output/laserjet_dump.h"
-#include "output/picture_area.h"
 #include "output/print_bytes.h"
 #include "output/printer_setting.h"
 #include "output/twenty_four_pin_dump.h"
+#include "viewer/screen_layout.h"
 
 namespace output {
 
 namespace {
 
 constexpr std::int16_t kDefaultResolution = 75;
-constexpr std::int16_t kFormFeed = 1;
 
 }  // namespace
 
@@ -42,16 +41,16 @@ std::optional<console::PlatformFailure> print_picture(const console::Screen& scr
   console::PrinterDevice device;
   if (device.open(printer_device)) {
     const InkScreen ink{screen, background_colour};
-    const console::PixelRect rect{kAreaLeft, kAreaTop, kAreaRight, frame_bottom};
+    const console::PixelRect rect = viewer::picture_area(frame_bottom);
     switch (printer) {
       case Printer::kLaserJet:
-        laserjet_dump(device, ink, rect, print_resolution(std::getenv("DPI")), kFormFeed);
+        laserjet_dump(device, ink, rect, print_resolution(std::getenv("DPI")));
         break;
       case Printer::kEpsonLq:
-        twenty_four_pin_dump(device, ink, rect, kFormFeed);
+        twenty_four_pin_dump(device, ink, rect);
         break;
       default:  // 8PIN
-        eight_pin_dump(device, ink, rect, kFormFeed, printer_flavour(std::getenv("TYPE")));
+        eight_pin_dump(device, ink, rect, printer_flavour(std::getenv("TYPE")));
         break;
     }
     if (device.close()) return std::nullopt;

@@ -11,9 +11,8 @@
 
 namespace output {
 
-// Sends the whole job for the rectangle (corners included); ends with a form feed when
-// `form_feed_flag` is 1.
+// Sends the whole job for the rectangle (corners included), ending with a form feed.
 void twenty_four_pin_dump(console::PrinterDevice& device, const InkScreen& ink,
-                          const console::PixelRect& rect, std::int16_t form_feed_flag);
+                          const console::PixelRect& rect);
 
 }  // namespace output

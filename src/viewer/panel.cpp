@@ -45,6 +45,17 @@ constexpr PanelRow kPanelRows[] = {
     {RowKind::kText, "  QUIT", 36, 44},
 };
 
+// The rows shown only where they apply: the print key when a printer is set up, the picture-file
+// keys in VGA mode, and HOME once the first structure has ended at NX.
+constexpr int kPrintRowEga = 38;
+constexpr int kPrintRowVga = 48;
+constexpr int kPcxRow = 52;
+constexpr int kBmpRow = 54;
+constexpr const char* kNextStructureText = "HOME FOR NEXT STRUCTURE";
+// Its 23 characters end in the last cell of the last row (60, 58..80).
+constexpr int kNextStructureRow = 60;
+constexpr int kNextStructureColumn = 58;
+
 void write_row(console::Screen& screen, int row, const char* text) {
   console::locate(screen, row, kPanelColumn);
   console::write_line(screen, text);
@@ -81,14 +92,14 @@ void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues
         break;
     }
   }
-  if (facts.printer_configured) write_row(screen, vga ? 48 : 38, "O TO PRINT");
+  if (facts.printer_configured) write_row(screen, vga ? kPrintRowVga : kPrintRowEga, "O TO PRINT");
   if (!vga) return;
-  write_row(screen, 52, "C FOR PCX");
-  write_row(screen, 54, "T FOR BMP");
+  write_row(screen, kPcxRow, "C FOR PCX");
+  write_row(screen, kBmpRow, "T FOR BMP");
   if (facts.home_reads_next) {
-    // Columns 58 to 80 of the last row exactly, with no line end: the screen does not scroll.
-    console::locate(screen, 60, 58);
-    console::write_text(screen, "HOME FOR NEXT STRUCTURE");
+    // With no line end: a line end on the last row would scroll the screen.
+    console::locate(screen, kNextStructureRow, kNextStructureColumn);
+    console::write_text(screen, kNextStructureText);
   }
 }
 

@@ -18,8 +18,6 @@ void draw_wire(console::Screen& screen, const Projection& p, const geometry::Wir
 
 }  // namespace
 
-console::PixelRect picture_area(int frame_bottom) { return {10, 10, 530, frame_bottom}; }
-
 void draw_picture(console::Screen& screen, const Scene& scene) {
   const ViewState& view = scene.view;
   const ColourSettings& colours = view.colours;

@@ -7,12 +7,10 @@
 
 #include "console/screen.h"
 #include "geometry/wire_table.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
 namespace viewer {
-
-// The pixel rectangle of the picture area, corners included.
-console::PixelRect picture_area(int frame_bottom);
 
 struct Scene {
   const geometry::WireTable& table;

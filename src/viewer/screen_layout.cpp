@@ -4,9 +4,9 @@ namespace viewer {
 
 ModeValues mode_values_of(console::ScreenMode mode) {
   if (mode == console::ScreenMode::kEga) {
-    return ModeValues{console::ScreenMode::kEga, 290, 40, 14, 43};
+    return ModeValues{console::ScreenMode::kEga, 290, 40, 14};
   }
-  return ModeValues{console::ScreenMode::kVga, 440, 57, 16, 60};
+  return ModeValues{console::ScreenMode::kVga, 440, 57, 16};
 }
 
 PaletteTable palette_table_of(const console::Palette& palette) {

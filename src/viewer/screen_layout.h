@@ -15,10 +15,25 @@ struct ModeValues {
   int frame_bottom = 440;  // bottom pixel row of the picture area
   int data_row = 57;       // text row of the listing header; the data line is the row below
   int panel_row = 16;      // the side panel's row of the view angles
-  int text_rows = 60;
 };
 
 ModeValues mode_values_of(console::ScreenMode mode);
+
+// The picture area: columns 10 to 530 and rows 10 to the mode's frame bottom, corners included.
+// The picture is drawn in it, and the picture files and the printers take it.
+inline constexpr int kAreaLeft = 10;
+inline constexpr int kAreaTop = 10;
+inline constexpr int kAreaRight = 530;
+inline constexpr int kAreaWidth = kAreaRight - kAreaLeft + 1;  // 521
+
+inline constexpr console::PixelRect picture_area(int frame_bottom) {
+  return {kAreaLeft, kAreaTop, kAreaRight, frame_bottom};
+}
+
+// Rows of the area for a frame bottom: 431 in VGA mode; none for a bottom above the top row.
+inline constexpr int area_height(int frame_bottom) {
+  return frame_bottom < kAreaTop ? 0 : frame_bottom - kAreaTop + 1;
+}
 
 // VGA mode (640 x 480): the only mode that saves picture files and shows their panel lines.
 inline bool is_vga(const ModeValues& mode) { return mode.screen_mode == console::ScreenMode::kVga; }

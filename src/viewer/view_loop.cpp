@@ -21,16 +21,17 @@ float whole_degrees_mod_360(double degrees) {
   return static_cast<float>(std::fmod(std::nearbyint(degrees), 360.0));
 }
 
-void change_scale(ViewContext& c, double factor) {
+KeyOutcome change_scale(ViewContext& c, double factor) {
   const auto scale = static_cast<float>(factor * static_cast<double>(c.session.view.scale));
   // A press that would make the window infinite or empty leaves the scale as it is.
   if (scale_is_usable(scale)) set_scale(c.session.view, scale);
   rewrite_axis_length(c.console.screen, c.session.view);
   set_world_window(c.console.screen, c.session.view);
+  return KeyOutcome::kRedraw;
 }
 
 // Moves the window by tenths of its height; the picture moves the other way.
-void shift(ViewContext& c, int tenths_x, int tenths_y) {
+KeyOutcome shift(ViewContext& c, int tenths_x, int tenths_y) {
   ViewState& v = c.session.view;
   const float step = v.scale / 10.0F;
   if (tenths_y < 0) v.axis_shift_y -= step;
@@ -38,48 +39,65 @@ void shift(ViewContext& c, int tenths_x, int tenths_y) {
   if (tenths_x < 0) v.axis_shift_x -= step;
   if (tenths_x > 0) v.axis_shift_x += step;
   set_world_window(c.console.screen, v);
+  return KeyOutcome::kRedraw;
 }
 
-void reset_shifts(ViewContext& c) {
+KeyOutcome reset_shifts(ViewContext& c) {
   c.session.view.axis_shift_x = 0.0F;
   c.session.view.axis_shift_y = 0.0F;
   set_world_window(c.console.screen, c.session.view);
+  return KeyOutcome::kRedraw;
 }
 
 void turn_phi(ViewState& v, double by) {
   v.phi = whole_degrees_mod_360(static_cast<double>(v.phi) + by);
 }
 
-void rotate(ViewContext& c, char key) {
-  ViewState& v = c.session.view;
-  switch (key) {
-    case scan::kRight:
-      turn_phi(v, 370.0);
-      break;
-    case scan::kLeft:
-      v.phi -= 10.0F;
-      if (v.phi < 0.0F) v.phi += 360.0F;
-      break;
-    case scan::kUp:
-      v.theta += 10.0F;
-      if (v.theta > 180.0F) {
-        v.theta = 360.0F - v.theta;
-        turn_phi(v, 180.0);
-      }
-      break;
-    default:  // DOWN
-      v.theta -= 10.0F;
-      if (v.theta < 0.0F) {
-        v.theta = -v.theta;
-        turn_phi(v, 180.0);
-      }
-      break;
-  }
-  rewrite_angles(c.console.screen, v, c.mode);
+// RIGHT adds 370 degrees to PHI and keeps the whole number of degrees mod 360 (see
+// whole_degrees_mod_360): ten degrees on, where LEFT takes ten off and adds 360 below 0.
+constexpr double kRightTurn = 370.0;
+
+KeyOutcome rotated(ViewContext& c) {
+  rewrite_angles(c.console.screen, c.session.view, c.mode);
+  return KeyOutcome::kRedraw;
 }
 
-void next_colour(std::int16_t& setting) {
+KeyOutcome turn_right(ViewContext& c) {
+  turn_phi(c.session.view, kRightTurn);
+  return rotated(c);
+}
+
+KeyOutcome turn_left(ViewContext& c) {
+  ViewState& v = c.session.view;
+  v.phi -= 10.0F;
+  if (v.phi < 0.0F) v.phi += 360.0F;
+  return rotated(c);
+}
+
+// THETA past a pole comes back on the far side of it, with PHI turned half a turn.
+KeyOutcome turn_up(ViewContext& c) {
+  ViewState& v = c.session.view;
+  v.theta += 10.0F;
+  if (v.theta > 180.0F) {
+    v.theta = 360.0F - v.theta;
+    turn_phi(v, 180.0);
+  }
+  return rotated(c);
+}
+
+KeyOutcome turn_down(ViewContext& c) {
+  ViewState& v = c.session.view;
+  v.theta -= 10.0F;
+  if (v.theta < 0.0F) {
+    v.theta = -v.theta;
+    turn_phi(v, 180.0);
+  }
+  return rotated(c);
+}
+
+KeyOutcome next_colour(std::int16_t& setting) {
   setting = static_cast<std::int16_t>(setting + 1 > 15 ? 0 : setting + 1);
+  return KeyOutcome::kRedraw;
 }
 
 void show_wire(ViewContext& c, std::int16_t wire) {
@@ -87,9 +105,10 @@ void show_wire(ViewContext& c, std::int16_t wire) {
   write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
 }
 
-void select_wire(ViewContext& c, std::int16_t wire) {
+KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
   clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
   show_wire(c, wire);
+  return KeyOutcome::kRedraw;
 }
 
 // J: the next finding of the structure shown, its wire selected; the check runs at the first
@@ -122,7 +141,75 @@ KeyOutcome write_picture(ViewContext& c, PictureKey key) {
   return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
 }
 
-bool is(char key, char lower) { return key == lower || key == lower - ('a' - 'A'); }
+ColourSettings& colours(ViewContext& c) { return c.session.view.colours; }
+
+// A key of the table: one key character, or a letter in either case.
+struct KeyMatch {
+  char key;
+  bool either_case = false;
+
+  constexpr bool matches(char k) const {
+    return k == key || (either_case && k == key - ('a' - 'A'));
+  }
+};
+
+constexpr KeyMatch letter(char lower) { return {lower, true}; }
+
+struct KeyRow {
+  KeyMatch match;
+  KeyOutcome (*act)(ViewContext& c);
+};
+
+// Every key the loop acts on, in the order the keys are tested: the first row that matches
+// acts. A capital letter whose code is a scan code is taken by the scan code's row ("G" is
+// HOME); a key that no row matches draws the picture again.
+constexpr KeyRow kKeyTable[] = {
+    {{scan::kEnd}, [](ViewContext&) { return KeyOutcome::kRedraw; }},
+    {{scan::kHome},
+     [](ViewContext& c) {
+       return c.home_reads_next ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
+     }},
+    {letter('t'), [](ViewContext& c) { return write_picture(c, PictureKey::kBmpFile); }},
+    {{scan::kPgUp}, [](ViewContext& c) { return change_scale(c, kScaleStep); }},
+    {{scan::kPgDn}, [](ViewContext& c) { return change_scale(c, 1.0 / kScaleStep); }},
+    // The digits move the picture as they lie on the keypad: x, then y, in tenths moved.
+    {{'6'}, [](ViewContext& c) { return shift(c, -1, 0); }},
+    {{'4'}, [](ViewContext& c) { return shift(c, 1, 0); }},
+    {{'8'}, [](ViewContext& c) { return shift(c, 0, -1); }},
+    {{'2'}, [](ViewContext& c) { return shift(c, 0, 1); }},
+    {{'9'}, [](ViewContext& c) { return shift(c, -1, -1); }},
+    {{'7'}, [](ViewContext& c) { return shift(c, 1, -1); }},
+    {{'3'}, [](ViewContext& c) { return shift(c, -1, 1); }},
+    {{'1'}, [](ViewContext& c) { return shift(c, 1, 1); }},
+    {{'0'}, reset_shifts},
+    {{scan::kRight}, turn_right},
+    {{scan::kLeft}, turn_left},
+    {{scan::kUp}, turn_up},
+    {{scan::kDown}, turn_down},
+    {{'-'},
+     [](ViewContext& c) {
+       return select_wire(c, previous_wire(c.session.selected_wire, c.table.wire_count));
+     }},
+    {{'+'},
+     [](ViewContext& c) {
+       return select_wire(c, next_wire(c.session.selected_wire, c.table.wire_count));
+     }},
+    {letter('n'),
+     [](ViewContext& c) {
+       return select_wire(
+           c, ask_for_wire_number(c.console, c.session.selected_wire, c.table.wire_count));
+     }},
+    {letter('l'), [](ViewContext& c) { return next_colour(colours(c).wire_colour); }},
+    {letter('s'), [](ViewContext& c) { return next_colour(colours(c).highlight_colour); }},
+    {letter('x'), [](ViewContext& c) { return next_colour(colours(c).x_axis_colour); }},
+    {letter('y'), [](ViewContext& c) { return next_colour(colours(c).y_axis_colour); }},
+    {letter('z'), [](ViewContext& c) { return next_colour(colours(c).z_axis_colour); }},
+    {letter('b'), [](ViewContext& c) { return next_colour(colours(c).background_colour); }},
+    {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
+    {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
+    {letter('j'), show_next_finding},
+    {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
+};
 
 }  // namespace
 
@@ -133,80 +220,14 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table,       c.session.view,        c.session.selected_wire,
-          c.mirror_x,    c.mode.frame_bottom,   c.session.finding_walk.other_wire};
+  return {c.table,    c.session.view,      c.session.selected_wire,
+          c.mirror_x, c.mode.frame_bottom, c.session.finding_walk.other_wire};
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
-  ColourSettings& colours = c.session.view.colours;
-  const std::int16_t count = c.table.wire_count;
-  // In the order the keys are tested: the first that matches acts.
-  if (key == scan::kEnd) return KeyOutcome::kRedraw;
-  if (key == scan::kHome) {
-    return c.home_reads_next ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
+  for (const KeyRow& row : kKeyTable) {
+    if (row.match.matches(key)) return row.act(c);
   }
-  if (is(key, 't')) return write_picture(c, PictureKey::kBmpFile);
-  if (key == scan::kPgUp) {
-    change_scale(c, kScaleStep);
-    return KeyOutcome::kRedraw;
-  }
-  if (key == scan::kPgDn) {
-    change_scale(c, 1.0 / kScaleStep);
-    return KeyOutcome::kRedraw;
-  }
-  // The digits move the picture as they lie on the keypad: x, then y, in tenths moved.
-  struct Shift {
-    char key;
-    int x;
-    int y;
-  };
-  static constexpr Shift kShifts[] = {{'6', -1, 0}, {'4', 1, 0},  {'8', 0, -1},
-                                      {'2', 0, 1},  {'9', -1, -1}, {'7', 1, -1},
-                                      {'3', -1, 1}, {'1', 1, 1}};
-  for (const Shift& s : kShifts) {
-    if (key == s.key) {
-      shift(c, s.x, s.y);
-      return KeyOutcome::kRedraw;
-    }
-  }
-  if (key == '0') {
-    reset_shifts(c);
-    return KeyOutcome::kRedraw;
-  }
-  if (key == scan::kRight || key == scan::kLeft || key == scan::kUp || key == scan::kDown) {
-    rotate(c, key);
-    return KeyOutcome::kRedraw;
-  }
-  if (key == '-') {
-    select_wire(c, previous_wire(c.session.selected_wire, count));
-    return KeyOutcome::kRedraw;
-  }
-  if (key == '+') {
-    select_wire(c, next_wire(c.session.selected_wire, count));
-    return KeyOutcome::kRedraw;
-  }
-  if (is(key, 'n')) {
-    select_wire(c, ask_for_wire_number(c.console, c.session.selected_wire, count));
-    return KeyOutcome::kRedraw;
-  }
-  struct ColourKey {
-    char key;
-    std::int16_t ColourSettings::*setting;
-  };
-  static constexpr ColourKey kColourKeys[] = {
-      {'l', &ColourSettings::wire_colour},    {'s', &ColourSettings::highlight_colour},
-      {'x', &ColourSettings::x_axis_colour},  {'y', &ColourSettings::y_axis_colour},
-      {'z', &ColourSettings::z_axis_colour},  {'b', &ColourSettings::background_colour}};
-  for (const ColourKey& k : kColourKeys) {
-    if (is(key, k.key)) {
-      next_colour(colours.*k.setting);
-      return KeyOutcome::kRedraw;
-    }
-  }
-  if (is(key, 'o')) return write_picture(c, PictureKey::kPrint);
-  if (is(key, 'c')) return write_picture(c, PictureKey::kPcxFile);
-  if (is(key, 'j')) return show_next_finding(c);
-  if (key == console::kEscKey) return KeyOutcome::kQuit;
   return KeyOutcome::kRedraw;
 }
 

@@ -11,6 +11,15 @@ import traceback
 SKIP = 77
 
 
+def require_pil():
+    """Ends the test script as skipped when PIL (python3-pil) cannot decode its pictures."""
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        print("skipped: python3-pil is not installed")
+        raise SystemExit(SKIP)
+
+
 def arguments():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin", required=True)

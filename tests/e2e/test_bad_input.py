@@ -7,7 +7,7 @@ import os
 import random
 from collections import Counter
 
-from e2e_support import SKIP, main, run, write_deck
+from e2e_support import main, require_pil, run, write_deck
 
 PICTURE_AREA = (10, 10, 531, 441)  # mode 12, corners included
 WIRE_COLOURS = {(255, 255, 85), (255, 85, 85)}  # yellow wires, the selected one light red
@@ -191,9 +191,5 @@ def every_bad_input_gives_its_outcome(c):
 
 
 if __name__ == "__main__":
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        print("skipped: python3-pil is not installed")
-        raise SystemExit(SKIP)
+    require_pil()
     main([every_bad_input_gives_its_outcome])

@@ -6,7 +6,7 @@ import os
 import subprocess
 import tempfile
 
-from e2e_support import SKIP, main, run
+from e2e_support import SKIP, main, require_pil, run
 
 AREA = (10, 10, 531, 441)  # columns 10..530, rows 10..440 of mode 12
 CONVERT = "/usr/bin/convert"  # Debian's ImageMagick, not a stand-in earlier on the PATH
@@ -75,11 +75,7 @@ def a_picture_that_cannot_be_saved_ends_the_run_with_status_4(c):
 
 
 if __name__ == "__main__":
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        print("skipped: python3-pil is not installed")
-        raise SystemExit(SKIP)
+    require_pil()
     if not os.access(CONVERT, os.X_OK):
         print("skipped: imagemagick is not installed")
         raise SystemExit(SKIP)

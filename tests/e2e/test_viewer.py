@@ -2,7 +2,7 @@
 pixels between runs that must agree and runs that must not."""
 import os
 
-from e2e_support import SKIP, main, run, screen_of
+from e2e_support import main, require_pil, run, screen_of
 
 PICTURE_ROWS = range(10, 441)  # the picture area of mode 12
 LISTING_ROWS = range(56 * 8, 58 * 8)  # text rows 57 and 58: the header and the data line
@@ -51,11 +51,7 @@ def printer_setting_shows_in_the_panel(c):
 
 
 if __name__ == "__main__":
-    try:
-        import PIL  # noqa: F401
-    except ImportError:
-        print("skipped: python3-pil is not installed")
-        raise SystemExit(SKIP)
+    require_pil()
     main([home_after_the_last_structure_shows_the_first_again,
           velmira_mirrors_the_picture_and_lists_the_decks_values,
           keys_change_the_picture_and_unbound_keys_do_not, printer_setting_shows_in_the_panel])

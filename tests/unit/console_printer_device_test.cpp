@@ -21,7 +21,7 @@ TEST(PrinterDevice, BothPathsReachOneStreamInOrderAndJobsAreAppended) {
   for (int job = 0; job < 2; ++job) {
     PrinterDevice device;
     ASSERT_TRUE(device.open(path)) << device.reason();
-    device.send_text("\x1b*b");
+    device.send_text("\033*b");
     device.send_raw("12W");
     device.send_raw(std::uint8_t{13});
     device.send_raw(std::uint8_t{10});
@@ -31,7 +31,7 @@ TEST(PrinterDevice, BothPathsReachOneStreamInOrderAndJobsAreAppended) {
     EXPECT_TRUE(device.close()) << device.reason();
   }
   const std::string job = std::string(
-                              "\x1b*b"
+                              "\033*b"
                               "12W"
                               "\r\n") +
                           std::string("\0\r", 2) + "\r\n\f";

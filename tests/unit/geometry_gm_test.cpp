@@ -324,27 +324,16 @@ TEST(HandleGm, SumsTheCopyTransformInThirtyTwoBits) {
   EXPECT_EQ(build.wire(11).x1, sum);
 }
 
-// The turns work on 32-bit coordinates: X takes the turned Y and Z, Y the turned X and Z.
+// The turns work on 32-bit coordinates: each turn (about X, then Y, then Z) stores its result
+// as 32-bit floats before the next takes it. Held in double across the turns, Y would come out
+// as 1.0097154 instead.
 TEST(HandleGm, StoresEachTurnInThirtyTwoBits) {
   Build build;
   add_wire(build, 1, {0.3, 0.7, 1.1}, {0, 0, 0});
   ASSERT_EQ(gm(build, "GM 0 0 31 47 59 0 0 0 1").error, "");
-  const auto pair = [](float& a, float& b, double degrees) {
-    const double w = degrees * geometry_test::kDegToRad;
-    const double x = a;
-    const double y = b;
-    a = static_cast<float>(x * std::cos(w) - y * std::sin(w));
-    b = static_cast<float>(x * std::sin(w) + y * std::cos(w));
-  };
-  float x = 0.3F;
-  float y = 0.7F;
-  float z = 1.1F;
-  pair(y, z, 31);
-  pair(x, z, -47);
-  pair(x, y, 59);
-  EXPECT_EQ(build.wire(1).x1, x);
-  EXPECT_EQ(build.wire(1).y1, y);
-  EXPECT_EQ(build.wire(1).z1, z);
+  EXPECT_EQ(build.wire(1).x1, 0.5676449F);
+  EXPECT_EQ(build.wire(1).y1, 1.0097153F);
+  EXPECT_EQ(build.wire(1).z1, 0.6695178F);
 }
 
 TEST(HandleGm, UpdatesTheExtentFromMovedAndCopiedEntries) {
@@ -382,17 +371,8 @@ TEST_P(GmRefusal, LeavesTheTableAsItWas) {
   SCOPED_TRACE(c.name);
   Build build;
   for (const auto& [first, second] : c.wires) add_wire(build, 5, first, second);
-  const std::vector<Wire> before(build.table.wires.begin(),
-                                 build.table.wires.begin() + build.table.wire_count + 1);
-  const float extent = build.table.extent;
-  EXPECT_EQ(gm(build, c.line).error, c.reason);
-  ASSERT_EQ(build.table.wire_count, static_cast<int>(c.wires.size()));
-  EXPECT_EQ(build.table.extent, extent);
-  for (int i = 1; i <= build.table.wire_count; ++i) {
-    EXPECT_EQ(build.wire(i).x1, before[static_cast<std::size_t>(i)].x1) << i;
-    EXPECT_EQ(build.wire(i).y1, before[static_cast<std::size_t>(i)].y1) << i;
-    EXPECT_EQ(build.wire(i).tag, before[static_cast<std::size_t>(i)].tag) << i;
-  }
+  geometry_test::expect_refused(build.context, c.line, c.reason);
+  EXPECT_EQ(build.table.wire_count, static_cast<int>(c.wires.size()));
 }
 
 const std::vector<std::pair<Point, Point>> kOneWire{{{1, 0, 0}, {2, 0, 0}}};

@@ -81,9 +81,16 @@ TEST(HandleGr, WritesAWideCopyCountWhole) {
 }
 
 TEST(HandleGr, RefusesAnNrOfZeroOrBeyond32Bits) {
-  EXPECT_EQ(gr("GR 1 0").error, "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
-  EXPECT_EQ(gr("GR 1 0.4").error, "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
-  EXPECT_EQ(gr("GR 1 3E9").error, "I2 (NR) value 3E9 does not fit a 32-bit integer");
+  const std::string zero = "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value";
+  Build build;
+  ASSERT_EQ(apply(build.context, "GW 3 3 1 0 0 2 0 0 .01").error, "");
+  geometry_test::expect_refused(build.context, "GR 1 0", zero);
+  geometry_test::expect_refused(build.context, "GR 1 0.4", zero);
+  geometry_test::expect_refused(build.context, "GR 1 3E9",
+                                "I2 (NR) value 3E9 does not fit a 32-bit integer");
+  geometry_test::expect_refused(build.context, "GR 1 1E6",
+                                "the card would make 1000000 wires, more than the wire table "
+                                "holds (12000)");
   EXPECT_EQ(gr("GR 1 0").redispatch, "");
 }
 

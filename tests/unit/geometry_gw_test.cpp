@@ -83,9 +83,7 @@ TEST_P(GwRefusal, LeavesTheTableAsItWas) {
   WireTable table;
   BuildContext context{table, false};
   ASSERT_EQ(apply(context, "GW 1 1 0 0 0 2 0 0 .01").error, "");
-  const Outcome outcome = apply(context, GetParam().line);
-  EXPECT_EQ(outcome.error, GetParam().reason);
-  EXPECT_EQ(table.wire_count, 1);
+  geometry_test::expect_refused(context, GetParam().line, GetParam().reason);
   EXPECT_EQ(table.extent, 4.0F);
   EXPECT_EQ(table.wires[2].tag, 0) << "the refused card wrote nothing";
 }
@@ -106,9 +104,8 @@ TEST(HandleGw, RefusesTheWireAfterTheLastSlot) {
   ASSERT_EQ(apply(context, "GW 8 1 0 0 0 1 0 0 .01").error, "");
   EXPECT_EQ(table.wire_count, kTableCapacity);
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);
-  EXPECT_EQ(apply(context, "GW 9 1 0 0 0 1 0 0 .01").error,
-            "the wire table is full (12000 wires)");
-  EXPECT_EQ(table.wire_count, kTableCapacity);
+  geometry_test::expect_refused(context, "GW 9 1 0 0 0 1 0 0 .01",
+                                "the wire table is full (12000 wires)");
   EXPECT_EQ(table.wires[kTableCapacity].tag, 8);
   EXPECT_EQ(table.wires.size(), static_cast<std::size_t>(kTableCapacity) + 1);
 }

@@ -148,10 +148,16 @@ TEST(HandleGx, FillsTheTableToItsLastSlotAndRefusesToGoPast) {
 
   Build full;
   full.table.wire_count = kTableCapacity / 4 + 1;
-  EXPECT_EQ(gx(full, "GX 1 101").error,
-            "the card would make 12004 wires, more than the wire table holds (12000)");
+  for (int i = 1; i <= kTableCapacity / 4 + 1; ++i) {
+    full.table.wires[static_cast<std::size_t>(i)] = Wire{5, 1, 1, 2, static_cast<float>(i), 4,
+                                                         5, 6, .01F};
+  }
+  geometry_test::expect_refused(
+      full.context, "GX 1 101",
+      "the card would make 12004 wires, more than the wire table holds (12000)");
   EXPECT_EQ(full.table.wire_count, kTableCapacity / 4 + 1);
-  EXPECT_EQ(gx(full, "GX 9E4 1").error, "I1 value 9E4 does not fit a 16-bit integer");
+  geometry_test::expect_refused(full.context, "GX 9E4 1",
+                                "I1 value 9E4 does not fit a 16-bit integer");
 }
 
 }  // namespace

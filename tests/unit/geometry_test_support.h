@@ -87,6 +87,35 @@ inline void expect_polyline(const geometry::WireTable& table, int first,
   }
 }
 
+// Every field of wires 1..wire_count, the count and the extent are as they were.
+inline void expect_same_table(const geometry::WireTable& got, const geometry::WireTable& want) {
+  ASSERT_EQ(got.wire_count, want.wire_count);
+  EXPECT_EQ(got.extent, want.extent);
+  for (int i = 1; i <= want.wire_count; ++i) {
+    const geometry::Wire& g = got.wires[static_cast<std::size_t>(i)];
+    const geometry::Wire& w = want.wires[static_cast<std::size_t>(i)];
+    SCOPED_TRACE("wire " + std::to_string(i));
+    EXPECT_EQ(g.tag, w.tag);
+    EXPECT_EQ(g.segs, w.segs);
+    EXPECT_EQ(g.x1, w.x1);
+    EXPECT_EQ(g.y1, w.y1);
+    EXPECT_EQ(g.z1, w.z1);
+    EXPECT_EQ(g.x2, w.x2);
+    EXPECT_EQ(g.y2, w.y2);
+    EXPECT_EQ(g.z2, w.z2);
+    EXPECT_EQ(g.rad, w.rad);
+  }
+}
+
+// The card line is refused with the reason, and every wire of the table stays as it was.
+inline void expect_refused(geometry::BuildContext& context, const std::string& line,
+                           const std::string& reason) {
+  SCOPED_TRACE(line);
+  const geometry::WireTable before = context.table;
+  EXPECT_EQ(apply(context, line).error, reason);
+  expect_same_table(context.table, before);
+}
+
 // A card refused by its handler: the card's line, the wire count it meets and the reason.
 struct RefusalCase {
   std::string line;
@@ -94,16 +123,18 @@ struct RefusalCase {
   std::string reason;
 };
 
-// The handler refuses the card with the reason and leaves the table's count and extent as they
-// were.
+// The card meets wires_before wires, each unlike the others, and is refused as expect_refused
+// says.
 inline void expect_refusal(const RefusalCase& c) {
-  SCOPED_TRACE(c.line);
   geometry::WireTable table;
   geometry::BuildContext context{table, false};
+  for (int i = 1; i <= c.wires_before; ++i) {
+    const auto v = static_cast<float>(i);
+    table.wires[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(1 + i % 900), 1, v, -v,
+                                                0.5F, v + 1.0F, 0.0F, -0.5F, 0.001F};
+  }
   table.wire_count = static_cast<std::int16_t>(c.wires_before);
-  EXPECT_EQ(apply(context, c.line).error, c.reason);
-  EXPECT_EQ(table.wire_count, c.wires_before);
-  EXPECT_EQ(table.extent, 0.0F);
+  expect_refused(context, c.line, c.reason);
 }
 
 // A table with its context, as the structure cycle hands them to a handler.

@@ -116,43 +116,36 @@ TEST(WholeNumber, WorksInTheLowerModeToo) {
   EXPECT_EQ(entry.typed(20, 10), "-30");
 }
 
-TEST(LineEntry, TakesPrintableCharactersUpToTheLimit) {
+TEST(WholeNumber, TakesNoMoreThan64Characters) {
+  std::string keys;
+  for (int i = 0; i < 65; ++i) keys += "9 ";
+  Entry entry(keys + "ENTER");
+  locate(entry.screen(), 3, 5);
+  EXPECT_EQ(enter_whole_number(entry.console()), kMax);
+  EXPECT_EQ(entry.typed(3, 5), std::string(64, '9'));
+}
+
+// Backspace at the end of a row: the cursor stands in the row's last cell (after the 80th
+// column's character, before the wrap) or at the start of the next row.
+TEST(WholeNumber, BackspaceReachesBackAcrossTheRowStart) {
   struct Case {
     const char* keys;
-    std::size_t max_length;
-    std::optional<std::string> line;
+    std::int32_t value;
+    const char* row_5;  // from column 79
+    const char* row_6;  // from column 1
   };
-  const std::vector<Case> cases{
-      {"a SPACE B + ENTER", 10, "a B+"},
-      {"a b c d e ENTER", 3, "abc"},
-      {"a b c BKSP d ENTER", 3, "abd"},
-      {"x TAB LEFT DEL y ENTER", 10, "xy"},
-      {"ENTER", 10, ""},
-      {"q ESC", 10, std::nullopt},
+  const Case cases[] = {
+      // The first two digits fill the row's last two cells; the third opens the next row.
+      {"1 2 3 BKSP BKSP 4 5 ENTER", 145, "14", "5"},
+      {"1 2 BKSP 3 ENTER", 13, "13", ""},
   };
   for (const Case& c : cases) {
     Entry entry(c.keys);
-    locate(entry.screen(), 3, 5);
-    EXPECT_EQ(enter_line(entry.console(), c.max_length), c.line) << c.keys;
-    EXPECT_EQ(entry.typed(3, 5), c.line.value_or("q")) << c.keys;
+    locate(entry.screen(), 5, 79);
+    EXPECT_EQ(enter_whole_number(entry.console()), c.value) << c.keys;
+    EXPECT_EQ(entry.typed(5, 79), c.row_5) << c.keys;
+    EXPECT_EQ(entry.typed(6, 1), c.row_6) << c.keys;
   }
-}
-
-TEST(LineEntry, BackspaceReachesBackAcrossTheRowStart) {
-  // The first two characters fill the row's last two cells; the third opens the next row.
-  Entry entry("a b c BKSP BKSP x y ENTER");
-  locate(entry.screen(), 5, 79);
-  EXPECT_EQ(enter_line(entry.console(), 20), "axy");
-  EXPECT_EQ(entry.typed(5, 79), "ax");
-  EXPECT_EQ(entry.typed(6, 1), "y");
-}
-
-TEST(LineEntry, BackspaceInTheLastCellOfARow) {
-  Entry entry("a b BKSP c ENTER");
-  locate(entry.screen(), 5, 79);
-  EXPECT_EQ(enter_line(entry.console(), 20), "ac");
-  EXPECT_EQ(entry.typed(5, 79), "ac");
-  EXPECT_EQ(entry.typed(6, 1), "");
 }
 
 TEST(ReadStreamLine, SplitsOnLfAndCrLf) {

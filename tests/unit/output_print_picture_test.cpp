@@ -70,9 +70,9 @@ TEST_F(PrintPictureJobs, SettingChoosesThePrinterAndDpiAndTypeAreReadAtEachPrint
     const char* opening;  // nullptr: nothing printed
   };
   const Case cases[] = {
-      {"hp laserjet 4", nullptr, nullptr, "\x1b&l0O\x1b*t75R\x1b*r0A"},
-      {"LASERJET", "300", "IBM", "\x1b&l0O\x1b*t300R\x1b*r0A"},
-      {"LASERJET", "151.5", nullptr, "\x1b&l0O\x1b*t152R\x1b*r0A"},
+      {"hp laserjet 4", nullptr, nullptr, "\033&l0O\033*t75R\033*r0A"},
+      {"LASERJET", "300", "IBM", "\033&l0O\033*t300R\033*r0A"},
+      {"LASERJET", "151.5", nullptr, "\033&l0O\033*t152R\033*r0A"},
       {"EPSONLQ 8PIN", "300", "IBM", "\0333\030\033*\047"},
       {"8PIN", nullptr, " ibm ", "\033A\010\0332\033L"},
       {"8PIN", nullptr, "IBMX", "\033A\010\033L"},

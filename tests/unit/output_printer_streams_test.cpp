@@ -37,7 +37,7 @@ struct Job {
   const char* closing;
 };
 
-const Job kPcl75{Kind::kPcl, 0, "\x1b&l0O\x1b*t75R", "\x1b*rbC\f"};
+const Job kPcl75{Kind::kPcl, 0, "\033&l0O\033*t75R", "\033*rbC\f"};
 // ESC is written \033, a byte value after a command in octal too.
 const Job k24Pin{Kind::kTwentyFourPin, 0, "\0333\030", "\0332\f"};
 const Job k8PinS{Kind::kEightPin, 'S', "\033A\010", "\0332\f"};
@@ -52,13 +52,13 @@ class PrinterStreams : public ::testing::Test {
     return job_of(scratch_.file("job.prn"), [&](console::PrinterDevice& device) {
       switch (job.kind) {
         case Kind::kPcl:
-          laserjet_dump(device, ink, rect, resolution, 1);
+          laserjet_dump(device, ink, rect, resolution);
           break;
         case Kind::kTwentyFourPin:
-          twenty_four_pin_dump(device, ink, rect, 1);
+          twenty_four_pin_dump(device, ink, rect);
           break;
         case Kind::kEightPin:
-          eight_pin_dump(device, ink, rect, 1, job.flavour);
+          eight_pin_dump(device, ink, rect, job.flavour);
           break;
       }
     });
@@ -148,16 +148,16 @@ TEST_F(PrinterStreams, PclRowsCarryTheirDataOnly) {
   ASSERT_EQ(bytes.size(), 11U + 431U * 77U + 6U);
   const auto row = [&](int r) { return bytes.substr(11 + static_cast<std::size_t>(r) * 77, 77); };
   EXPECT_EQ(row(0),
-            "\x1b*r0A\x1b*b"
+            "\033*r0A\033*b"
             "66W" +
                 std::string(65, '\0') + "\x80");
   EXPECT_EQ(row(1),
-            "\x1b*r0A\x1b*b"
+            "\033*r0A\033*b"
             "66W"
             "\r" +
                 std::string(65, '\0'));
   EXPECT_EQ(row(2),
-            "\x1b*r0A\x1b*b"
+            "\033*r0A\033*b"
             "66W" +
                 std::string(66, '\0'));
 }
@@ -168,16 +168,16 @@ TEST_F(PrinterStreams, PclSendsTheResolutionAsItsDigits) {
     const char* command;
   };
   const Case cases[] = {
-      {75, "\x1b*t75R"}, {300, "\x1b*t300R"}, {-150, "\x1b*t-150R"}, {32767, "\x1b*t32767R"}};
+      {75, "\033*t75R"}, {300, "\033*t300R"}, {-150, "\033*t-150R"}, {32767, "\033*t32767R"}};
   console::Screen screen;
   screen.set_mode(ScreenMode::kEga);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.resolution);
     const std::string bytes = run(kPcl75, screen, {10, 10, 17, 10}, c.resolution);
-    EXPECT_EQ(bytes, std::string("\x1b&l0O") + c.command +
-                         "\x1b*r0A\x1b*b"
+    EXPECT_EQ(bytes, std::string("\033&l0O") + c.command +
+                         "\033*r0A\033*b"
                          "1W" +
-                         std::string(1, '\0') + "\x1b*rbC\f");
+                         std::string(1, '\0') + "\033*rbC\f");
     EXPECT_EQ(printer_test::decode_pcl(bytes).resolution, c.resolution);
   }
 }

@@ -182,16 +182,16 @@ struct Decoded {
 inline Decoded decode_pcl(std::string_view job) {
   Decoded d;
   Reader r(job);
-  r.take("\x1b&l0O", "portrait");
-  r.take("\x1b*t", "resolution command");
+  r.take("\033&l0O", "portrait");
+  r.take("\033*t", "resolution command");
   r.take_decimal(d.resolution, "resolution");
   r.take("R", "R after the resolution");
   std::vector<std::uint8_t> rows;
   int row_bytes = -1;
   int height = 0;
-  while (r.ok() && !r.next_is("\x1b*rbC")) {
+  while (r.ok() && !r.next_is("\033*rbC")) {
     int count = 0;
-    r.take("\x1b*r0A\x1b*b", "row start");
+    r.take("\033*r0A\033*b", "row start");
     r.take_decimal(count, "row byte count");
     r.take("W", "W after the count");
     if (row_bytes >= 0 && count != row_bytes) return {{}, 0, "rows of different counts"};
@@ -203,7 +203,7 @@ inline Decoded decode_pcl(std::string_view job) {
     }
     ++height;
   }
-  r.take("\x1b*rbC", "end of raster graphics");
+  r.take("\033*rbC", "end of raster graphics");
   r.take("\f", "form feed");
   if (r.ok() && !r.at_end()) return {{}, 0, "bytes after the form feed"};
   if (!r.ok()) return {{}, 0, r.error()};

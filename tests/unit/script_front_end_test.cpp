@@ -76,15 +76,14 @@ TEST(ConsoleKeys, GoThroughTheFrontEnd) {
   ScriptFrontEnd front(KeyScript{{"1", "2"}}, DisplayOffer::kVga);
   Console console;
   console.front = &front;
-  EXPECT_EQ(read_key(console), "1");
+  EXPECT_EQ(wait_key(console), "1");
   EXPECT_EQ(wait_key(console), "2");
-  EXPECT_EQ(front.shows(), 1);
+  EXPECT_EQ(front.shows(), 2);
   EXPECT_EQ(wait_key(console), kEsc);
 }
 
-TEST(ConsoleKeys, WithoutAFrontEndNoKeyIsPendingAndWaitingEndsAsEsc) {
+TEST(ConsoleKeys, WithoutAFrontEndWaitingEndsAsEsc) {
   Console console;
-  EXPECT_EQ(read_key(console), "");
   EXPECT_EQ(wait_key(console), kEsc);
 }
 
@@ -96,7 +95,7 @@ TEST(ConsoleBeep, IsCountedHeadlessAndWithoutAFrontEnd) {
   beep(console);
   EXPECT_EQ(console.beeps, 2);
   // The bell takes no key from the script.
-  EXPECT_EQ(read_key(console), "q");
+  EXPECT_EQ(front.read_key(), "q");
 
   Console bare;
   beep(bare);
