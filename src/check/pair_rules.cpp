@@ -42,8 +42,10 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
   const auto hit = [&result](FindingKind kind, double value) {
     result.hits[static_cast<std::size_t>(result.count++)] = {kind, value};
   };
+  // Distances are compared squared; only a value listed is a distance.
   const double shorter = std::min(a.length, b.length);
   const double joining = kJoiningFraction * shorter;
+  const double joining_squared = joining * joining;
   const std::array<Vec3, 2> ends_a{a.a, a.b};
   const std::array<Vec3, 2> ends_b{b.a, b.b};
 
@@ -52,21 +54,26 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
   std::array<std::array<bool, 2>, 2> joined_ends{};
   for (std::size_t i = 0; i < 2; ++i) {
     for (std::size_t j = 0; j < 2; ++j) {
-      const double d = distance(ends_a[i], ends_b[j]);
+      const double d = squared_distance(ends_a[i], ends_b[j]);
       closest_ends = std::min(closest_ends, d);
-      joined_ends[i][j] = d <= joining;
+      joined_ends[i][j] = d <= joining_squared;
       joined = joined || joined_ends[i][j];
     }
   }
 
   // Ends that lie on the other piece. Two of them that are not joined to each other make an
   // overlap; the two ends of one piece never are (they lie a segment apart).
-  std::array<bool, 2> a_on_b{};
-  std::array<bool, 2> b_on_a{};
-  for (std::size_t i = 0; i < 2; ++i) {
-    a_on_b[i] = point_segment_distance(ends_a[i], b.a, b.b) <= joining;
-    b_on_a[i] = point_segment_distance(ends_b[i], a.a, a.b) <= joining;
-  }
+  const auto on = [joining, joining_squared](const Vec3& p, const Segment& s) {
+    // Outside the piece's box grown by the joining distance, the point is farther than that.
+    if (p.x < std::min(s.a.x, s.b.x) - joining || p.x > std::max(s.a.x, s.b.x) + joining ||
+        p.y < std::min(s.a.y, s.b.y) - joining || p.y > std::max(s.a.y, s.b.y) + joining ||
+        p.z < std::min(s.a.z, s.b.z) - joining || p.z > std::max(s.a.z, s.b.z) + joining) {
+      return false;
+    }
+    return point_segment_squared_distance(p, s.a, s.b) <= joining_squared;
+  };
+  const std::array<bool, 2> a_on_b{on(a.a, b), on(a.b, b)};
+  const std::array<bool, 2> b_on_a{on(b.a, a), on(b.b, a)};
   bool overlap = (a_on_b[0] && a_on_b[1]) || (b_on_a[0] && b_on_a[1]);
   for (std::size_t i = 0; i < 2 && !overlap; ++i) {
     for (std::size_t j = 0; j < 2 && !overlap; ++j) {
@@ -84,11 +91,12 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
 
   const double radii = positive(a.rad) + positive(b.rad);
   const double touching = radii > 0.0 ? radii : joining;
+  const double gap = kGapFraction * shorter;
   const double axes = segment_distance(a.a, a.b, b.a, b.b);
   if (axes <= touching) {
     hit(FindingKind::kCrossing, axes);
-  } else if (closest_ends <= kGapFraction * shorter) {
-    hit(FindingKind::kGap, closest_ends);
+  } else if (closest_ends <= gap * gap) {
+    hit(FindingKind::kGap, std::sqrt(closest_ends));
   }
   return result;
 }

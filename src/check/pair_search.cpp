@@ -1,6 +1,7 @@
 #include "check/pair_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -50,10 +51,12 @@ double margin_of(const CheckedWire& wire) { return reach_of(wire) * (1.0 + kReac
 
 struct Piece {
   Box box;
+  double per_unit = 1.0;   // cells of its level per unit of length
   std::uint32_t wire = 0;  // index into the wires
   int first_seg = 1;
   int last_seg = 1;
   int level = 0;
+  bool one_cell = false;  // the box lies in one cell of its level
 };
 
 struct CellKey {
@@ -67,7 +70,8 @@ struct CellKey {
   bool operator<(const CellKey& o) const { return tied() < o.tied(); }
 };
 
-// The level whose cells, 2^level wide, are at least as wide as the box.
+// The level whose cells, 2^level wide, are at least as wide as the box: the box then lies in at
+// most two cells along each axis.
 int level_of(const Box& box) {
   const double extent = std::max({box.hi.x - box.lo.x, box.hi.y - box.lo.y, box.hi.z - box.lo.z});
   int exponent = 0;
@@ -75,56 +79,123 @@ int level_of(const Box& box) {
   return exponent;
 }
 
-std::int64_t cell_number(double coordinate, int level) {
-  const double q = std::floor(std::ldexp(coordinate, -level));
-  return static_cast<std::int64_t>(std::clamp(q, -kCellHold, kCellHold));
+// The width of a cell of the level, inverted: a power of two, so that scaling by it is exact.
+double cells_per_unit(int level) { return std::ldexp(1.0, -level); }
+
+std::int64_t cell_number(double coordinate, double per_unit) {
+  // Rounded down by truncation (std::floor is a call where the processor has no rounding
+  // instruction), after the hold that keeps the value an integer's.
+  const double q = std::clamp(coordinate * per_unit, -kCellHold, kCellHold);
+  const auto whole = static_cast<std::int64_t>(q);
+  return static_cast<double>(whole) > q ? whole - 1 : whole;
 }
 
-CellKey cell_of(const Box& box, int level) {
-  return {level, cell_number((box.lo.x + box.hi.x) / 2.0, level),
-          cell_number((box.lo.y + box.hi.y) / 2.0, level),
-          cell_number((box.lo.z + box.hi.z) / 2.0, level)};
+CellKey cell_of(const Vec3& point, int level, double per_unit) {
+  return {level, cell_number(point.x, per_unit), cell_number(point.y, per_unit),
+          cell_number(point.z, per_unit)};
 }
 
-std::uint64_t mixed(std::uint64_t h, std::uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
-  h ^= h >> 31;
-  h *= 0xBF58476D1CE4E5B9ULL;
-  return h ^ (h >> 29);
+// Calls `visit` with every cell of the level that the box lies in.
+template <typename Visit>
+void for_each_cell(const Box& box, int level, double per_unit, Visit&& visit) {
+  const CellKey lo = cell_of(box.lo, level, per_unit);
+  const CellKey hi = cell_of(box.hi, level, per_unit);
+  for (std::int64_t x = lo.x; x <= hi.x; ++x) {
+    for (std::int64_t y = lo.y; y <= hi.y; ++y) {
+      for (std::int64_t z = lo.z; z <= hi.z; ++z) visit(CellKey{level, x, y, z});
+    }
+  }
+}
+
+// Two pieces whose boxes meet are paired in one cell only: the cell, at the coarser piece's
+// level, of the lowest corner of the boxes' common part, which both boxes reach into.
+bool is_meeting_cell(const Box& p, const Box& q, const CellKey& cell, double per_unit) {
+  const Vec3 corner{std::max(p.lo.x, q.lo.x), std::max(p.lo.y, q.lo.y), std::max(p.lo.z, q.lo.z)};
+  return cell_of(corner, cell.level, per_unit) == cell;
 }
 
 std::uint64_t hash_of(const CellKey& key) {
-  std::uint64_t h = mixed(0, static_cast<std::uint64_t>(key.level));
-  h = mixed(h, static_cast<std::uint64_t>(key.x));
-  h = mixed(h, static_cast<std::uint64_t>(key.y));
-  return mixed(h, static_cast<std::uint64_t>(key.z));
+  // Each number weighted by its own odd constant, then the splitmix64 finaliser, so that cells
+  // next to each other land far apart in the table.
+  constexpr std::array<std::uint64_t, 6> kOdd{0x9E3779B97F4A7C15U, 0xC2B2AE3D27D4EB4FU,
+                                              0x165667B19E3779F9U, 0x27D4EB2F165667C5U,
+                                              0xBF58476D1CE4E5B9U, 0x94D049BB133111EBU};
+  std::uint64_t h = static_cast<std::uint64_t>(key.level) * kOdd[0] +
+                    static_cast<std::uint64_t>(key.x) * kOdd[1] +
+                    static_cast<std::uint64_t>(key.y) * kOdd[2] +
+                    static_cast<std::uint64_t>(key.z) * kOdd[3];
+  h = (h ^ (h >> 30U)) * kOdd[4];
+  h = (h ^ (h >> 27U)) * kOdd[5];
+  return h ^ (h >> 31U);
 }
 
-// The pieces sorted by cell, and the cells found by key through an open-addressed table.
+// Each piece entered in every cell of its own level that its box lies in; the cells found by
+// key through an open-addressed table. The pieces are grouped by cell in two passes over the
+// entries, without sorting them.
 class Grid {
  public:
   explicit Grid(const std::vector<Piece>& pieces) {
-    std::vector<std::pair<CellKey, std::uint32_t>> entries;
-    entries.reserve(pieces.size());
+    grow_table(4 * pieces.size());
+    // Each entry's cell, found or made; then the cells' places in the order of entries.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;  // cell, piece
+    entries.reserve(2 * pieces.size());
     for (std::uint32_t k = 0; k < pieces.size(); ++k) {
-      entries.emplace_back(cell_of(pieces[k].box, pieces[k].level), k);
+      for_each_cell(pieces[k].box, pieces[k].level, pieces[k].per_unit, [&](const CellKey& key) {
+        const std::uint32_t c = find_or_add(key);
+        ++cells_[c].end;
+        entries.emplace_back(c, k);
+      });
     }
-    std::sort(entries.begin(), entries.end());
-    order_.reserve(entries.size());
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-      if (k == 0 || !(entries[k].first == entries[k - 1].first)) {
-        cells_.push_back({entries[k].first, static_cast<std::uint32_t>(k), 0});
-        if (levels_.empty() || levels_.back() != entries[k].first.level) {
-          levels_.push_back(entries[k].first.level);
-        }
+    std::uint32_t begin = 0;
+    for (Cell& cell : cells_) {
+      cell.begin = begin;
+      begin += cell.end;
+      cell.end = cell.begin;
+    }
+    order_.resize(entries.size());
+    for (const auto& [c, k] : entries) order_[cells_[c].end++] = k;
+    for (const Cell& cell : cells_) {
+      if (std::find(levels_.begin(), levels_.end(), cell.key.level) == levels_.end()) {
+        levels_.push_back(cell.key.level);
       }
-      order_.push_back(entries[k].second);
-      cells_.back().end = static_cast<std::uint32_t>(k + 1);
     }
-    std::sort(levels_.begin(), levels_.end());
-    levels_.erase(std::unique(levels_.begin(), levels_.end()), levels_.end());
+  }
+
+  struct Cell {
+    CellKey key;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+
+  const std::vector<Cell>& cells() const { return cells_; }
+
+  // The pieces entered in the cell, as indices into the pieces.
+  std::span<const std::uint32_t> pieces_in(const Cell& c) const {
+    return std::span(order_).subspan(c.begin, c.end - c.begin);
+  }
+
+  std::span<const std::uint32_t> pieces_in(const CellKey& key) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = hash_of(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+      const Cell& c = cells_[slots_[at] - 1];
+      if (c.key == key) return pieces_in(c);
+    }
+    return {};
+  }
+
+  // The levels that hold a piece.
+  const std::vector<int>& levels() const { return levels_; }
+
+ private:
+  std::vector<std::uint32_t> order_;
+  std::vector<Cell> cells_;
+  std::vector<std::uint32_t> slots_;  // cell index + 1; 0 is a free slot
+  std::vector<int> levels_;
+
+  // An empty table of at least `wanted` slots holding the cells made so far.
+  void grow_table(std::size_t wanted) {
     std::size_t size = 16;
-    while (size < 2 * cells_.size()) size *= 2;
+    while (size < wanted) size *= 2;
     slots_.assign(size, 0);
     for (std::uint32_t c = 0; c < cells_.size(); ++c) {
       std::size_t at = hash_of(cells_[c].key) & (size - 1);
@@ -133,28 +204,17 @@ class Grid {
     }
   }
 
-  // The pieces of the cell, as indices into the pieces.
-  std::span<const std::uint32_t> cell(const CellKey& key) const {
+  std::uint32_t find_or_add(const CellKey& key) {
+    if (2 * (cells_.size() + 1) > slots_.size()) grow_table(2 * slots_.size());
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = hash_of(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
-      const Cell& c = cells_[slots_[at] - 1];
-      if (c.key == key) return std::span(order_).subspan(c.begin, c.end - c.begin);
+    std::size_t at = hash_of(key) & mask;
+    for (; slots_[at] != 0; at = (at + 1) & mask) {
+      if (cells_[slots_[at] - 1].key == key) return slots_[at] - 1;
     }
-    return {};
+    cells_.push_back({key, 0, 0});
+    slots_[at] = static_cast<std::uint32_t>(cells_.size());
+    return slots_[at] - 1;
   }
-
-  const std::vector<int>& levels() const { return levels_; }
-
- private:
-  struct Cell {
-    CellKey key;
-    std::uint32_t begin;
-    std::uint32_t end;
-  };
-  std::vector<std::uint32_t> order_;
-  std::vector<Cell> cells_;
-  std::vector<std::uint32_t> slots_;  // cell index + 1; 0 is a free slot
-  std::vector<int> levels_;
 };
 
 int segments_per_piece(std::span<const CheckedWire> wires, const SearchSettings& settings) {
@@ -177,6 +237,9 @@ std::vector<Piece> pieces_of(std::span<const CheckedWire> wires, int per_piece) 
       piece.last_seg = std::min(wire.segs, first + per_piece - 1);
       piece.box = box_of(segment_end(wire, first - 1), segment_end(wire, piece.last_seg), margin);
       piece.level = level_of(piece.box);
+      piece.per_unit = cells_per_unit(piece.level);
+      piece.one_cell = cell_of(piece.box.lo, piece.level, piece.per_unit) ==
+                       cell_of(piece.box.hi, piece.level, piece.per_unit);
       pieces.push_back(piece);
     }
   }
@@ -191,17 +254,24 @@ void pair_pieces(std::span<const CheckedWire> wires, const Piece& p, const Piece
   const Piece& high = in_order ? q : p;
   const CheckedWire& a = wires[low.wire];
   const CheckedWire& b = wires[high.wire];
+  const auto pair = [&](const Segment& sa, int i, const Segment& sb, int j) {
+    const PairHits hits = classify_pair(sa, sb);
+    if (hits.count > 0) reducer.add(a.number, i, b.number, j, hits);
+  };
+  if (low.first_seg == low.last_seg && high.first_seg == high.last_seg) {
+    // The pieces' boxes are the segments' boxes, and they meet.
+    pair(segment_of(a, low.first_seg), low.first_seg, segment_of(b, high.first_seg),
+         high.first_seg);
+    return;
+  }
   const double margin_a = margin_of(a);
   const double margin_b = margin_of(b);
-  const bool single = low.first_seg == low.last_seg && high.first_seg == high.last_seg;
   for (int i = low.first_seg; i <= low.last_seg; ++i) {
     const Segment sa = segment_of(a, i);
     const Box box_a = box_of(sa.a, sa.b, margin_a);
     for (int j = high.first_seg; j <= high.last_seg; ++j) {
       const Segment sb = segment_of(b, j);
-      if (!single && !overlap(box_a, box_of(sb.a, sb.b, margin_b))) continue;
-      const PairHits hits = classify_pair(sa, sb);
-      if (hits.count > 0) reducer.add(a.number, i, b.number, j, hits);
+      if (overlap(box_a, box_of(sb.a, sb.b, margin_b))) pair(sa, i, sb, j);
     }
   }
 }
@@ -210,36 +280,36 @@ void pair_pieces(std::span<const CheckedWire> wires, const Piece& p, const Piece
 
 std::vector<PairFinding> search_pairs(std::span<const CheckedWire> wires,
                                       const SearchSettings& settings) {
-  std::vector<Piece> pieces = pieces_of(wires, segments_per_piece(wires, settings));
+  const std::vector<Piece> pieces = pieces_of(wires, segments_per_piece(wires, settings));
   const Grid grid(pieces);
   PairReducer reducer;
-  for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+  // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that each
+  // lie in one cell meet only there.
+  const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
     const Piece& p = pieces[k];
-    for (const int level : grid.levels()) {
-      if (level < p.level) continue;
-      // A piece at this level whose box meets p's has its centre within half a cell of p's box.
-      const double half = std::ldexp(0.5, level);
-      const auto range = [&](double lo, double hi) {
-        const double slack = (std::fabs(lo) + std::fabs(hi) + 2.0 * half) * kRoundingSlack;
-        return std::pair{cell_number(lo - half - slack, level),
-                         cell_number(hi + half + slack, level)};
-      };
-      const auto [x0, x1] = range(p.box.lo.x, p.box.hi.x);
-      const auto [y0, y1] = range(p.box.lo.y, p.box.hi.y);
-      const auto [z0, z1] = range(p.box.lo.z, p.box.hi.z);
-      for (std::int64_t x = x0; x <= x1; ++x) {
-        for (std::int64_t y = y0; y <= y1; ++y) {
-          for (std::int64_t z = z0; z <= z1; ++z) {
-            for (const std::uint32_t other : grid.cell({level, x, y, z})) {
-              const Piece& q = pieces[other];
-              // Pieces of one level meet once, from the lower index; a finer piece meets a
-              // coarser one from its own side only.
-              if (q.level == p.level && other <= k) continue;
-              if (q.wire == p.wire || !overlap(p.box, q.box)) continue;
-              pair_pieces(wires, p, q, reducer);
-            }
-          }
-        }
+    const Piece& q = pieces[other];
+    if (q.wire == p.wire || !overlap(p.box, q.box)) return;
+    if (!(p.one_cell && q.one_cell && p.level == q.level) &&
+        !is_meeting_cell(p.box, q.box, cell, q.per_unit)) {
+      return;
+    }
+    pair_pieces(wires, p, q, reducer);
+  };
+  // Pieces of one level meet in the cells they share.
+  for (const Grid::Cell& cell : grid.cells()) {
+    const std::span<const std::uint32_t> in_cell = grid.pieces_in(cell);
+    for (std::size_t i = 0; i < in_cell.size(); ++i) {
+      for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+    }
+  }
+  // A piece meets the coarser ones in the cells of their level that its box lies in.
+  if (grid.levels().size() > 1) {
+    for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+      for (const int level : grid.levels()) {
+        if (level <= pieces[k].level) continue;
+        for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
+          for (const std::uint32_t other : grid.pieces_in(cell)) meet(k, other, cell);
+        });
       }
     }
   }

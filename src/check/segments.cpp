@@ -6,19 +6,6 @@
 
 namespace check {
 
-namespace {
-
-Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 operator*(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-
-double length_of(const Vec3& v) { return std::sqrt(dot(v, v)); }
-
-}  // namespace
-
-Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double distance(const Vec3& a, const Vec3& b) { return length_of(a - b); }
-
 std::vector<CheckedWire> checked_wires(const geometry::WireTable& table) {
   std::vector<CheckedWire> wires;
   wires.reserve(static_cast<std::size_t>(std::max<int>(table.wire_count, 0)));
@@ -48,17 +35,11 @@ Segment segment_of(const CheckedWire& wire, int seg) {
   return {segment_end(wire, seg - 1), segment_end(wire, seg), wire.length, wire.rad};
 }
 
-double point_segment_distance(const Vec3& p, const Vec3& a, const Vec3& b) {
-  const Vec3 d = b - a;
-  const double dd = dot(d, d);
-  const double t = dd > 0.0 ? std::clamp(dot(p - a, d) / dd, 0.0, 1.0) : 0.0;
-  return distance(a + d * t, p);
-}
-
 double segment_distance(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1) {
   // The closest points lie at an end of one piece, or inside both where the lines come closest.
-  double best = std::min({point_segment_distance(a0, b0, b1), point_segment_distance(a1, b0, b1),
-                          point_segment_distance(b0, a0, a1), point_segment_distance(b1, a0, a1)});
+  double best = std::min(
+      {point_segment_squared_distance(a0, b0, b1), point_segment_squared_distance(a1, b0, b1),
+       point_segment_squared_distance(b0, a0, a1), point_segment_squared_distance(b1, a0, a1)});
   const Vec3 u = a1 - a0;
   const Vec3 v = b1 - b0;
   const Vec3 w = a0 - b0;
@@ -73,10 +54,10 @@ double segment_distance(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Ve
     const double s = (uv * vw - vv * uw) / denominator;
     const double t = (uu * vw - uv * uw) / denominator;
     if (s > 0.0 && s < 1.0 && t > 0.0 && t < 1.0) {
-      best = std::min(best, distance(a0 + u * s, b0 + v * t));
+      best = std::min(best, squared_distance(a0 + u * s, b0 + v * t));
     }
   }
-  return best;
+  return std::sqrt(best);
 }
 
 }  // namespace check

@@ -3,6 +3,8 @@
 // that the pair rules measure.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "geometry/wire_table.h"
@@ -15,9 +17,24 @@ struct Vec3 {
   double z = 0.0;
 };
 
-Vec3 operator-(const Vec3& a, const Vec3& b);
-double dot(const Vec3& a, const Vec3& b);
-double distance(const Vec3& a, const Vec3& b);
+// Small enough to be worked out where they are used: the pair rules call them for every pair.
+inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 operator*(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
+inline double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double squared_distance(const Vec3& a, const Vec3& b) {
+  const Vec3 d = a - b;
+  return dot(d, d);
+}
+inline double distance(const Vec3& a, const Vec3& b) { return std::sqrt(squared_distance(a, b)); }
+
+// The square of the smallest distance from the point to the piece from a to b.
+inline double point_segment_squared_distance(const Vec3& p, const Vec3& a, const Vec3& b) {
+  const Vec3 d = b - a;
+  const double dd = dot(d, d);
+  const double t = dd > 0.0 ? std::clamp(dot(p - a, d) / dd, 0.0, 1.0) : 0.0;
+  return squared_distance(a + d * t, p);
+}
 
 struct CheckedWire {
   int number = 0;  // the wire's place in the structure, from 1
@@ -45,9 +62,6 @@ struct Segment {
 
 // Segment `seg` (1..segs) of the wire.
 Segment segment_of(const CheckedWire& wire, int seg);
-
-// The smallest distance from the point to the piece from a to b.
-double point_segment_distance(const Vec3& p, const Vec3& a, const Vec3& b);
 
 // The smallest distance between the pieces a0-a1 and b0-b1.
 double segment_distance(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1);

@@ -49,35 +49,44 @@ template <typename Card>
 void note_layout_fields(CardNotes& notes, const CardLayout<Card>& layout,
                         std::string_view fixed_card, int line) {
   const std::size_t count = layout.fields.size() + layout.tail.size();
+  std::size_t column = kFirstFieldColumn;
   for (std::size_t k = 0; k < count; ++k) {
     const Field<Card>& field =
         k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
-    const std::size_t column = field_column(layout, k);
     if (column > fixed_card.size()) break;
     const std::string_view text =
         without_blanks(fieldtext::fixed_field(fixed_card, column, field.width));
-    if (text.empty()) continue;
+    column += field.width;
+    if (text.empty() || (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal)) {
+      continue;  // a blank field, or one read as a text
+    }
+    // Most fields are a number and nothing else, in whole digits where an integer is read: they
+    // get no note, and are not read a second time to find that out.
+    const bool text_after = fieldtext::number_length(text) != text.size();
+    const bool fraction_possible =
+        field.kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
+    if (!text_after && !fraction_possible) continue;
     // A value its handler refuses stops the deck; only values it takes are noted.
     double value = 0.0;
     if (field.kind == FieldKind::kInteger) {
       const auto read = fieldtext::read_integer_value(text);
       if (!read) continue;
       value = *read;
-    } else if (field.kind == FieldKind::kReal) {
+    } else {
       const auto read = fieldtext::read_real_value(text);
       if (!read) continue;
       value = *read;
-    } else {
-      continue;  // read as a text
     }
-    if (fieldtext::number_length(text) != text.size()) {
+    if (text_after) {
       notes.notes.push_back(
           field_note(CardNoteKind::kFieldText, fixed_card, line, field, text, value));
     }
-    const double number = fieldtext::read_number(text);
-    if (field.kind == FieldKind::kInteger && number != std::floor(number)) {
-      notes.notes.push_back(
-          field_note(CardNoteKind::kFraction, fixed_card, line, field, text, value));
+    if (fraction_possible) {
+      const double number = fieldtext::read_number(text);
+      if (number != std::floor(number)) {
+        notes.notes.push_back(
+            field_note(CardNoteKind::kFraction, fixed_card, line, field, text, value));
+      }
     }
   }
 }
