@@ -62,18 +62,33 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
   }
 
   // Ends that lie on the other piece. Two of them that are not joined to each other make an
-  // overlap; the two ends of one piece never are (they lie a segment apart).
-  const auto on = [joining, joining_squared](const Vec3& p, const Segment& s) {
-    // Outside the piece's box grown by the joining distance, the point is farther than that.
-    if (p.x < std::min(s.a.x, s.b.x) - joining || p.x > std::max(s.a.x, s.b.x) + joining ||
-        p.y < std::min(s.a.y, s.b.y) - joining || p.y > std::max(s.a.y, s.b.y) + joining ||
-        p.z < std::min(s.a.z, s.b.z) - joining || p.z > std::max(s.a.z, s.b.z) + joining) {
+  // overlap; the two ends of one piece never are (they lie a segment apart). An end joined to
+  // an end of the other piece lies on it; any other end is looked at only inside the other
+  // piece's box grown by the joining distance, outside which it lies farther than that.
+  struct Grown {
+    Vec3 lo, hi;
+  };
+  const auto grown = [joining](const Segment& s) {
+    return Grown{{std::min(s.a.x, s.b.x) - joining, std::min(s.a.y, s.b.y) - joining,
+                  std::min(s.a.z, s.b.z) - joining},
+                 {std::max(s.a.x, s.b.x) + joining, std::max(s.a.y, s.b.y) + joining,
+                  std::max(s.a.z, s.b.z) + joining}};
+  };
+  const auto on = [joining_squared](const Vec3& p, const Segment& s, const Grown& box) {
+    if (p.x < box.lo.x || p.x > box.hi.x || p.y < box.lo.y || p.y > box.hi.y || p.z < box.lo.z ||
+        p.z > box.hi.z) {
       return false;
     }
     return point_segment_squared_distance(p, s.a, s.b) <= joining_squared;
   };
-  const std::array<bool, 2> a_on_b{on(a.a, b), on(a.b, b)};
-  const std::array<bool, 2> b_on_a{on(b.a, a), on(b.b, a)};
+  const Grown box_a = grown(a);
+  const Grown box_b = grown(b);
+  std::array<bool, 2> a_on_b{};
+  std::array<bool, 2> b_on_a{};
+  for (std::size_t k = 0; k < 2; ++k) {
+    a_on_b[k] = joined_ends[k][0] || joined_ends[k][1] || on(ends_a[k], b, box_b);
+    b_on_a[k] = joined_ends[0][k] || joined_ends[1][k] || on(ends_b[k], a, box_a);
+  }
   bool overlap = (a_on_b[0] && a_on_b[1]) || (b_on_a[0] && b_on_a[1]);
   for (std::size_t i = 0; i < 2 && !overlap; ++i) {
     for (std::size_t j = 0; j < 2 && !overlap; ++j) {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 
 namespace check {
 
@@ -16,7 +15,9 @@ constexpr std::int64_t kPieceBudget = std::int64_t{1} << 19;
 // that shows a rule fall outside them.
 constexpr double kReachSlack = 1e-6;
 constexpr double kRoundingSlack = 1e-12;
-constexpr double kCellHold = 1152921504606846976.0;  // 2^60: cell numbers are held within it
+// Cell numbers are held within +-2^30, well inside 32 bits. Holding keeps their order, so no
+// pair is lost: only pieces far beyond a structure 2^30 cells wide share the cells at its edge.
+constexpr double kCellHold = 1073741824.0;
 
 struct Box {
   Vec3 lo;
@@ -49,6 +50,15 @@ bool overlap(const Box& a, const Box& b) {
 
 double margin_of(const CheckedWire& wire) { return reach_of(wire) * (1.0 + kReachSlack); }
 
+struct CellKey {
+  std::int32_t level = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t z = 0;
+
+  bool operator==(const CellKey&) const = default;
+};
+
 struct Piece {
   Box box;
   double per_unit = 1.0;   // cells of its level per unit of length
@@ -56,18 +66,8 @@ struct Piece {
   int first_seg = 1;
   int last_seg = 1;
   int level = 0;
-  bool one_cell = false;  // the box lies in one cell of its level
-};
-
-struct CellKey {
-  int level = 0;
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::int64_t z = 0;
-
-  auto tied() const { return std::tie(level, x, y, z); }
-  bool operator==(const CellKey& o) const { return tied() == o.tied(); }
-  bool operator<(const CellKey& o) const { return tied() < o.tied(); }
+  CellKey low_cell;       // the cell of its level that holds the box's lowest corner
+  bool one_cell = false;  // the box lies in that cell alone
 };
 
 // The level whose cells, 2^level wide, are at least as wide as the box: the box then lies in at
@@ -82,11 +82,11 @@ int level_of(const Box& box) {
 // The width of a cell of the level, inverted: a power of two, so that scaling by it is exact.
 double cells_per_unit(int level) { return std::ldexp(1.0, -level); }
 
-std::int64_t cell_number(double coordinate, double per_unit) {
+std::int32_t cell_number(double coordinate, double per_unit) {
   // Rounded down by truncation (std::floor is a call where the processor has no rounding
   // instruction), after the hold that keeps the value an integer's.
   const double q = std::clamp(coordinate * per_unit, -kCellHold, kCellHold);
-  const auto whole = static_cast<std::int64_t>(q);
+  const auto whole = static_cast<std::int32_t>(q);
   return static_cast<double>(whole) > q ? whole - 1 : whole;
 }
 
@@ -100,18 +100,21 @@ template <typename Visit>
 void for_each_cell(const Box& box, int level, double per_unit, Visit&& visit) {
   const CellKey lo = cell_of(box.lo, level, per_unit);
   const CellKey hi = cell_of(box.hi, level, per_unit);
-  for (std::int64_t x = lo.x; x <= hi.x; ++x) {
-    for (std::int64_t y = lo.y; y <= hi.y; ++y) {
-      for (std::int64_t z = lo.z; z <= hi.z; ++z) visit(CellKey{level, x, y, z});
+  for (std::int32_t x = lo.x; x <= hi.x; ++x) {
+    for (std::int32_t y = lo.y; y <= hi.y; ++y) {
+      for (std::int32_t z = lo.z; z <= hi.z; ++z) visit(CellKey{level, x, y, z});
     }
   }
 }
 
-// Two pieces whose boxes meet are paired in one cell only: the cell, at the coarser piece's
-// level, of the lowest corner of the boxes' common part, which both boxes reach into.
-bool is_meeting_cell(const Box& p, const Box& q, const CellKey& cell, double per_unit) {
-  const Vec3 corner{std::max(p.lo.x, q.lo.x), std::max(p.lo.y, q.lo.y), std::max(p.lo.z, q.lo.z)};
-  return cell_of(corner, cell.level, per_unit) == cell;
+// Two pieces whose boxes meet are paired in one cell only: the cell, at the level of the coarser
+// piece q, of the lowest corner of the boxes' common part, which both boxes reach into. Cell
+// numbers keep the order of the coordinates, so its numbers are the larger of the two boxes'
+// lowest cells.
+bool is_meeting_cell(const Piece& p, const Piece& q, const CellKey& cell) {
+  const CellKey p_low = p.level == q.level ? p.low_cell : cell_of(p.box.lo, q.level, q.per_unit);
+  return std::max(p_low.x, q.low_cell.x) == cell.x && std::max(p_low.y, q.low_cell.y) == cell.y &&
+         std::max(p_low.z, q.low_cell.z) == cell.z;
 }
 
 std::uint64_t hash_of(const CellKey& key) {
@@ -139,6 +142,7 @@ class Grid {
     // Each entry's cell, found or made; then the cells' places in the order of entries.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> entries;  // cell, piece
     entries.reserve(2 * pieces.size());
+    cells_.reserve(2 * pieces.size());
     for (std::uint32_t k = 0; k < pieces.size(); ++k) {
       for_each_cell(pieces[k].box, pieces[k].level, pieces[k].per_unit, [&](const CellKey& key) {
         const std::uint32_t c = find_or_add(key);
@@ -225,7 +229,13 @@ int segments_per_piece(std::span<const CheckedWire> wires, const SearchSettings&
 }
 
 std::vector<Piece> pieces_of(std::span<const CheckedWire> wires, int per_piece) {
+  std::size_t count = 0;
+  for (const CheckedWire& wire : wires) {
+    if (pairs_with_others(wire))
+      count += static_cast<std::size_t>((wire.segs + per_piece - 1) / per_piece);
+  }
   std::vector<Piece> pieces;
+  pieces.reserve(count);
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
     const CheckedWire& wire = wires[w];
     if (!pairs_with_others(wire)) continue;
@@ -238,8 +248,8 @@ std::vector<Piece> pieces_of(std::span<const CheckedWire> wires, int per_piece) 
       piece.box = box_of(segment_end(wire, first - 1), segment_end(wire, piece.last_seg), margin);
       piece.level = level_of(piece.box);
       piece.per_unit = cells_per_unit(piece.level);
-      piece.one_cell = cell_of(piece.box.lo, piece.level, piece.per_unit) ==
-                       cell_of(piece.box.hi, piece.level, piece.per_unit);
+      piece.low_cell = cell_of(piece.box.lo, piece.level, piece.per_unit);
+      piece.one_cell = piece.low_cell == cell_of(piece.box.hi, piece.level, piece.per_unit);
       pieces.push_back(piece);
     }
   }
@@ -289,8 +299,7 @@ std::vector<PairFinding> search_pairs(std::span<const CheckedWire> wires,
     const Piece& p = pieces[k];
     const Piece& q = pieces[other];
     if (q.wire == p.wire || !overlap(p.box, q.box)) return;
-    if (!(p.one_cell && q.one_cell && p.level == q.level) &&
-        !is_meeting_cell(p.box, q.box, cell, q.per_unit)) {
+    if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
       return;
     }
     pair_pieces(wires, p, q, reducer);

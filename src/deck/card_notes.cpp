@@ -12,9 +12,43 @@ namespace deck {
 namespace {
 
 std::string_view without_blanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  return text.substr(first, last - first);
+}
+
+// A field of the fixed card without the blanks around it, and whether it is written the plain
+// way most fields are, which the number reading takes whole: a sign, digits and at most one
+// decimal point, with a digit among them. One pass over the columns.
+struct FieldText {
+  std::string_view text;
+  bool plain = false;
+};
+
+FieldText field_text(std::string_view columns) {
+  std::size_t first = 0;
+  while (first < columns.size() && columns[first] == ' ') ++first;
+  std::size_t i = first;
+  if (i < columns.size() && (columns[i] == '-' || columns[i] == '+')) ++i;
+  bool digit = false;
+  bool point = false;
+  bool plain = true;
+  std::size_t last = i;  // one past the last character that is no blank
+  for (; i < columns.size(); ++i) {
+    const char c = columns[i];
+    if (c != ' ') last = i + 1;
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      plain = false;  // a blank inside or after the text too
+    }
+  }
+  if (last < first) last = first;
+  return {columns.substr(first, last - first), plain && digit};
 }
 
 std::string name_of(std::string_view card_line) { return std::string(card_line.substr(0, 2)); }
@@ -54,15 +88,16 @@ void note_layout_fields(CardNotes& notes, const CardLayout<Card>& layout,
     const Field<Card>& field =
         k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
     if (column > fixed_card.size()) break;
-    const std::string_view text =
-        without_blanks(fieldtext::fixed_field(fixed_card, column, field.width));
+    const FieldText field_text_of =
+        field_text(fieldtext::fixed_field(fixed_card, column, field.width));
+    const std::string_view text = field_text_of.text;
     column += field.width;
     if (text.empty() || (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal)) {
       continue;  // a blank field, or one read as a text
     }
     // Most fields are a number and nothing else, in whole digits where an integer is read: they
     // get no note, and are not read a second time to find that out.
-    const bool text_after = fieldtext::number_length(text) != text.size();
+    const bool text_after = !field_text_of.plain && fieldtext::number_length(text) != text.size();
     const bool fraction_possible =
         field.kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
     if (!text_after && !fraction_possible) continue;
