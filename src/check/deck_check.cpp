@@ -141,16 +141,7 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
   for (const CheckedWire& wire : wires) {
     check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, settings, findings);
   }
-  for (const PairFinding& pair : search_pairs(wires, settings.search)) {
-    Finding f;
-    f.kind = pair.kind;
-    f.wire = pair.wire;
-    f.seg = pair.seg;
-    f.other_wire = pair.other_wire;
-    f.other_seg = pair.other_seg;
-    f.value = pair.value;
-    findings.push_back(f);
-  }
+  for (Finding& pair : search_pairs(wires, settings.search)) findings.push_back(std::move(pair));
   for (std::size_t k = card_rows; k < findings.size(); ++k) {
     Finding& f = findings[k];
     f.line = table.lines[static_cast<std::size_t>(f.wire)];

@@ -122,20 +122,26 @@ void PairReducer::add(int wire, int seg, int other_wire, int other_seg, const Pa
     const std::uint64_t key = (static_cast<std::uint64_t>(wire) << 36) |
                               (static_cast<std::uint64_t>(other_wire) << 8) |
                               static_cast<std::uint64_t>(hit.kind);
-    const PairFinding finding{hit.kind, wire, seg, other_wire, other_seg, hit.value};
+    Finding finding;
+    finding.kind = hit.kind;
+    finding.wire = wire;
+    finding.seg = seg;
+    finding.other_wire = other_wire;
+    finding.other_seg = other_seg;
+    finding.value = hit.value;
     const auto [at, inserted] = best_.try_emplace(key, finding);
-    PairFinding& best = at->second;
+    Finding& best = at->second;
     if (!inserted && std::tie(seg, other_seg) < std::tie(best.seg, best.other_seg)) {
       best = finding;
     }
   }
 }
 
-std::vector<PairFinding> PairReducer::findings() const {
-  std::vector<PairFinding> all;
+std::vector<Finding> PairReducer::findings() const {
+  std::vector<Finding> all;
   all.reserve(best_.size());
   for (const auto& entry : best_) all.push_back(entry.second);
-  std::sort(all.begin(), all.end(), [](const PairFinding& l, const PairFinding& r) {
+  std::sort(all.begin(), all.end(), [](const Finding& l, const Finding& r) {
     return std::tie(l.wire, l.other_wire, l.kind) < std::tie(r.wire, r.other_wire, r.kind);
   });
   return all;

@@ -35,15 +35,6 @@ bool pairs_with_others(const CheckedWire& wire);
 // the distance between two segments that show a rule is at most the sum of their reaches.
 double reach_of(const CheckedWire& wire);
 
-struct PairFinding {
-  FindingKind kind = FindingKind::kOverlap;
-  int wire = 0;
-  int seg = 0;
-  int other_wire = 0;
-  int other_seg = 0;
-  double value = 0.0;
-};
-
 // Keeps, for each kind and pair of wires, the hit at the lowest segment of the lower-numbered
 // wire, then of the other; the order in which pairs come does not matter.
 class PairReducer {
@@ -51,11 +42,11 @@ class PairReducer {
   // Segment `seg` of wire `wire` against segment `other_seg` of the higher-numbered wire
   // `other_wire`.
   void add(int wire, int seg, int other_wire, int other_seg, const PairHits& hits);
-  // Ordered by wire, other wire and kind.
-  std::vector<PairFinding> findings() const;
+  // Ordered by wire, other wire and kind; their lines are left empty.
+  std::vector<Finding> findings() const;
 
  private:
-  std::unordered_map<std::uint64_t, PairFinding> best_;
+  std::unordered_map<std::uint64_t, Finding> best_;
 };
 
 }  // namespace check

@@ -288,8 +288,8 @@ void pair_pieces(std::span<const CheckedWire> wires, const Piece& p, const Piece
 
 }  // namespace
 
-std::vector<PairFinding> search_pairs(std::span<const CheckedWire> wires,
-                                      const SearchSettings& settings) {
+std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
+                                  const SearchSettings& settings) {
   const std::vector<Piece> pieces = pieces_of(wires, segments_per_piece(wires, settings));
   const Grid grid(pieces);
   PairReducer reducer;

@@ -20,8 +20,8 @@ struct SearchSettings {
   int segments_per_piece = 0;
 };
 
-// The pair findings of the wires, as a PairReducer gives them.
-std::vector<PairFinding> search_pairs(std::span<const CheckedWire> wires,
-                                      const SearchSettings& settings = {});
+// The pair findings of the wires, as a PairReducer gives them (without their lines).
+std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
+                                  const SearchSettings& settings = {});
 
 }  // namespace check

@@ -101,18 +101,17 @@ class RandomStructure {
   std::vector<Made> wires_;
 };
 
-void expect_same(const std::vector<PairFinding>& fast, const std::vector<PairFinding>& brute,
-                 int deck) {
+void expect_same(const std::vector<Finding>& fast, const std::vector<Finding>& brute, int deck) {
   ASSERT_EQ(fast.size(), brute.size()) << "deck " << deck;
   for (std::size_t k = 0; k < fast.size(); ++k) {
-    const PairFinding& f = fast[k];
-    const PairFinding& b = brute[k];
+    const Finding& f = fast[k];
+    const Finding& b = brute[k];
     EXPECT_TRUE(f.kind == b.kind && f.wire == b.wire && f.seg == b.seg &&
                 f.other_wire == b.other_wire && f.other_seg == b.other_seg && f.value == b.value)
         << "deck " << deck << " finding " << k << ": " << kind_name(f.kind) << " " << f.wire << "/"
-        << f.seg << " " << f.other_wire << "/" << f.other_seg << " " << f.value << " against "
-        << kind_name(b.kind) << " " << b.wire << "/" << b.seg << " " << b.other_wire << "/"
-        << b.other_seg << " " << b.value;
+        << f.seg << " " << f.other_wire << "/" << f.other_seg << " " << f.value.value_or(-1)
+        << " against " << kind_name(b.kind) << " " << b.wire << "/" << b.seg << " " << b.other_wire
+        << "/" << b.other_seg << " " << b.value.value_or(-1);
   }
 }
 
@@ -128,8 +127,8 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
     const Point scaled{offset.x * scale, offset.y * scale, offset.z * scale};
     RandomStructure(random, scale, scaled).fill(table);
     const std::vector<CheckedWire> wires = checked_wires(table);
-    const std::vector<PairFinding> brute = brute_force_pairs(wires);
-    for (const PairFinding& f : brute) ++seen[f.kind];
+    const std::vector<Finding> brute = brute_force_pairs(wires);
+    for (const Finding& f : brute) ++seen[f.kind];
     for (const int per_piece : {0, 1, 3, 7}) {
       SearchSettings settings;
       settings.segments_per_piece = per_piece;
@@ -159,7 +158,7 @@ TEST(PairSearch, WiresOfVerySizesMeetAcrossTheLevels) {
     add({5, 1, x, 0.5F, 1e-4F, x + 1e-3F, 0.5F, 1e-4F, 1e-7F});  // tiny, touching nothing
   }
   const std::vector<CheckedWire> wires = checked_wires(table);
-  const std::vector<PairFinding> brute = brute_force_pairs(wires);
+  const std::vector<Finding> brute = brute_force_pairs(wires);
   EXPECT_GE(brute.size(), 100U);
   for (const int per_piece : {0, 5, 64}) {
     SearchSettings settings;

@@ -81,8 +81,7 @@ inline std::vector<Row> rows_of(const std::vector<check::Finding>& findings) {
 
 // Every pair of segments of every two wires, through the same rules and the same reduction as
 // the grid search.
-inline std::vector<check::PairFinding> brute_force_pairs(
-    std::span<const check::CheckedWire> wires) {
+inline std::vector<check::Finding> brute_force_pairs(std::span<const check::CheckedWire> wires) {
   check::PairReducer reducer;
   for (std::size_t i = 0; i < wires.size(); ++i) {
     for (std::size_t j = i + 1; j < wires.size(); ++j) {
