@@ -13,7 +13,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$root/scripts/install-deps.sh" --test
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNECVIEW_FUZZ=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF -DNECVIEW_WINDOW=OFF >/dev/null
+  -DNECVIEW_FUZZ=ON -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF \
+  -DNECVIEW_WINDOW=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target deck_fuzzer
 
 # The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the one

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: once in the normal build and once more in a
-# build under AddressSanitizer and UndefinedBehaviorSanitizer; then a minute of the deck fuzzer.
+# Builds everything and runs the whole test suite: once in the normal (Release) build and once
+# more in a build under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors;
+# checks that builds of other compilers and optimisation levels list and draw every deck alike;
+# then a minute of the deck fuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -15,9 +17,12 @@ run_suite() {
 }
 
 echo "== normal build"
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release -DNECVIEW_WERROR=ON
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF
+  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF \
+  -DNECVIEW_WERROR=ON
+echo "== the same decks through four builds (g++ Release, Debug and native, clang++ Release)"
+"$root/scripts/differential.sh"
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer), one minute"
 "$root/scripts/fuzz.sh" 60

@@ -242,10 +242,5 @@ std::optional<float> read_real_value(std::string_view text) {
   return value;
 }
 
-std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
-                             std::size_t width) {
-  if (first_column == 0 || first_column > fixed_card.size()) return {};
-  return fixed_card.substr(first_column - 1, width);
-}
 
 }  // namespace fieldtext

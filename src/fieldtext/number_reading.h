@@ -39,7 +39,10 @@ std::optional<float> read_real_value(std::string_view text);
 
 // The text of a fixed-card field by columns, counted from 1; columns past the end of the card are
 // absent (a short card reads as if padded with blanks).
-std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
-                             std::size_t width);
+inline std::string_view fixed_field(std::string_view fixed_card, std::size_t first_column,
+                                    std::size_t width) {
+  if (first_column == 0 || first_column > fixed_card.size()) return {};
+  return fixed_card.substr(first_column - 1, width);
+}
 
 }  // namespace fieldtext

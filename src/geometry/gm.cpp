@@ -56,7 +56,9 @@ struct Turns {
   std::array<float, 3> shift;
 };
 
-// Turns the pair counter-clockwise in the (a, b) plane; both are stored as 32-bit values.
+// Turns the pair counter-clockwise in the (a, b) plane; both are stored as 32-bit values. (g++
+// builds this file without its SLP vectoriser, which would let a value skip that rounding: see
+// CMakeLists.txt.)
 void rotate_pair(float& a, float& b, double c, double s) {
   const double x = a;
   const double y = b;

@@ -95,7 +95,9 @@ TEST(ReadNumberFloat, AgreesWithACorrectConversionOnRandomFieldTexts) {
     std::string mantissa(static_cast<std::size_t>(pick(0, 9)), '0');
     for (char& c : mantissa) c = digits[static_cast<std::size_t>(pick(0, 9))];
     if (pick(0, 3) > 0) {
-      mantissa.insert(static_cast<std::size_t>(pick(0, static_cast<int>(mantissa.size()))), ".");
+      // Inserted as a character: g++ 12 at -O3 takes inserting a string literal into a string
+      // for an overlapping copy (a false -Wrestrict).
+      mantissa.insert(mantissa.begin() + pick(0, static_cast<int>(mantissa.size())), '.');
     }
     text += mantissa;
     oracle += mantissa;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -335,6 +338,57 @@ TEST(HandleGm, StoresEachTurnInThirtyTwoBits) {
   EXPECT_EQ(build.wire(1).y1, 1.0097153F);
   EXPECT_EQ(build.wire(1).z1, 0.6695178F);
 }
+
+// Whole wires to the bit, both ends alike, as every build must give them: each end is turned
+// on its own with the 32-bit rounding between the turns. The first case turns (0, 1, 0) by 90
+// degrees about each axis: X then takes the double cosine of 90 degrees less its 32-bit
+// rounding, -2.6718908e-24, which an end that skips a rounding makes 0.
+struct ExactCase {
+  std::string line;
+  Point first;
+  Point second;
+  std::vector<std::array<float, 6>> entries;  // X1 Y1 Z1 X2 Y2 Z2 of entries 1, 2, ...
+};
+
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.line; }
+
+class GmExactEnds : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(GmExactEnds, ComeOutToTheBit) {
+  const ExactCase& c = GetParam();
+  SCOPED_TRACE(c.line);
+  Build build;
+  add_wire(build, 1, c.first, c.second);
+  ASSERT_EQ(gm(build, c.line).error, "");
+  ASSERT_EQ(build.table.wire_count, static_cast<int>(c.entries.size()));
+  constexpr std::array<const char*, 6> kNames{"X1", "Y1", "Z1", "X2", "Y2", "Z2"};
+  for (std::size_t i = 0; i < c.entries.size(); ++i) {
+    const Wire& w = build.wire(static_cast<int>(i) + 1);
+    const std::array<float, 6> got{w.x1, w.y1, w.z1, w.x2, w.y2, w.z2};
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]), std::bit_cast<std::uint32_t>(c.entries[i][k]))
+          << "entry " << i + 1 << " " << kNames[k] << ": " << got[k] << ", not " << c.entries[i][k];
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Turns, GmExactEnds,
+    ::testing::Values(
+        ExactCase{"GM 0 0 90 90 90 0 0 0 1",
+                  {0, 1, 0},
+                  {0, 1, 0},
+                  {{-2.6718908e-24F, 1.0F, 6.123234e-17F, -2.6718908e-24F, 1.0F, 6.123234e-17F}}},
+        ExactCase{"GM 1 2 45 45 0 0 0 0 1",
+                  {1, 0.25, 0.25},
+                  {0, 1, 2},
+                  {{1.0F, 0.25F, 0.25F, 0.0F, 1.0F, 2.0F},
+                   {0.95710677F, 2.7755576e-17F, -0.4571068F, 1.4999999F, -0.70710677F, 1.4999999F},
+                   {0.25F, -0.25F, -1.0F, 1.0F, -2.0F, 6.123234e-17F}}},
+        ExactCase{"GM 1 0 30 -90 120 .5 .5 0 1",
+                  {-1, 1, 0.5},
+                  {1.5, 1.5, 0.25},
+                  {{0.43301272F, -0.61602545F, -1.0F, -0.03349358F, -0.92403805F, 1.5F}}}));
 
 TEST(HandleGm, UpdatesTheExtentFromMovedAndCopiedEntries) {
   Build build;

@@ -25,17 +25,7 @@ TEST_P(HandleGw, StoresTheFieldsOfItsColumns) {
   EXPECT_EQ(outcome.error, "");
   EXPECT_EQ(outcome.redispatch, "");
   ASSERT_EQ(table.wire_count, 1);
-  const Wire& got = table.wires[1];
-  const Wire& want = GetParam().wire;
-  EXPECT_EQ(got.tag, want.tag);
-  EXPECT_EQ(got.segs, want.segs);
-  EXPECT_EQ(got.x1, want.x1);
-  EXPECT_EQ(got.y1, want.y1);
-  EXPECT_EQ(got.z1, want.z1);
-  EXPECT_EQ(got.x2, want.x2);
-  EXPECT_EQ(got.y2, want.y2);
-  EXPECT_EQ(got.z2, want.z2);
-  EXPECT_EQ(got.rad, want.rad);
+  geometry_test::expect_same_wire(table.wires[1], GetParam().wire);
 }
 
 INSTANTIATE_TEST_SUITE_P(

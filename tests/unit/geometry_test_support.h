@@ -87,23 +87,27 @@ inline void expect_polyline(const geometry::WireTable& table, int first,
   }
 }
 
+// Every field of the wire, compared exactly.
+inline void expect_same_wire(const geometry::Wire& got, const geometry::Wire& want) {
+  EXPECT_EQ(got.tag, want.tag);
+  EXPECT_EQ(got.segs, want.segs);
+  EXPECT_EQ(got.x1, want.x1);
+  EXPECT_EQ(got.y1, want.y1);
+  EXPECT_EQ(got.z1, want.z1);
+  EXPECT_EQ(got.x2, want.x2);
+  EXPECT_EQ(got.y2, want.y2);
+  EXPECT_EQ(got.z2, want.z2);
+  EXPECT_EQ(got.rad, want.rad);
+}
+
 // Every field of wires 1..wire_count, the count and the extent are as they were.
 inline void expect_same_table(const geometry::WireTable& got, const geometry::WireTable& want) {
   ASSERT_EQ(got.wire_count, want.wire_count);
   EXPECT_EQ(got.extent, want.extent);
   for (int i = 1; i <= want.wire_count; ++i) {
-    const geometry::Wire& g = got.wires[static_cast<std::size_t>(i)];
-    const geometry::Wire& w = want.wires[static_cast<std::size_t>(i)];
     SCOPED_TRACE("wire " + std::to_string(i));
-    EXPECT_EQ(g.tag, w.tag);
-    EXPECT_EQ(g.segs, w.segs);
-    EXPECT_EQ(g.x1, w.x1);
-    EXPECT_EQ(g.y1, w.y1);
-    EXPECT_EQ(g.z1, w.z1);
-    EXPECT_EQ(g.x2, w.x2);
-    EXPECT_EQ(g.y2, w.y2);
-    EXPECT_EQ(g.z2, w.z2);
-    EXPECT_EQ(g.rad, w.rad);
+    expect_same_wire(got.wires[static_cast<std::size_t>(i)],
+                     want.wires[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -26,7 +26,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kFrameBottom = 440;
-constexpr std::size_t kPixels = 521U * 431U;
 
 Bytes read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
