@@ -156,7 +156,7 @@ class Grid {
       begin += cell.end;
       cell.end = cell.begin;
     }
-    order_.resize(entries.size());
+    order_.assign(entries.size(), 0);
     for (const auto& [c, k] : entries) order_[cells_[c].end++] = k;
     for (const Cell& cell : cells_) {
       if (std::find(levels_.begin(), levels_.end(), cell.key.level) == levels_.end()) {

@@ -1,9 +1,10 @@
 // The pair search: every pair of segments of two wires that can show a pair rule, met through a
 // grid of cells in levels. A wire is cut into pieces of consecutive segments; each piece, in a box
-// grown by its wire's reach, goes into the cell of its centre at the level whose cells are at
-// least as wide as the box, and meets only the pieces in the cells next to it at its own level
-// and the coarser ones. The work grows with the segments and their near neighbours, not with the
-// square of the segment count, and boxes of any size mix.
+// grown by its wire's reach, is entered in the cells it lies in at the level whose cells are at
+// least as wide as the box (at most two along each axis). Pieces of one level meet in the cells
+// they share, a piece meets the coarser ones in their cells that its box lies in, and each pair
+// meets in one cell only. The work grows with the segments and their near neighbours, not with
+// the square of the segment count, and boxes of any size mix.
 #pragma once
 
 #include <span>

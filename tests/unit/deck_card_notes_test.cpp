@@ -105,13 +105,13 @@ struct NoteCase {
 
 std::string written(const CardNote& note) {
   constexpr const char* kKinds[] = {"field-text", "fraction", "unknown", "after-gs", "gs-scale"};
-  std::string text =
-      std::to_string(note.line) + " " + kKinds[static_cast<int>(note.kind)] + " " + note.card;
-  if (!note.field.empty()) text += " " + note.field;
-  text += " [" + note.text + "]";
-  if (note.kind == CardNoteKind::kAfterGs) text += " gs " + std::to_string(note.gs_line);
+  std::string text = std::to_string(note.line);
+  text.append(" ").append(kKinds[static_cast<int>(note.kind)]).append(" ").append(note.card);
+  if (!note.field.empty()) text.append(" ").append(note.field);
+  text.append(" [").append(note.text).append("]");
+  if (note.kind == CardNoteKind::kAfterGs) text.append(" gs ").append(std::to_string(note.gs_line));
   if (note.kind != CardNoteKind::kUnknownCard && note.kind != CardNoteKind::kAfterGs) {
-    text += " " + std::to_string(note.value) + (note.integer ? " int" : "");
+    text.append(" ").append(std::to_string(note.value)).append(note.integer ? " int" : "");
   }
   return text;
 }
