@@ -1,19 +1,26 @@
 #include "deck_fuzzer.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "geometry/wire_table.h"
 #include "console/console.h"
 #include "console/key_script.h"
+#include "console/png_writer.h"
 #include "console/script_front_end.h"
-#include "geometry/wire_table.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/structure_cycle.h"
+#include "shell/wires_listing.h"
 
 namespace fuzz {
 
@@ -22,6 +29,8 @@ namespace {
 // More structures than this are not visited: each can hold a full table, and a few of them show
 // all that the cycle from one structure to the next can do.
 constexpr int kMostStructures = 16;
+
+constexpr const char* kPrinterDevice = "LPT1.PRN";
 
 // One HOME for every NX card (capped), so that each structure of the deck is read and drawn.
 console::KeyScript home_keys(std::string_view deck) {
@@ -38,6 +47,62 @@ console::KeyScript home_keys(std::string_view deck) {
   return console::parse_key_script(script, error).value_or(console::KeyScript{});
 }
 
+// Every key a script can name, then every printable character: a key byte picks one.
+constexpr std::array<std::string_view, 25> kNamedKeys{
+    "ESC",  "ENTER", "SPACE", "TAB", "BKSP", "UP",  "DOWN", "LEFT", "RIGHT",
+    "PGUP", "PGDN",  "HOME",  "END", "INS",  "DEL", "F1",   "F2",   "F3",
+    "F4",   "F5",    "F6",    "F7",  "F8",   "F9",  "F10"};
+constexpr int kKeyCount = static_cast<int>(kNamedKeys.size()) + ('~' - ' ' + 1);
+
+console::KeyScript chosen_keys(std::string_view bytes) {
+  std::string script;
+  for (const char byte : bytes) {
+    const int key = static_cast<unsigned char>(byte) % kKeyCount;
+    if (key < static_cast<int>(kNamedKeys.size())) {
+      script += kNamedKeys[static_cast<std::size_t>(key)];
+    } else {
+      const char c = static_cast<char>(' ' + key - static_cast<int>(kNamedKeys.size()));
+      // A blank separates tokens; as a key it has a name of its own.
+      script += c == ' ' ? std::string("SPACE") : std::string(1, c);
+    }
+    script += ' ';
+  }
+  std::string error;
+  auto keys = console::parse_key_script(script, error);
+  if (!keys) std::abort();  // every token above is a key
+  return std::move(*keys);
+}
+
+// The printer settings of the environment, as a user's shell would hold them.
+void set_printer(std::uint8_t settings, std::uint8_t print_byte) {
+  static constexpr std::array<const char*, 4> kPrinters{nullptr, "HP LaserJet 4", "EPSONLQ",
+                                                        "8PIN"};
+  static constexpr std::array<const char*, 8> kDpi{nullptr, "",      "150",   "300dpi",
+                                                   "-5",    "40000", "150.5", "x"};
+  const auto set = [](const char* name, const char* value) {
+    if (value == nullptr) {
+      ::unsetenv(name);
+    } else {
+      ::setenv(name, value, 1);
+    }
+  };
+  set("PRINTER", kPrinters[(settings >> kPrinterShift) & 3U]);
+  set("DPI", kDpi[print_byte & 7U]);
+  set("TYPE", (print_byte & 8U) != 0 ? " ibm " : nullptr);
+}
+
+// Picture files and print jobs land in a folder of the process's own, made once; the print
+// jobs of one run are removed before the next, so the folder stays small.
+void work_in_own_folder() {
+  static const bool moved = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "necview_fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    return true;
+  }();
+  (void)moved;
+  ::unlink(kPrinterDevice);
+}
+
 // Whatever the deck, the table the run leaves holds at most its capacity, and every entry of it
 // finite values: a handler that refuses a card leaves the entries as they were.
 void check_table(const geometry::WireTable& table) {
@@ -51,25 +116,47 @@ void check_table(const geometry::WireTable& table) {
 }  // namespace
 
 void run_deck(const std::uint8_t* data, std::size_t size) {
-  const std::uint8_t settings = size > 0 ? data[0] : 0;
-  const std::string_view deck =
-      size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1)
-               : std::string_view{};
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::uint8_t settings = input.empty() ? 0 : static_cast<std::uint8_t>(input[0]);
+  input.remove_prefix(input.empty() ? 0 : 1);
+  std::string_view key_bytes;
+  std::uint8_t print_byte = 0;
+  if ((settings & kKeysBit) != 0 && input.size() >= 2) {
+    const std::size_t count = static_cast<unsigned char>(input[0]) % (kMostKeys + 1);
+    print_byte = static_cast<std::uint8_t>(input[1]);
+    input.remove_prefix(2);
+    key_bytes = input.substr(0, count);
+    input.remove_prefix(key_bytes.size());
+  }
+  const std::string_view deck = input;
+
+  work_in_own_folder();
+  set_printer(settings, print_byte);
   const shell::ProgramInfo info{
       "fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone};
   auto state = std::make_unique<shell::ProgramState>();
   state->deck_name = "fuzz.nec";
   state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
   state->mirror = info.mirror;
+  state->session.printer_device = kPrinterDevice;
   shell::open_deck_bytes(*state, std::string(deck));
-  console::ScriptFrontEnd front(home_keys(deck), (settings & kEgaBit) != 0
-                                                     ? console::DisplayOffer::kEga
-                                                     : console::DisplayOffer::kVga);
+  std::ostringstream messages;
+  if ((settings & kWiresBit) != 0) {
+    std::ostringstream listing;
+    shell::list_wires(*state, info.name, listing, messages);
+    check_table(state->table);
+    return;
+  }
+  console::ScriptFrontEnd front(
+      (settings & kKeysBit) != 0 ? chosen_keys(key_bytes) : home_keys(deck),
+      (settings & kEgaBit) != 0 ? console::DisplayOffer::kEga : console::DisplayOffer::kVga);
   console::Console console;
   console.front = &front;
-  std::ostringstream messages;
   shell::run_display(*state, console, info, messages);
   check_table(state->table);
+  if ((settings & kScreenshotBit) != 0 && console.screen.mode() != console::ScreenMode::kText) {
+    if (console::write_png(console.screen, "shot.png")) std::abort();
+  }
 }
 
 }  // namespace fuzz

@@ -1,6 +1,7 @@
 // One run of the program over arbitrary bytes taken as a deck: what the deck fuzzer feeds, and
-// what its regression runner replays. The first byte chooses how the run is made; the rest is the
-// deck, held in memory.
+// what its regression runner replays. The first byte chooses how the run is made; with the keys
+// bit, a key script and the printer's settings follow it; the rest is the deck, held in memory.
+// Picture files, print jobs and screenshots go into a temporary folder of the run's own.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +13,19 @@ namespace fuzz {
 inline constexpr std::uint8_t kRelaxedBit = 1;  // the cards are read as --relaxed reads them
 inline constexpr std::uint8_t kMirrorBit = 2;   // the program that mirrors in X
 inline constexpr std::uint8_t kEgaBit = 4;      // only the 640 x 350 mode is offered
+// The next byte counts the key bytes (at most kMostKeys are taken), the byte after it chooses DPI
+// and TYPE, then come the key bytes: each one key of kKeyCount (a named key or a printable
+// character). Without this bit every structure is visited with HOME.
+inline constexpr std::uint8_t kKeysBit = 8;
+inline constexpr std::uint8_t kPrinterShift = 4;     // bits 16 and 32: PRINTER none, LASERJET,
+                                                     // EPSONLQ or 8PIN
+inline constexpr std::uint8_t kWiresBit = 64;        // the --wires listing instead of the screen
+inline constexpr std::uint8_t kScreenshotBit = 128;  // the last screen saved as a PNG file
 
-// The deck read structure after structure, as HOME moves through it, with the first picture of
-// each drawn headless.
+inline constexpr std::size_t kMostKeys = 24;
+
+// The deck read structure after structure, with the first picture of each drawn headless and
+// the keys acted on, or listed as --wires lists it.
 void run_deck(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer deck fuzzer with clang++ (under AddressSanitizer and UndefinedBehaviorSanitizer)
-# in build-fuzz/ and runs it for SECONDS (default 60) on the seed decks of tests/data/ and
-# examples/, growing the corpus in build-fuzz/corpus/. FUZZ_WORKERS=N fuzzes in N processes.
-# Further arguments go to libFuzzer. An input that shows a fault is written to
+# Builds a libFuzzer target with clang++ (under AddressSanitizer and UndefinedBehaviorSanitizer)
+# in build-fuzz/ and runs it for SECONDS (default 60), growing its corpus in
+# build-fuzz/corpus[-options]/. FUZZ_TARGET chooses the target: deck (the default: decks, key
+# scripts, picture files, printers, screenshots and listings, seeded from tests/data/ and
+# examples/) or options (the command line and key-script parsing). FUZZ_WORKERS=N fuzzes in N
+# processes. Further arguments go to libFuzzer. An input that shows a fault is written to
 # build-fuzz/artifacts/ and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,33 +12,67 @@ seconds=${1:-60}
 shift || true
 build=$root/build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
+target=${FUZZ_TARGET:-deck}
 "$root/scripts/install-deps.sh" --test
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNECVIEW_FUZZ=ON -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF \
   -DNECVIEW_WINDOW=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target deck_fuzzer
+cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
 
-# The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the one
-# that mirrors) and the display (bit 4: 640 x 350 only); each seed deck goes in with a few.
-seeds=$build/seeds
+seeds=$build/seeds-$target
 rm -rf "$seeds"
-mkdir -p "$seeds" "$build/corpus" "$build/artifacts"
+mkdir -p "$seeds" "$build/artifacts"
 shopt -s nullglob
-for deck in "$root"/tests/data/*.nec "$root"/examples/*.nec; do
-  for settings in 0 1 6; do
-    # shellcheck disable=SC2059 # the format is the octal escape of the settings byte
-    { printf "\\$(printf '%03o' "$settings")"; cat "$deck"; } \
-      >"$seeds/$(basename "$deck" .nec)-$settings.nec"
-  done
-done
-# The inputs that once showed a fault seed the corpus as they are.
-for input in "$root"/tests/data/fuzz/*; do cp "$input" "$seeds/"; done
+case $target in
+  deck)
+    corpus=$build/corpus
+    # The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the
+    # one that mirrors), the display (bit 4: 640 x 350 only), a key script (bit 8), the printer
+    # (bits 16, 32), the listing (bit 64) and a screenshot (bit 128). Each seed deck goes in with
+    # a few settings, and once with a script that presses every picture, print and entry key.
+    for deck in "$root"/tests/data/*.nec "$root"/examples/*.nec; do
+      name=$(basename "$deck" .nec)
+      python3 - "$deck" "$seeds/$name" <<'PY'
+import sys
+deck = open(sys.argv[1], "rb").read()
+named = ["ESC", "ENTER", "SPACE", "TAB", "BKSP", "UP", "DOWN", "LEFT", "RIGHT", "PGUP", "PGDN",
+         "HOME", "END", "INS", "DEL"] + [f"F{i}" for i in range(1, 11)]
+def key(token):
+    return named.index(token) if token in named else len(named) + ord(token) - 32
+script = "PGUP n 1 2 BKSP 3 ENTER + - c t o B L RIGHT UP 4 HOME O".split()
+keys = bytes(key(t) for t in script)
+for settings in (0, 1, 6, 64, 65):
+    open(f"{sys.argv[2]}-{settings}.nec", "wb").write(bytes([settings]) + deck)
+for printer in range(4):
+    settings = 8 | printer << 4 | (128 if printer == 1 else 0)
+    open(f"{sys.argv[2]}-keys-{printer}.nec", "wb").write(
+        bytes([settings, len(keys), 2 + (8 if printer == 3 else 0)]) + keys + deck)
+PY
+    done
+    # The inputs that once showed a fault seed the corpus as they are.
+    for input in "$root"/tests/data/fuzz/*; do cp "$input" "$seeds/"; done
+    ;;
+  options)
+    corpus=$build/corpus-options
+    i=0
+    for args in "--wires deck.nec" "--keys PGUP_n_1_ENTER_ESC --display ega deck.nec" \
+                "--keys-file=ESC_HOME --zoom 16 -- --deck" "--screenshot s.png --printer=p x y" \
+                "--relaxed --display=none --zoom=3 --version" "-h"; do
+      printf '%s' "$args" | tr ' _' '\0 ' >"$seeds/args-$((i += 1))"
+    done
+    ;;
+  *)
+    echo "unknown FUZZ_TARGET $target: use deck or options" >&2
+    exit 2
+    ;;
+esac
+mkdir -p "$corpus"
 
 workers=()
 if [[ -n "${FUZZ_WORKERS:-}" ]]; then workers=(-fork="$FUZZ_WORKERS"); fi
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  "$build/fuzz/deck_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
   -max_len=16384 -print_final_stats=1 -print_funcs=0 -artifact_prefix="$build/artifacts/" "${workers[@]}" "$@" \
-  "$build/corpus" "$seeds"
+  "$corpus" "$seeds"

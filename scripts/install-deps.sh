@@ -3,7 +3,8 @@
 # Ubuntu through apt-get (with sudo when not root). Elsewhere it names the packages to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libbenchmark-dev python3)
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
+  python3)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xdotool clang libclang-rt-14-dev python3-pil imagemagick)
 fi

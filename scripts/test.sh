@@ -2,7 +2,7 @@
 # Builds everything and runs the whole test suite: once in the normal (Release) build and once
 # more in a build under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors;
 # checks that builds of other compilers and optimisation levels list and draw every deck alike;
-# then a minute of the deck fuzzer.
+# then a minute of the deck fuzzer and half a minute of the command-line fuzzer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -26,3 +26,5 @@ echo "== the same decks through four builds (g++ Release, Debug and native, clan
 "$root/scripts/differential.sh"
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer), one minute"
 "$root/scripts/fuzz.sh" 60
+echo "== command-line fuzzer, half a minute"
+FUZZ_TARGET=options "$root/scripts/fuzz.sh" 30

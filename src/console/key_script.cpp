@@ -1,6 +1,7 @@
 #include "console/key_script.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 #include "console/front_end.h"
@@ -55,6 +56,10 @@ std::optional<std::string> key_of_token(std::string_view token) {
 }  // namespace
 
 std::optional<KeyScript> parse_key_script(std::string_view text, std::string& error) {
+  if (text.size() > kKeyScriptLimit) {
+    error = "the key script is longer than " + std::to_string(kKeyScriptLimit) + " bytes";
+    return std::nullopt;
+  }
   KeyScript script;
   std::size_t at = 0;
   while (at < text.size()) {

@@ -1,5 +1,6 @@
 #include "console/line_entry.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "console/text_overlay.h"
@@ -89,22 +90,40 @@ std::int32_t whole_number_of(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::int32_t> enter_whole_number(Console& console) {
+std::optional<std::int32_t> enter_whole_number(Console& console, int last_column) {
+  const TextCursor& cursor = console.screen.cursor;
+  const int room = cursor.wrap_pending ? 0 : std::max(0, last_column - cursor.column + 1);
+  const std::size_t max_length = std::min(kNumberMaxLength, static_cast<std::size_t>(room));
   const std::optional<std::string> text =
-      enter_text(console, kNumberMaxLength, [](const std::string& so_far, char c) {
+      enter_text(console, max_length, [](const std::string& so_far, char c) {
         return (c >= '0' && c <= '9') || (c == '-' && so_far.empty());
       });
   if (!text) return std::nullopt;
   return whole_number_of(*text);
 }
 
-std::optional<std::string> read_stream_line(std::istream& in) {
+std::optional<std::string> read_stream_line(std::istream& in, bool* too_long) {
+  if (too_long != nullptr) *too_long = false;
+  const auto refuse = [too_long]() -> std::optional<std::string> {
+    if (too_long != nullptr) *too_long = true;
+    return std::nullopt;
+  };
   std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
+  bool any = false;
+  char c = 0;
+  while (in.get(c)) {
+    any = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line.size() > kLineLimit ? refuse() : std::optional<std::string>(std::move(line));
+    }
+    // One byte more than the limit may be the CR of a CR LF.
+    if (line.size() > kLineLimit) return refuse();
+    line.push_back(c);
+  }
+  if (!any) return std::nullopt;
   // A line that ran into the end of the stream had no line end, so a CR in it is its own.
-  const bool ended_by_lf = !in.eof();
-  if (ended_by_lf && !line.empty() && line.back() == '\r') line.pop_back();
-  return line;
+  return line.size() > kLineLimit ? refuse() : std::optional<std::string>(std::move(line));
 }
 
 }  // namespace console

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "console/replacing_file.h"
 
 namespace console {
 
@@ -18,8 +19,7 @@ namespace {
 // What the libpng callbacks share with the writer. It lives in the caller of the function that
 // calls setjmp, so nothing the error path reads is a local changed between setjmp and longjmp.
 struct WriteContext {
-  std::FILE* file = nullptr;
-  int error_number = 0;  // errno of a failed write or flush; 0 when libpng itself failed
+  ReplacingFile* file = nullptr;
   std::array<char, 200> message{};
 };
 
@@ -33,21 +33,12 @@ void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
 
 void on_write(png_structp png, png_bytep data, png_size_t length) {
   auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
-  errno = 0;
-  if (std::fwrite(data, 1, length, context->file) != length) {
-    context->error_number = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
-  }
+  context->file->write(data, length);
+  if (context->file->error_number() != 0) png_error(png, "write failed");
 }
 
-void on_flush(png_structp png) {
-  auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
-  errno = 0;
-  if (std::fflush(context->file) != 0) {
-    context->error_number = errno != 0 ? errno : EIO;
-    png_error(png, "write failed");
-  }
-}
+// Every write goes straight to the file: there is nothing buffered to flush.
+void on_flush(png_structp /*png*/) {}
 
 // Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
 // is alive in this frame, and nothing local is changed after setjmp.
@@ -83,35 +74,31 @@ bool write_png_file(const Screen& screen, const std::string& path, std::string& 
   auto* pixels = const_cast<std::uint8_t*>(screen.pixels().data());
   for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * kScreenWidth;
 
-  WriteContext context;
-  errno = 0;
-  context.file = std::fopen(path.c_str(), "wb");
-  if (context.file == nullptr) {
-    reason = std::strerror(errno != 0 ? errno : EIO);
+  // A device or a pipe named as the file (/dev/stdout) is written into; a file or a link is
+  // replaced whole, so that a failed write keeps the earlier picture.
+  ReplacingFile file(path, SpecialFiles::kWriteInto);
+  if (const int error_number = file.error_number(); error_number != 0) {
+    reason = std::strerror(error_number);
     return false;
   }
+  WriteContext context;
+  context.file = &file;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(context.file);
     reason = "out of memory";
     return false;
   }
 
   const bool encoded = encode(png, info, context, height, rows.data(), colours.data());
   png_destroy_write_struct(&png, &info);
-  errno = 0;
-  const bool closed = std::fclose(context.file) == 0;
-  const int close_error = errno;
-  if (!encoded) {
-    reason = context.error_number != 0 ? std::strerror(context.error_number)
-                                       : std::string(context.message.data());
+  if (!encoded && file.error_number() == 0) {
+    reason = context.message.data();
     return false;
   }
-  if (!closed) {
-    // Buffered bytes go out at the close: a full disk may only show here.
-    reason = std::strerror(close_error != 0 ? close_error : EIO);
+  if (const int error_number = file.commit(); error_number != 0) {
+    reason = std::strerror(error_number);
     return false;
   }
   return true;

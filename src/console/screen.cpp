@@ -31,6 +31,8 @@ int text_rows_of(ScreenMode mode) {
 
 void Screen::set_mode(ScreenMode mode) {
   mode_ = mode;
+  width_ = mode == ScreenMode::kText ? 0 : kScreenWidth;
+  height_ = screen_height(mode);
   const auto size = static_cast<std::size_t>(width()) * static_cast<std::size_t>(height());
   pixels_.assign(size, 0);
   // An empty text screen gets an empty area (x2 < x1), so nothing can be drawn on it.
@@ -38,16 +40,6 @@ void Screen::set_mode(ScreenMode mode) {
   window = WorldRect{};
   window_set = false;
   cursor = TextCursor{};
-}
-
-std::uint8_t Screen::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-  return pixels_[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)];
-}
-
-void Screen::set_pixel(int x, int y, std::uint8_t colour) {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-  pixels_[static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x)] = colour;
 }
 
 }  // namespace console

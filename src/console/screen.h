@@ -3,6 +3,7 @@
 // everything shown or written out: the window, screenshots, picture files and printers read it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -48,14 +49,20 @@ class Screen {
   void set_mode(ScreenMode mode);
 
   ScreenMode mode() const { return mode_; }
-  int width() const { return mode_ == ScreenMode::kText ? 0 : kScreenWidth; }
-  int height() const { return screen_height(mode_); }
+  int width() const { return width_; }
+  int height() const { return height_; }
   int text_rows() const { return text_rows_of(mode_); }
 
-  // Colour of a pixel; 0 outside the screen.
-  std::uint8_t pixel(int x, int y) const;
+  // Colour of a pixel; 0 outside the screen. Inline with set_pixel: every picture file, print
+  // job and screenshot reads the screen a pixel at a time.
+  std::uint8_t pixel(int x, int y) const {
+    if (!on_screen(x, y)) return 0;
+    return pixels_[index_of(x, y)];
+  }
   // Sets a pixel; ignored outside the screen.
-  void set_pixel(int x, int y, std::uint8_t colour);
+  void set_pixel(int x, int y, std::uint8_t colour) {
+    if (on_screen(x, y)) pixels_[index_of(x, y)] = colour;
+  }
   // Row-major pixels, width() * height() bytes.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   std::vector<std::uint8_t>& pixels() { return pixels_; }
@@ -67,7 +74,14 @@ class Screen {
   TextCursor cursor;
 
  private:
+  bool on_screen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  static std::size_t index_of(int x, int y) {
+    return static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(x);
+  }
+
   ScreenMode mode_ = ScreenMode::kText;
+  int width_ = 0;
+  int height_ = 0;
   std::vector<std::uint8_t> pixels_;
 };
 

@@ -69,6 +69,7 @@ bool TextFile::at_end() {
 
 bool TextFile::read_line(std::string& line) {
   line.clear();
+  line_too_long_ = false;
   if (!is_open()) {
     errno = EBADF;
     return false;
@@ -84,17 +85,28 @@ bool TextFile::read_line(std::string& line) {
     const char* begin = buffer_.data() + start_;
     const std::size_t available = end_ - start_;
     const void* found = std::memchr(begin, '\n', available);
+    const std::size_t length =
+        found == nullptr ? available
+                         : static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+    // One byte more than the limit may be the CR of a CR LF.
+    if (line.size() + length > kLineLimit + 1) {
+      line.append(begin, kLineLimit + 1 - line.size());
+      line_too_long_ = true;
+      return false;
+    }
+    line.append(begin, length);
     if (found == nullptr) {
-      line.append(begin, available);
       start_ = end_;
       continue;
     }
-    const auto length = static_cast<std::size_t>(static_cast<const char*>(found) - begin);
-    line.append(begin, length);
     start_ += length + 1;
     break;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLineLimit) {
+    line_too_long_ = true;
+    return false;
+  }
   return true;
 }
 

@@ -11,6 +11,10 @@
 
 namespace console {
 
+// The longest line read, without its line end: a file with no line end (/dev/zero) is refused
+// after this much instead of being read into memory whole.
+inline constexpr std::size_t kLineLimit = std::size_t{16} << 20U;  // 16 MiB
+
 class TextFile {
  public:
   TextFile() = default;
@@ -25,9 +29,12 @@ class TextFile {
   bool is_open() const { return file_ != nullptr || in_memory_; }
   // True when no byte is left to read.
   bool at_end();
-  // Reads the next line into `line`; false on a read error (errno set). At the end, `line` is
-  // empty and the call succeeds.
+  // Reads the next line into `line`; false on a read error (errno set) or on a line longer than
+  // kLineLimit (line_too_long() then says so, and `line` holds its start). At the end, `line`
+  // is empty and the call succeeds.
   bool read_line(std::string& line);
+  // The last read_line stopped on a line longer than kLineLimit.
+  bool line_too_long() const { return line_too_long_; }
   // Back to the first byte; false on failure.
   bool rewind();
   void close();
@@ -41,6 +48,7 @@ class TextFile {
   std::string buffer_;
   std::size_t start_ = 0;  // next unread byte of buffer_
   std::size_t end_ = 0;    // bytes held in buffer_
+  bool line_too_long_ = false;
 };
 
 // What the file test of a name finds.

@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "console/palette.h"
+#ifdef NECVIEW_X11
+#include "console/x11_failure.h"
+#endif
 
 namespace console {
 namespace {
@@ -183,10 +186,18 @@ bool WindowFrontEnd::start_video() {
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   video_started_ = true;
-  if (is_headless_driver(SDL_GetCurrentVideoDriver()) && !user_chose_driver) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (is_headless_driver(driver) && !user_chose_driver) {
     close();
     return false;
   }
+#ifdef NECVIEW_X11
+  // After SDL's start, whose own handlers end in Xlib's: the server or the window going away
+  // ends the run as a platform failure.
+  if (driver != nullptr && std::string_view(driver) == "x11") {
+    end_run_on_display_failure(settings_.program, settings_.display_failure_status);
+  }
+#endif
   return true;
 }
 

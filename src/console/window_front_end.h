@@ -11,8 +11,10 @@ namespace console {
 
 struct WindowSettings {
   DisplayOffer offer = DisplayOffer::kVga;
-  std::string title;  // program and deck name
-  int zoom = 0;       // whole scale factor; 0 picks the largest that fits the desktop
+  std::string title;               // program and deck name
+  int zoom = 0;                    // whole scale factor; 0 picks the largest that fits the desktop
+  std::string program;             // names the program in the message of a display that fails
+  int display_failure_status = 1;  // the exit status of a run whose display fails under it
 };
 
 std::unique_ptr<FrontEnd> make_window_front_end(const WindowSettings& settings);

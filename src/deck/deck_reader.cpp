@@ -27,6 +27,18 @@ console::PlatformFailure read_failure(int error_number) {
   return console::PlatformFailure{kReadDeck, {}, std::strerror(error_number)};
 }
 
+// A line past the limit is a fault of the deck, named by its line and, where its start is one,
+// its card.
+geometry::Refusal over_long_line(const DeckPosition& position) {
+  const std::string_view start = std::string_view(position.card_line).substr(0, 2);
+  const auto is_letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  const bool names_card = start.size() == 2 && is_letter(start[0]) && is_letter(start[1]);
+  return geometry::Refusal{
+      geometry::RefusalKind::kRefused, names_card ? std::string(start) : std::string(),
+      position.line_number + 1,
+      "the line is longer than " + std::to_string(console::kLineLimit) + " characters"};
+}
+
 bool read_line(DeckPosition& position) {
   errno = 0;
   if (!position.file->read_line(position.card_line)) return false;
@@ -130,7 +142,11 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   // The next line of the deck; on a read failure the error is set and the reading stops.
   const auto next_line = [&position, &result]() {
     if (read_line(position)) return true;
-    result.failure = read_failure(errno != 0 ? errno : EIO);
+    if (position.file->line_too_long()) {
+      result.refusal = over_long_line(position);
+    } else {
+      result.failure = read_failure(errno != 0 ? errno : EIO);
+    }
     return false;
   };
 

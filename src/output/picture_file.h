@@ -9,17 +9,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/platform_failure.h"
+#include "console/replacing_file.h"
 
 namespace output {
 
 class PictureFile {
  public:
-  // Creates the temporary file; a failure is kept and reported by finish().
-  explicit PictureFile(std::string final_name);
-  // Removes the temporary file of a save that did not finish.
-  ~PictureFile();
+  // Creates the temporary file; a failure is kept and reported by finish(). The temporary file
+  // of a save that did not finish is removed.
+  explicit PictureFile(std::string final_name) : file_(std::move(final_name)) {}
   PictureFile(const PictureFile&) = delete;
   PictureFile& operator=(const PictureFile&) = delete;
 
@@ -38,14 +39,8 @@ class PictureFile {
 
  private:
   void drain();
-  void fail(int error_number);
-  void remove_temporary();
 
-  std::string final_name_;
-  std::string temporary_name_;
-  int descriptor_ = -1;
-  int error_number_ = 0;  // of the first failure; 0 while all is well
-  bool finished_ = false;
+  console::ReplacingFile file_;
   std::size_t fill_ = 0;
   std::array<std::uint8_t, 64 * 1024> buffer_{};
 };

@@ -19,17 +19,18 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
   bool error_found = false;
   for (;;) {
     if (const auto stop = read_next_structure(state)) {
-      out << std::flush;
+      // The rows before the error go out first, as --wires writes them.
+      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
     const auto findings =
         check::check_structure(state.table, state.card_notes, state.check_settings);
     write_check_listing(out, state.structure_number, findings);
     error_found = error_found || check::has_error(findings);
+    if (!out) return finish_output(out, err, program);
     if (state.end_of_deck_flag) break;
   }
-  out << std::flush;
-  return error_found ? ExitStatus::kFindings : ExitStatus::kOk;
+  return finish_output(out, err, program, error_found ? ExitStatus::kFindings : ExitStatus::kOk);
 }
 
 }  // namespace shell

@@ -8,7 +8,7 @@ namespace shell {
 
 std::optional<std::string> obtain_deck_name(std::string initial, std::istream& in,
                                             std::ostream& out, std::ostream& err,
-                                            const std::string& program) {
+                                            const std::string& program, bool* too_long) {
   std::string name = std::move(initial);
   std::string reason;
   while (console::file_test(name, &reason) != console::FileTest::kOpens) {
@@ -17,7 +17,7 @@ std::optional<std::string> obtain_deck_name(std::string initial, std::istream& i
       report_platform_failure(err, program, console::PlatformFailure{"open", tried, reason});
     }
     out << kDeckPrompt << std::flush;
-    auto answer = console::read_stream_line(in);
+    auto answer = console::read_stream_line(in, too_long);
     if (!answer) {
       out << '\n' << std::flush;
       return std::nullopt;

@@ -1,11 +1,16 @@
 #include "shell/options.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <span>
-#include <sstream>
 #include <string_view>
+#include <utility>
 
 namespace shell {
 
@@ -16,14 +21,36 @@ using Reason = std::optional<std::string>;
 // An option's value: nothing when the command line gave none.
 using Value = std::optional<std::string>;
 
-bool read_whole_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return false;
-  text = content.str();
-  return true;
+// Reads a key script file of at most kKeyScriptLimit bytes: an empty text when it could be read,
+// else why not. Never more than one byte past the limit is read, whatever the file.
+std::string read_key_script_file(const std::string& path, std::string& text) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::strerror(errno);
+  struct stat info {};
+  if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(descriptor);
+    return std::strerror(EISDIR);
+  }
+  std::string content(console::kKeyScriptLimit + 1, '\0');
+  std::size_t held = 0;
+  while (held < content.size()) {
+    const ssize_t n = ::read(descriptor, content.data() + held, content.size() - held);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int error_number = errno;
+      ::close(descriptor);
+      return std::strerror(error_number);
+    }
+    if (n == 0) break;
+    held += static_cast<std::size_t>(n);
+  }
+  ::close(descriptor);
+  if (held > console::kKeyScriptLimit) {
+    return "longer than " + std::to_string(console::kKeyScriptLimit) + " bytes";
+  }
+  content.resize(held);
+  text = std::move(content);
+  return {};
 }
 
 std::optional<int> parse_zoom(const std::string& text) {
@@ -63,7 +90,9 @@ Reason take_keys(Options& options, const Value& value) {
 Reason take_keys_file(Options& options, const Value& value) {
   if (!value) return "option --keys-file needs a value";
   std::string text;
-  if (!read_whole_file(*value, text)) return "cannot read key script file " + *value;
+  if (const std::string why = read_key_script_file(*value, text); !why.empty()) {
+    return "cannot read key script file " + *value + ": " + why;
+  }
   return take_key_script(options, text);
 }
 

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
+#include "console/text_file.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
 #include "shell/check_listing.h"
@@ -40,6 +41,8 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   settings.offer = options.display;
   settings.title = info.name + " - " + deck_name;
   settings.zoom = options.zoom;
+  settings.program = info.name;
+  settings.display_failure_status = code_of(ExitStatus::kPlatformFailure);
   return window_factory(settings);
 }
 
@@ -146,7 +149,7 @@ ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
   if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
     // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
     // of the deck on the screen: a file of it would pass for a picture of an empty deck.
-    err << program << ": no screenshot written to " << path
+    err << program << ": no screenshot written to " << printable(path)
         << ": the run ended before a picture was drawn\n";
     return ExitStatus::kOk;
   }
@@ -162,27 +165,36 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
         ProgramStreams streams) {
   const auto parsed = parse_options(args);
   if (!parsed.options) {
-    streams.err << info.name << ": " << parsed.error << "\nTry '" << info.name
-                << " --help' for the options.\n";
+    report_usage_error(streams.err, info.name, parsed.error);
     return code_of(ExitStatus::kUsage);
   }
   const Options& options = *parsed.options;
   if (options.help) {
     streams.out << usage_text(info.name);
-    return code_of(ExitStatus::kOk);
+    return code_of(finish_output(streams.out, streams.err, info.name));
   }
   if (options.version) {
     streams.out << info.name << ' ' << NECVIEW_VERSION << '\n';
-    return code_of(ExitStatus::kOk);
+    return code_of(finish_output(streams.out, streams.err, info.name));
   }
 
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
   state->session.printer_device = options.printer;
-  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name);
+  bool answer_too_long = false;
+  auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name,
+                               &answer_too_long);
+  // A prompt that could not be written is a failure of its own, whatever the answer.
+  if (finish_output(streams.out, streams.err, info.name) != ExitStatus::kOk) {
+    return code_of(ExitStatus::kPlatformFailure);
+  }
   if (!name) {
-    streams.err << info.name << ": no deck to open: the input ended while the name was asked for\n";
+    streams.err << info.name << ": no deck to open: "
+                << (answer_too_long ? "the answer is longer than " +
+                                          std::to_string(console::kLineLimit) + " characters"
+                                    : std::string("the input ended while the name was asked for"))
+                << '\n';
     return code_of(ExitStatus::kUsage);
   }
   state->deck_name = std::move(*name);

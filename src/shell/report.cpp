@@ -1,16 +1,38 @@
 #include "shell/report.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "console/output_descriptor.h"
+
 namespace shell {
 
 namespace {
 
 std::string location(const std::string& deck_name, const geometry::Refusal& refusal) {
-  std::string text = deck_name + ", line " + std::to_string(refusal.line);
-  if (!refusal.card.empty()) text += ", " + refusal.card + " card";
+  std::string text = printable(deck_name) + ", line " + std::to_string(refusal.line);
+  if (!refusal.card.empty()) text += ", " + printable(refusal.card) + " card";
   return text;
 }
 
 }  // namespace
+
+std::string printable(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      shown += c;
+      continue;
+    }
+    shown += "\\x";
+    shown += kHex[byte >> 4U];
+    shown += kHex[byte & 15U];
+  }
+  return shown;
+}
 
 ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
                           const geometry::Refusal& refusal, const deck::ReadSettings& settings) {
@@ -18,7 +40,7 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
     case geometry::RefusalKind::kOverLength:
       // The message stands alone between empty lines; where it stands follows.
       err << '\n'
-          << refusal.message << "\n\n"
+          << printable(refusal.message) << "\n\n"
           << "At " << location(deck_name, refusal) << ".\n";
       if (!settings.relaxed) err << kRelaxedHint << '\n';
       break;
@@ -26,7 +48,7 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
       err << kNoWiresMessage << '\n';
       break;
     case geometry::RefusalKind::kRefused:
-      err << location(deck_name, refusal) << ": " << refusal.message << '\n';
+      err << location(deck_name, refusal) << ": " << printable(refusal.message) << '\n';
       break;
   }
   return ExitStatus::kDeckError;
@@ -34,8 +56,8 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
 
 ExitStatus report_platform_failure(std::ostream& err, const std::string& program,
                                    const console::PlatformFailure& failure) {
-  err << program << ": cannot " << failure.operation << ' ' << failure.file << ": "
-      << failure.reason << '\n';
+  err << program << ": cannot " << printable(failure.operation) << ' ' << printable(failure.file)
+      << ": " << printable(failure.reason) << '\n';
   return ExitStatus::kPlatformFailure;
 }
 
@@ -46,6 +68,23 @@ ExitStatus report_read_stop(std::ostream& err, const std::string& program,
     return report_refusal(err, deck_name, *refusal, settings);
   }
   return report_platform_failure(err, program, std::get<console::PlatformFailure>(stop));
+}
+
+void report_usage_error(std::ostream& err, const std::string& program, const std::string& why) {
+  err << program << ": " << printable(why) << "\nTry '" << program << " --help' for the options.\n";
+}
+
+ExitStatus finish_output(std::ostream& out, std::ostream& err, const std::string& program,
+                         ExitStatus status) {
+  out.flush();
+  const int error_number = console::write_error_of(out);
+  if (error_number == 0) return status;
+  if (error_number != EPIPE) {
+    report_platform_failure(err, program,
+                            console::PlatformFailure{"write", "standard output",
+                                                     std::strerror(error_number)});
+  }
+  return ExitStatus::kPlatformFailure;
 }
 
 }  // namespace shell

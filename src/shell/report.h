@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "console/platform_failure.h"
 #include "deck/read_settings.h"
@@ -18,6 +19,11 @@ inline constexpr const char* kNoWiresMessage = "No GW, GA, or GH cards!";
 inline constexpr const char* kRelaxedHint =
     "The option --relaxed reads fields wider than their columns.";
 
+// Text from a deck, a name or the command line as a message quotes it: each control character
+// (and DEL) written as \xNN, so that an escape sequence in a field reaches the terminal as text
+// and is not obeyed. Every other byte stays as it is.
+std::string printable(std::string_view text);
+
 // Writes the refusal and gives the exit status it ends the program with. A field too wide for
 // its columns, met without --relaxed, is followed by the hint that the option reads it.
 ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
@@ -31,5 +37,15 @@ ExitStatus report_platform_failure(std::ostream& err, const std::string& program
 ExitStatus report_read_stop(std::ostream& err, const std::string& program,
                             const std::string& deck_name, const ReadStop& stop,
                             const deck::ReadSettings& settings);
+
+// "tolvane: <why>", then the line that points to --help.
+void report_usage_error(std::ostream& err, const std::string& program, const std::string& why);
+
+// Flushes standard output and gives `status`, or kPlatformFailure when any byte written to it
+// could not go out: reported as "tolvane: cannot write standard output: <reason>", except for
+// a pipe whose reader has gone (`--wires deck | head`), which ends the program quietly, as other
+// tools end.
+ExitStatus finish_output(std::ostream& out, std::ostream& err, const std::string& program,
+                         ExitStatus status = ExitStatus::kOk);
 
 }  // namespace shell

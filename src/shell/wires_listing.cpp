@@ -42,14 +42,17 @@ ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostr
                       std::ostream& err) {
   for (;;) {
     if (const auto stop = read_next_structure(state)) {
-      out << std::flush;
+      // The rows before the error go out first; a listing that could not be written is the
+      // failure that came first.
+      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
     write_structure_listing(out, state.structure_number, state.table);
+    // A listing that cannot be written (a full disk) stops the reading at once.
+    if (!out) return finish_output(out, err, program);
     if (state.end_of_deck_flag) break;
   }
-  out << std::flush;
-  return ExitStatus::kOk;
+  return finish_output(out, err, program);
 }
 
 }  // namespace shell

@@ -306,6 +306,51 @@ def window_shows_the_headless_picture(c):
             display.stop()
 
 
+def destroy_window(display, window):
+    """Another client destroys the program's window, as a misbehaving tool could."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    connection = x11.XOpenDisplay(display.name.encode())
+    assert connection, f"cannot open {display.name}"
+    try:
+        x11.XDestroyWindow(connection, int(window))
+        x11.XSync(connection, 0)
+    finally:
+        x11.XCloseDisplay(connection)
+
+
+def display_failing_under_the_window_ends_as_a_platform_failure(c):
+    """The X server going away, the program's connection killed, its window destroyed from
+    outside: each ends the run with status 4 and one line of the program's own."""
+    def server_gone(display, window, program):
+        display.stop()
+
+    def connection_killed(display, window, program):
+        xdotool(display, "windowkill", window)
+
+    def window_destroyed(display, window, program):
+        destroy_window(display, window)
+        # The next picture shown is drawn into a window that is no longer there.
+        xdotool(display, "key", "Prior")
+
+    for act, reason in ((server_gone, "the connection to it was lost"),
+                        (connection_killed, "the connection to it was lost"),
+                        (window_destroyed, "BadWindow (invalid Window parameter)")):
+        names = []
+
+        def run_act(display, window, program):
+            names.append(display.name)
+            act(display, window, program)
+
+        status, err = in_window(c, [], run_act)
+        expected = f"tolvane: cannot show the window on display {names[0]}: {reason}\n"
+        assert status == 4 and err == expected, f"{act.__name__}: status {status}\n{err}"
+
+
 def display_that_offers_no_mode_opens_no_window(c):
     display = VirtualDisplay()
     try:
@@ -337,4 +382,5 @@ if __name__ == "__main__":
           waiting_for_a_key_does_not_spin, window_is_the_screen_scaled_by_a_whole_factor,
           screenshot_of_a_windowed_run, window_shows_the_headless_picture,
           display_that_offers_no_mode_opens_no_window,
+          display_failing_under_the_window_ends_as_a_platform_failure,
           no_display_at_all_ends_with_the_mode_message])

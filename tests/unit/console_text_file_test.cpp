@@ -116,5 +116,42 @@ TEST_F(TextFileTest, FileTestTrimsBlanksAndTellsWhyItFailed) {
   }
 }
 
+// A line is read up to kLineLimit bytes without its line end; one byte more stops the reading
+// with line_too_long(), in memory and from a file alike, and what was held stays near the limit.
+TEST_F(TextFileTest, LinesLongerThanTheLimitAreRefused) {
+  const std::string limit(kLineLimit, 'x');
+  struct Case {
+    std::string bytes;
+    bool read;
+  };
+  const Case cases[] = {
+      {limit + "\nnext\n", true},
+      {limit + "\r\nnext\n", true},
+      {limit, true},  // the last line, without a line end
+      {limit + "y\nnext\n", false},
+      {limit + "yz", false},
+      {limit + "\r\r\n", false},  // a CR that is not part of the line end counts
+  };
+  for (const Case& c : cases) {
+    for (const bool from_file : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.bytes.size() - kLineLimit) + (from_file ? " file" : " memory"));
+      TextFile file;
+      if (from_file) {
+        ASSERT_TRUE(file.open(write("long.nec", c.bytes)));
+      } else {
+        file.open_bytes(c.bytes);
+      }
+      std::string line;
+      EXPECT_EQ(file.read_line(line), c.read);
+      EXPECT_EQ(file.line_too_long(), !c.read);
+      if (c.read) {
+        EXPECT_EQ(line, limit);
+      } else {
+        EXPECT_LE(line.size(), kLineLimit + 1);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace console

@@ -546,5 +546,41 @@ TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
   EXPECT_EQ(find_card_kind(card_table(), "GE"), nullptr);
 }
 
+// A line longer than the limit stops the reading as a deck error at its line, naming the card
+// its start names; a line of exactly the limit is read like any other.
+TEST(ReadStructure, LineBeyondTheLimitStopsAtItsLine) {
+  const std::string long_tail(console::kLineLimit - 2, 'x');
+  struct Case {
+    std::string line;
+    std::string card;  // empty: the line's start names no card
+    bool refused;
+  };
+  const Case cases[] = {
+      {"CM" + long_tail, "CM", false},
+      {"CM" + long_tail + "x", "CM", true},
+      {"GW" + long_tail + "x", "GW", true},
+      {std::string(console::kLineLimit + 1, '\0'), "", true},
+      {" G" + long_tail + "x", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card + (c.refused ? " refused" : " read"));
+    TempDeck deck("CE\nGW 1 1 0 0 0 1 0 0 .1\n" + c.line + "\nGE\n");
+    Reader reader(deck.path());
+    const StructureResult result = reader.read();
+    EXPECT_EQ(reader.table.wire_count, 1);
+    if (!c.refused) {
+      EXPECT_FALSE(result.refusal);
+      EXPECT_FALSE(result.failure);
+      continue;
+    }
+    ASSERT_TRUE(result.refusal);
+    EXPECT_FALSE(result.failure);
+    EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
+    EXPECT_EQ(result.refusal->line, 3);
+    EXPECT_EQ(result.refusal->card, c.card);
+    EXPECT_EQ(result.refusal->message, "the line is longer than 16777216 characters");
+  }
+}
+
 }  // namespace
 }  // namespace deck

@@ -115,5 +115,15 @@ TEST(KeyScript, UnknownNameIsRefusedAndNamed) {
   }
 }
 
+TEST(KeyScript, AScriptLongerThanTheLimitIsRefused) {
+  std::string error;
+  const std::string at_limit = "ESC" + std::string(kKeyScriptLimit - 3, ' ');
+  const auto script = parse_key_script(at_limit, error);
+  ASSERT_TRUE(script.has_value()) << error;
+  EXPECT_EQ(script->keys.size(), 1U);
+  EXPECT_FALSE(parse_key_script(at_limit + " ", error).has_value());
+  EXPECT_EQ(error, "the key script is longer than 1048576 bytes");
+}
+
 }  // namespace
 }  // namespace console

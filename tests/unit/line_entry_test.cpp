@@ -116,6 +116,34 @@ TEST(WholeNumber, WorksInTheLowerModeToo) {
   EXPECT_EQ(entry.typed(20, 10), "-30");
 }
 
+// The echo keeps to the cursor's row up to the last column: a key that would not fit is refused
+// as typed, so nothing past that column, nor on the next row, is written.
+TEST(WholeNumber, EntryNeverWritesPastItsLastColumn) {
+  struct Case {
+    int column;  // where the entry starts
+    int last_column;
+    std::size_t fits;  // digits taken of the 64 typed
+    std::int32_t value;
+  };
+  const Case cases[] = {
+      {32, 66, 35, kMax}, {32, 80, 49, kMax}, {75, 80, 6, 111112}, {80, 80, 1, 2}, {67, 66, 0, 0}};
+  std::string keys;
+  for (int i = 0; i < 64; ++i) keys += "1 ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    Entry entry(keys + "BKSP 2 ENTER");
+    locate(entry.screen(), 21, 68);
+    write_text(entry.screen(), "PANEL");
+    locate(entry.screen(), 20, c.column);
+    const std::optional<std::int32_t> value = enter_whole_number(entry.console(), c.last_column);
+    const std::string digits =
+        c.fits == 0 ? std::string() : std::string(c.fits - 1, '1') + "2";
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(entry.typed(20, c.column), digits);
+    EXPECT_EQ(console_test::text_from(entry.screen(), 21, 1), std::string(67, ' ') + "PANEL");
+  }
+}
+
 TEST(WholeNumber, TakesNoMoreThan64Characters) {
   std::string keys;
   for (int i = 0; i < 65; ++i) keys += "9 ";
@@ -135,8 +163,9 @@ TEST(WholeNumber, BackspaceReachesBackAcrossTheRowStart) {
     const char* row_6;  // from column 1
   };
   const Case cases[] = {
-      // The first two digits fill the row's last two cells; the third opens the next row.
-      {"1 2 3 BKSP BKSP 4 5 ENTER", 145, "14", "5"},
+      // The first two digits fill the row's last two cells; the third does not fit the row and
+      // is refused as typed.
+      {"1 2 3 BKSP BKSP 4 5 ENTER", 45, "45", ""},
       {"1 2 BKSP 3 ENTER", 13, "13", ""},
   };
   for (const Case& c : cases) {
@@ -169,6 +198,29 @@ TEST(ReadStreamLine, SplitsOnLfAndCrLf) {
     while (auto line = read_stream_line(in)) lines.push_back(*line);
     EXPECT_EQ(lines, c.lines) << c.text;
     EXPECT_FALSE(read_stream_line(in).has_value());
+  }
+}
+
+TEST(ReadStreamLine, AnAnswerLongerThanTheLimitIsRefused) {
+  const std::string limit(kLineLimit, 'n');
+  struct Case {
+    std::string text;
+    bool read;
+  };
+  const Case cases[] = {{limit + "\r\n", true},
+                        {limit, true},
+                        {limit + "x\n", false},
+                        {limit + "xy", false},
+                        {limit + "\r", false}};  // no line end follows: the CR is its own
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    bool too_long = true;
+    const std::optional<std::string> line = read_stream_line(in, &too_long);
+    EXPECT_EQ(line.has_value(), c.read);
+    EXPECT_EQ(too_long, !c.read);
+    if (line) {
+      EXPECT_EQ(*line, limit);
+    }
   }
 }
 

@@ -2,6 +2,13 @@
 
 #include "shell/options.h"
 
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "scratch_folder.h"
+#include "console/key_script.h"
+
 namespace shell {
 namespace {
 
@@ -97,6 +104,36 @@ TEST(Options, CheckAndItsFrequency) {
   EXPECT_EQ(inline_value.options->frequency_mhz, 1000.0);
   EXPECT_FALSE(parse_options({"deck.nec"}).options->check);
   EXPECT_FALSE(parse_options({"deck.nec"}).options->frequency_mhz);
+}
+
+// A key script file is read up to its limit; what it cannot be read for is said in the system's
+// words after its name.
+TEST(Options, KeyScriptFileIsReadWithinItsLimitOrRefusedWithTheReason) {
+  ScratchFolder folder;
+  const std::string at_limit = folder.file("at_limit.txt");
+  std::ofstream(at_limit) << "PGUP" << std::string(console::kKeyScriptLimit - 4, ' ');
+  const std::string beyond = folder.file("beyond.txt");
+  std::ofstream(beyond) << "PGUP" << std::string(console::kKeyScriptLimit - 3, ' ');
+  const auto parsed = parse_options({"--keys-file", at_limit});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  ASSERT_TRUE(parsed.options->keys);
+  EXPECT_EQ(parsed.options->keys->keys.size(), 1U);
+
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {beyond, "longer than 1048576 bytes"},
+      {"/dev/zero", "longer than 1048576 bytes"},
+      {folder.path().string(), "Is a directory"},
+      {folder.file("none.txt"), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const auto refused = parse_options({"--keys-file", c.path, "deck.nec"});
+    EXPECT_FALSE(refused.options) << c.path;
+    EXPECT_EQ(refused.error, "cannot read key script file " + c.path + ": " + c.reason);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <sstream>
 #include <string>
 
+#include "console/output_descriptor.h"
 #include "shell/report.h"
 
 namespace shell {
@@ -54,6 +58,78 @@ TEST(ReportPlatformFailure, NamesTheOperationTheFileAndTheReason) {
   EXPECT_EQ(report_read_stop(err, "velmira", "deck.nec", failure, deck::ReadSettings{}),
             ExitStatus::kPlatformFailure);
   EXPECT_EQ(err.str(), "velmira: cannot read deck deck.nec: Input/output error\n");
+}
+
+TEST(Printable, WritesControlCharactersAndDelEscapedAndKeepsEveryOtherByte) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"GW 1 1", "GW 1 1"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {"a\0b"s, "a\\x00b"},
+      {"\t\n\r\x1f\x7f", "\\x09\\x0a\\x0d\\x1f\\x7f"},
+      {" ~\\", " ~\\"},
+      {"\xc3\xa9\x9b", "\xc3\xa9\x9b"},  // bytes above 127 are left to the terminal's encoding
+  };
+  for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown);
+}
+
+// Everything a message quotes from outside reaches the terminal escaped: the deck name, the
+// card's text in the reason, an option's value, a file name and a system reason.
+TEST(Printable, EveryMessageQuotesItsTextEscaped) {
+  std::ostringstream err;
+  report_refusal(err, "deck\x1b.nec",
+                 geometry::Refusal{geometry::RefusalKind::kRefused, "GW", 2,
+                                   "RAD value 1E99\x1b[2J is not a finite 32-bit float"},
+                 deck::ReadSettings{});
+  report_refusal(err, "deck.nec",
+                 geometry::Refusal{geometry::RefusalKind::kOverLength, "GW", 3, "X\x07"},
+                 deck::ReadSettings{true});
+  report_usage_error(err, "tolvane", "unknown display 'e\x1bga': use vga, ega or none");
+  report_platform_failure(err, "tolvane",
+                          console::PlatformFailure{"save picture", "a\nb.pcx", "why\x1b"});
+  EXPECT_EQ(err.str(),
+            "deck\\x1b.nec, line 2, GW card: RAD value 1E99\\x1b[2J is not a finite 32-bit "
+            "float\n"
+            "\nX\\x07\n\nAt deck.nec, line 3, GW card.\n"
+            "tolvane: unknown display 'e\\x1bga': use vga, ega or none\n"
+            "Try 'tolvane --help' for the options.\n"
+            "tolvane: cannot save picture a\\x0ab.pcx: why\\x1b\n");
+}
+
+// The end of every run that wrote to standard output: a failure is reported in the system's
+// words, a reader that went away only by the status.
+TEST(FinishOutput, AWriteThatFailedEndsTheRunWithItsReason) {
+  std::signal(SIGPIPE, SIG_IGN);
+  int pipe_ends[2] = {-1, -1};
+  ASSERT_EQ(::pipe(pipe_ends), 0);
+  ::close(pipe_ends[0]);
+  const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  struct Case {
+    int descriptor;
+    std::string message;
+  };
+  for (const Case& c :
+       {Case{full, "tolvane: cannot write standard output: No space left on device\n"},
+        Case{pipe_ends[1], ""}}) {
+    console::OutputDescriptor buffer(c.descriptor);
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    out << "# structure 1\n";
+    EXPECT_EQ(finish_output(out, err, "tolvane"), ExitStatus::kPlatformFailure);
+    EXPECT_EQ(err.str(), c.message);
+  }
+  std::ostringstream fine;
+  std::ostringstream err;
+  fine << "listing\n";
+  EXPECT_EQ(finish_output(fine, err, "tolvane", ExitStatus::kDeckError), ExitStatus::kDeckError);
+  EXPECT_EQ(err.str(), "");
+  ::close(full);
+  ::close(pipe_ends[1]);
 }
 
 }  // namespace

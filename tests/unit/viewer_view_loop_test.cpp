@@ -331,6 +331,34 @@ TEST(ViewLoopKeys, WireNumberEntry) {
   EXPECT_EQ(wire_of_entry(40000, 12000), 12000);
 }
 
+// A wire number typed far longer than the picture is wide stays inside the picture area, which
+// the redraw fills over it: the side panel beside it keeps its rows, in both modes.
+TEST(ViewLoopKeys, LongWireNumberEntryLeavesTheSidePanelAsItWas) {
+  std::string keys;
+  for (int i = 0; i < 64; ++i) keys += "9 ";
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    ViewerOnScreen v(mode, keys + "ENTER");
+    for (std::int16_t tag = 1; tag <= 3; ++tag) v.add(0, 0, tag, 1, 0, tag, tag);
+    v.set_up();
+    write_side_panel(v.screen(), v.view(), v.mode(), PanelFacts{});
+    // The rows above the listing, whose data line the new selection rewrites.
+    const int panel_rows = v.mode().data_row - 1;
+    std::vector<std::string> panel_before;
+    for (int row = 1; row <= panel_rows; ++row) {
+      panel_before.push_back(console::row_text(v.screen(), row).substr(66));
+    }
+    EXPECT_EQ(v.press("n"), KeyOutcome::kRedraw);
+    EXPECT_EQ(v.session().selected_wire, 3);
+    EXPECT_EQ(console::row_text(v.screen(), 20).substr(9, 57),
+              std::string(kWireNumberPrompt) + std::string(35, '9'));
+    for (int row = 1; row <= panel_rows; ++row) {
+      EXPECT_EQ(console::row_text(v.screen(), row).substr(66),
+                panel_before[static_cast<std::size_t>(row - 1)])
+          << "row " << row;
+    }
+  }
+}
+
 TEST(ViewLoopKeys, KeyCharacterIsTheLastCharacter) {
   EXPECT_EQ(key_character(""), 0);
   EXPECT_EQ(key_character("O"), 'o');

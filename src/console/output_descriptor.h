@@ -1,0 +1,40 @@
+// Standard output as the programs write it: a buffered stream over a file descriptor that keeps
+// the system's reason of the first write that failed, so that a full disk, a closed pipe or a
+// file-size limit is reported instead of passing unseen. After a failure the stream is bad and
+// takes no more bytes.
+#pragma once
+
+#include <array>
+#include <ostream>
+#include <streambuf>
+
+namespace console {
+
+class OutputDescriptor : public std::streambuf {
+ public:
+  explicit OutputDescriptor(int descriptor);
+  ~OutputDescriptor() override;
+  OutputDescriptor(const OutputDescriptor&) = delete;
+  OutputDescriptor& operator=(const OutputDescriptor&) = delete;
+
+  // The errno of the first failed write; 0 while all is well.
+  int error_number() const { return error_number_; }
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+
+ private:
+  bool drain();
+
+  int descriptor_;
+  int error_number_ = 0;
+  std::array<char, 64 * 1024> buffer_{};
+};
+
+// Why writing to the stream failed: the errno its OutputDescriptor kept, EIO for any other
+// stream that has gone bad, 0 for a stream in good order.
+int write_error_of(const std::ostream& out);
+
+}  // namespace console
