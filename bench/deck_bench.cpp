@@ -19,6 +19,7 @@
 
 #include "console/text_file.h"
 #include "deck/deck_reader.h"
+#include "deck_file.h"
 #include "geometry/build_context.h"
 #include "geometry/wire_table.h"
 
@@ -102,26 +103,6 @@ constexpr std::string_view kSymmetricDeck =
     "GX 10  111\n"
     "GE\n"
     "EN\n";
-
-class DeckFile {
- public:
-  DeckFile(std::string_view name, const std::string& text) : bytes_(text.size()) {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("deck_bench_" + std::to_string(::getpid()) + "_" + std::string(name) + ".nec"))
-                .string();
-    std::ofstream(path_, std::ios::binary) << text;
-  }
-  ~DeckFile() { std::filesystem::remove(path_); }
-  DeckFile(const DeckFile&) = delete;
-  DeckFile& operator=(const DeckFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::size_t bytes() const { return bytes_; }
-
- private:
-  std::string path_;
-  std::size_t bytes_ = 0;
-};
 
 const DeckFile& deck_file(Style style) {
   static const DeckFile fixed("fixed",

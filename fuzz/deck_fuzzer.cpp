@@ -17,8 +17,10 @@
 #include "console/key_script.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
+#include "geometry/nec2_structure.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
 
@@ -113,6 +115,22 @@ void check_table(const geometry::WireTable& table) {
   }
 }
 
+// The NEC-2 structure keeps within its limits, and every wire's segments lie in it.
+void check_nec2_structure(const geometry::Nec2Structure& structure) {
+  if (structure.segments.size() > geometry::kMostNec2Segments ||
+      structure.patches.size() > geometry::kMostPatches ||
+      structure.wires.size() > static_cast<std::size_t>(geometry::kTableCapacity)) {
+    std::abort();
+  }
+  for (const geometry::Nec2Wire& wire : structure.wires) {
+    if (wire.segment_count < 1 ||
+        wire.first_segment + static_cast<std::size_t>(wire.segment_count) >
+            structure.segments.size()) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 void run_deck(const std::uint8_t* data, std::size_t size) {
@@ -137,23 +155,31 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   auto state = std::make_unique<shell::ProgramState>();
   state->deck_name = "fuzz.nec";
   state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
+  state->read_settings.nec2 = (print_byte & kNec2PrintBit) != 0;
   state->mirror = info.mirror;
   state->session.printer_device = kPrinterDevice;
   shell::open_deck_bytes(*state, std::string(deck));
   std::ostringstream messages;
   if ((settings & kWiresBit) != 0) {
     std::ostringstream listing;
-    shell::list_wires(*state, info.name, listing, messages);
+    if (state->read_settings.nec2 || (print_byte & kSegmentsPrintBit) != 0) {
+      shell::list_segments(*state, info.name, listing, messages);
+    } else {
+      shell::list_wires(*state, info.name, listing, messages);
+    }
     check_table(state->table);
+    check_nec2_structure(state->nec2_structure);
     return;
   }
+  // A settings byte without key bytes visits every structure, as no settings byte does.
   console::ScriptFrontEnd front(
-      (settings & kKeysBit) != 0 ? chosen_keys(key_bytes) : home_keys(deck),
+      !key_bytes.empty() ? chosen_keys(key_bytes) : home_keys(deck),
       (settings & kEgaBit) != 0 ? console::DisplayOffer::kEga : console::DisplayOffer::kVga);
   console::Console console;
   console.front = &front;
   shell::run_display(*state, console, info, messages);
   check_table(state->table);
+  check_nec2_structure(state->nec2_structure);
   if ((settings & kScreenshotBit) != 0 && console.screen.mode() != console::ScreenMode::kText) {
     if (console::write_png(console.screen, "shot.png")) std::abort();
   }

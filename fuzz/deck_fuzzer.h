@@ -14,8 +14,9 @@ inline constexpr std::uint8_t kRelaxedBit = 1;  // the cards are read as --relax
 inline constexpr std::uint8_t kMirrorBit = 2;   // the program that mirrors in X
 inline constexpr std::uint8_t kEgaBit = 4;      // only the 640 x 350 mode is offered
 // The next byte counts the key bytes (at most kMostKeys are taken), the byte after it chooses DPI
-// and TYPE, then come the key bytes: each one key of kKeyCount (a named key or a printable
-// character). Without this bit every structure is visited with HOME.
+// and TYPE (its low four bits) and the NEC-2 reading (kNec2PrintBit), then come the key bytes:
+// each one key of kKeyCount (a named key or a printable character). Without key bytes every
+// structure is visited with HOME.
 inline constexpr std::uint8_t kKeysBit = 8;
 inline constexpr std::uint8_t kPrinterShift = 4;     // bits 16 and 32: PRINTER none, LASERJET,
                                                      // EPSONLQ or 8PIN
@@ -23,9 +24,14 @@ inline constexpr std::uint8_t kWiresBit = 64;        // the --wires listing inst
 inline constexpr std::uint8_t kScreenshotBit = 128;  // the last screen saved as a PNG file
 
 inline constexpr std::size_t kMostKeys = 24;
+// In the byte after the key count: the cards are read as --nec2 reads them, and a listing is
+// the --segments listing.
+inline constexpr std::uint8_t kNec2PrintBit = 16;
+// In the same byte: a listing is the --segments listing, whatever the reading.
+inline constexpr std::uint8_t kSegmentsPrintBit = 32;
 
 // The deck read structure after structure, with the first picture of each drawn headless and
-// the keys acted on, or listed as --wires lists it.
+// the keys acted on, or listed as --wires (or --segments) lists it.
 void run_deck(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

@@ -29,9 +29,11 @@ case $target in
     corpus=$build/corpus
     # The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the
     # one that mirrors), the display (bit 4: 640 x 350 only), a key script (bit 8), the printer
-    # (bits 16, 32), the listing (bit 64) and a screenshot (bit 128). Each seed deck goes in with
-    # a few settings, and once with a script that presses every picture, print and entry key.
-    for deck in "$root"/tests/data/*.nec "$root"/examples/*.nec; do
+    # (bits 16, 32), the listing (bit 64) and a screenshot (bit 128); the byte after the key count
+    # also chooses the NEC-2 reading (16) and the --segments listing (32). Each seed deck goes in
+    # with a few settings, once with a script that presses every picture, print and entry key,
+    # and read as NEC-2 engines read it, drawn and listed.
+    for deck in "$root"/tests/data/*.nec "$root"/tests/data/nec2/*.nec "$root"/examples/*.nec; do
       name=$(basename "$deck" .nec)
       python3 - "$deck" "$seeds/$name" <<'PY'
 import sys
@@ -48,6 +50,9 @@ for printer in range(4):
     settings = 8 | printer << 4 | (128 if printer == 1 else 0)
     open(f"{sys.argv[2]}-keys-{printer}.nec", "wb").write(
         bytes([settings, len(keys), 2 + (8 if printer == 3 else 0)]) + keys + deck)
+for settings, listing in ((8, 16), (8 | 64, 16), (8 | 64, 32)):
+    open(f"{sys.argv[2]}-nec2-{settings}-{listing}.nec", "wb").write(
+        bytes([settings, 0, listing]) + deck)
 PY
     done
     # The inputs that once showed a fault seed the corpus as they are.

@@ -18,5 +18,10 @@ struct Console {
 void beep(Console& console);
 // Waits for a key (showing the screen first).
 std::string wait_key(Console& console);
+// Waits for a key, a pointer action or a dropped file (showing the screen first).
+Input wait_input(Console& console);
+// Names the window and shows a message in it, when there is a front end.
+void set_title(Console& console, const std::string& title);
+void show_error(Console& console, const std::string& title, const std::string& text);
 
 }  // namespace console

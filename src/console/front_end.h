@@ -1,10 +1,12 @@
 // The display front end: the one interface with two implementations, the SDL2 window and the
 // headless key script. It opens a graphics mode, shows the screen, delivers keys as PC key strings
 // and sounds the bell. Keys: one character for a plain key, a zero character and the scan code for
-// an extended key.
+// an extended key. Beside the keys it can deliver what the pointer did and a file dropped on the
+// window, name the window and show a message the user must read.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/screen.h"
@@ -16,6 +18,31 @@ enum class DisplayOffer { kVga, kEga, kNone };
 
 // True when the offer includes the mode.
 bool offers(DisplayOffer offer, ScreenMode mode);
+
+// What the pointer did, in pixels of the 640-pixel screen (x to the right, y down), whatever size
+// the window shows the screen at.
+struct PointerAction {
+  enum class Kind {
+    kDrag,       // moved by (dx, dy) with the left button held
+    kRightDrag,  // moved by (dx, dy) with the right or middle button held
+    kWheel,      // the wheel turned by `notches`, those away from the user counted positive
+    kClick,      // the left button pressed and released at (x, y) without moving
+  };
+  Kind kind = Kind::kClick;
+  int dx = 0;
+  int dy = 0;
+  int notches = 0;
+  int x = 0;
+  int y = 0;
+};
+
+// One thing the user did: a key, a pointer action, or a file dropped on the window. All empty
+// when nothing is pending.
+struct Input {
+  std::string key;  // a PC key string
+  std::optional<PointerAction> pointer;
+  std::string dropped_file;  // the path of the file
+};
 
 class FrontEnd {
  public:
@@ -33,6 +60,16 @@ class FrontEnd {
   virtual void beep() = 0;
   // Back to the text screen: the window closes.
   virtual void close() = 0;
+
+  // Shows the screen, then waits for a key, a pointer action or a dropped file. Keys only where
+  // there is no pointer. The waits for a key alone pass over the rest: a pointer action or a
+  // drop while a number is being typed does nothing.
+  virtual Input wait_input(const Screen& screen) { return Input{wait_key(screen), {}, {}}; }
+  // The title of the window; nothing without one.
+  virtual void set_title(const std::string& /*title*/) {}
+  // An error the user has to read before the program goes on or ends (a message box that waits
+  // to be closed); nothing without a window.
+  virtual void show_error(const std::string& /*title*/, const std::string& /*text*/) {}
 };
 
 // Scan codes of the extended keys.

@@ -35,15 +35,18 @@ struct Mapping {
   Axis y;
 };
 
+inline Mapping mapping_of(const PixelRect& a, const WorldRect& w) {
+  // y1 is the bottom of the window and lands on the area's bottom row, so y grows upward.
+  return {axis_of(a.x1, a.x2, w.x1, w.x2), axis_of(a.y2, a.y1, w.y1, w.y2)};
+}
+
 inline Mapping mapping_of(const Screen& screen) {
   const PixelRect& a = screen.area;
   if (!screen.window_set) {
     // Without a window, coordinates count pixels from the area's top left corner.
     return {axis_of(a.x1, a.x2, 0.0, a.x2 - a.x1), axis_of(a.y1, a.y2, 0.0, a.y2 - a.y1)};
   }
-  const WorldRect& w = screen.window;
-  // y1 is the bottom of the window and lands on the area's bottom row, so y grows upward.
-  return {axis_of(a.x1, a.x2, w.x1, w.x2), axis_of(a.y2, a.y1, w.y1, w.y2)};
+  return mapping_of(a, screen.window);
 }
 
 double pixel_of(const Axis& a, double v) { return a.origin + (v - a.ref) * a.scale; }
@@ -210,6 +213,28 @@ void rasterise(std::uint8_t* pixels, int x0, int y0, int x1, int y1, std::uint8_
   }
 }
 
+// The end pixels of a line that lies wholly on the area, as most lines of a picture do: mapped,
+// they round straight onto it. False for a line that leaves the area somewhere.
+inline bool pixels_inside(const Mapping& m, double x1, double y1, double x2, double y2,
+                          int (&px)[4]) {
+  const double p0 = pixel_of(m.x, x1);
+  const double q0 = pixel_of(m.y, y1);
+  const double p1 = pixel_of(m.x, x2);
+  const double q1 = pixel_of(m.y, y2);
+  if (!on_pixels(m.x, p0) || !on_pixels(m.y, q0) || !on_pixels(m.x, p1) || !on_pixels(m.y, q1)) {
+    return false;
+  }
+  px[0] = nearest_pixel(p0);
+  px[1] = nearest_pixel(q0);
+  px[2] = nearest_pixel(p1);
+  px[3] = nearest_pixel(q1);
+  return true;
+}
+
+bool all_finite(double x1, double y1, double x2, double y2) {
+  return std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
+}
+
 }  // namespace
 
 void fill_area(Screen& screen, PixelRect rect, std::uint8_t colour) {
@@ -247,25 +272,29 @@ PixelPoint world_to_pixel(const Screen& screen, double x, double y) {
   return {pixel_of(m.x, x), pixel_of(m.y, y)};
 }
 
-void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour) {
-  if (area_is_empty(screen.area)) return;
-  if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) return;
-
+PixelMap pixel_map_of(const Screen& screen) {
   const Mapping m = mapping_of(screen);
-  // Most lines of a picture lie wholly inside: mapped, they round straight onto the area.
-  const double p0 = pixel_of(m.x, x1);
-  const double q0 = pixel_of(m.y, y1);
-  const double p1 = pixel_of(m.x, x2);
-  const double q1 = pixel_of(m.y, y2);
-  if (on_pixels(m.x, p0) && on_pixels(m.y, q0) && on_pixels(m.x, p1) && on_pixels(m.y, q1)) {
-    rasterise(screen.pixels().data(), nearest_pixel(p0), nearest_pixel(q0), nearest_pixel(p1),
-              nearest_pixel(q1), colour);
-    return;
-  }
+  return {m.x.ref, m.x.origin, m.x.scale, m.y.ref, m.y.origin, m.y.scale};
+}
+
+void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour) {
+  if (area_is_empty(screen.area) || !all_finite(x1, y1, x2, y2)) return;
+  const Mapping m = mapping_of(screen);
   int px[4];
-  if (clip_to_pixels(m, x1, y1, x2, y2, px)) {
+  if (pixels_inside(m, x1, y1, x2, y2, px) || clip_to_pixels(m, x1, y1, x2, y2, px)) {
     rasterise(screen.pixels().data(), px[0], px[1], px[2], px[3], colour);
   }
+}
+
+std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,
+                                    double y1, double x2, double y2) {
+  if (area_is_empty(area) || !all_finite(x1, y1, x2, y2)) return std::nullopt;
+  const Mapping m = mapping_of(area, window);
+  int px[4];
+  if (!pixels_inside(m, x1, y1, x2, y2, px) && !clip_to_pixels(m, x1, y1, x2, y2, px)) {
+    return std::nullopt;
+  }
+  return PixelLine{px[0], px[1], px[2], px[3]};
 }
 
 }  // namespace console

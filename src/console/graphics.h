@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "console/screen.h"
 
@@ -25,8 +26,34 @@ struct PixelPoint {
 };
 PixelPoint world_to_pixel(const Screen& screen, double x, double y);
 
+// The same map worked out once, for many points: pixel = origin + (world - ref) * scale.
+struct PixelMap {
+  double x_ref = 0.0;
+  double x_origin = 0.0;
+  double x_scale = 1.0;
+  double y_ref = 0.0;
+  double y_origin = 0.0;
+  double y_scale = 1.0;
+
+  PixelPoint operator()(double x, double y) const {
+    return {x_origin + (x - x_ref) * x_scale, y_origin + (y - y_ref) * y_scale};
+  }
+};
+PixelMap pixel_map_of(const Screen& screen);
+
 // Draws a solid one-pixel line between two world points, clipped to the drawing area.
 // Non-finite coordinates draw nothing.
 void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::uint8_t colour);
+
+// The end pixels of what draw_line draws of a line between two world points on a drawing area
+// under a world window (the line runs between their centres); nothing when it draws nothing.
+struct PixelLine {
+  int x1 = 0;
+  int y1 = 0;
+  int x2 = 0;
+  int y2 = 0;
+};
+std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,
+                                    double y1, double x2, double y2);
 
 }  // namespace console

@@ -1,6 +1,9 @@
 #include "console/key_script.h"
 
 #include <array>
+#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -53,6 +56,82 @@ std::optional<std::string> key_of_token(std::string_view token) {
   return std::nullopt;
 }
 
+struct PointerName {
+  std::string_view name;
+  PointerAction::Kind kind;
+  int numbers;
+  std::string_view form;  // as the error message shows it
+};
+
+constexpr std::array<PointerName, 4> kPointerNames{{
+    {"DRAG", PointerAction::Kind::kDrag, 2, "DRAG(dx,dy)"},
+    {"RDRAG", PointerAction::Kind::kRightDrag, 2, "RDRAG(dx,dy)"},
+    {"WHEEL", PointerAction::Kind::kWheel, 1, "WHEEL(n)"},
+    {"CLICK", PointerAction::Kind::kClick, 2, "CLICK(x,y)"},
+}};
+
+// The numbers between the parentheses, separated by commas; nothing unless there are `count` of
+// them, each a whole number of 16 bits.
+std::optional<std::array<int, 2>> numbers_of(std::string_view list, int count) {
+  std::array<int, 2> values{};
+  for (int i = 0; i < count; ++i) {
+    const std::size_t comma = i + 1 < count ? list.find(',') : list.size();
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view text = list.substr(0, comma);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        value < std::numeric_limits<std::int16_t>::min() ||
+        value > std::numeric_limits<std::int16_t>::max()) {
+      return std::nullopt;
+    }
+    values[static_cast<std::size_t>(i)] = value;
+    list.remove_prefix(comma == list.size() ? comma : comma + 1);
+  }
+  return values;
+}
+
+PointerAction action_of(PointerAction::Kind kind, const std::array<int, 2>& n) {
+  PointerAction action;
+  action.kind = kind;
+  switch (kind) {
+    case PointerAction::Kind::kDrag:
+    case PointerAction::Kind::kRightDrag:
+      action.dx = n[0];
+      action.dy = n[1];
+      break;
+    case PointerAction::Kind::kWheel:
+      action.notches = n[0];
+      break;
+    case PointerAction::Kind::kClick:
+      action.x = n[0];
+      action.y = n[1];
+      break;
+  }
+  return action;
+}
+
+// A token that names a pointer action: the action, or, when its numbers are wrong, the error.
+// Nothing when the token names none.
+std::optional<PointerAction> pointer_of_token(std::string_view token, std::string& error) {
+  const std::size_t open = token.find('(');
+  if (open == std::string_view::npos) return std::nullopt;
+  for (const PointerName& p : kPointerNames) {
+    if (!names(p.name, token.substr(0, open))) continue;
+    std::optional<std::array<int, 2>> numbers;
+    if (token.back() == ')') {
+      numbers = numbers_of(token.substr(open + 1, token.size() - open - 2), p.numbers);
+    }
+    if (!numbers) {
+      error = "bad pointer action \"" + std::string(token) + "\" in the key script: write " +
+              std::string(p.form) + " with whole numbers from -32768 to 32767";
+      return std::nullopt;
+    }
+    return action_of(p.kind, *numbers);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<KeyScript> parse_key_script(std::string_view text, std::string& error) {
@@ -72,6 +151,16 @@ std::optional<KeyScript> parse_key_script(std::string_view text, std::string& er
     const std::string_view token = text.substr(at, end - at);
     std::optional<std::string> key = key_of_token(token);
     if (!key) {
+      std::string pointer_error;
+      if (auto pointer = pointer_of_token(token, pointer_error)) {
+        script.pointer.push_back({script.keys.size(), *pointer});
+        at = end;
+        continue;
+      }
+      if (!pointer_error.empty()) {
+        error = std::move(pointer_error);
+        return std::nullopt;
+      }
       error = "unknown key name \"" + std::string(token) + "\" in the key script";
       return std::nullopt;
     }

@@ -1,6 +1,9 @@
 // Key scripts for the headless front end: tokens separated by white space. A token of one
 // character is that character's key, in its own case; a longer token is a key name, in any case
-// (ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10).
+// (ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10), or what the
+// pointer does, its name in any case too, in pixels of the screen: DRAG(dx,dy) and RDRAG(dx,dy)
+// with the left and the right button, WHEEL(n) notches away from the user (toward when
+// negative), CLICK(x,y). Their numbers are whole, from -32768 to 32767.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "console/front_end.h"
+
 namespace console {
 
+// A pointer action of a script and its place among the keys.
+struct ScriptedPointer {
+  std::size_t keys_before = 0;  // how many of the script's keys come before it
+  PointerAction action;
+};
+
 struct KeyScript {
-  std::vector<std::string> keys;  // PC key strings, in order
+  std::vector<std::string> keys;         // PC key strings, in order
+  std::vector<ScriptedPointer> pointer{};  // in order
 };
 
 // The longest key script taken, in bytes: far more keys than anyone types, and a file such as

@@ -1,5 +1,5 @@
-// The headless front end: no window; keys come from a key script, and once it has run out every
-// key read is ESC. Modes are offered as the display offer says.
+// The headless front end: no window; keys and pointer actions come from a key script, and once it
+// has run out every key read is ESC. Modes are offered as the display offer says.
 #pragma once
 
 #include <cstddef>
@@ -20,13 +20,15 @@ class ScriptFrontEnd final : public FrontEnd {
   std::string wait_key(const Screen& screen) override;
   void beep() override;
   void close() override;
+  Input wait_input(const Screen& screen) override;
 
   int shows() const { return shows_; }
 
  private:
   KeyScript script_;
   DisplayOffer offer_;
-  std::size_t next_ = 0;
+  std::size_t next_ = 0;          // of the keys
+  std::size_t next_pointer_ = 0;  // of the pointer actions
   int shows_ = 0;
 };
 

@@ -27,6 +27,14 @@ bool folder_exists(const std::string& path) {
 
 TextFile::~TextFile() { close(); }
 
+void TextFile::swap(TextFile& other) noexcept {
+  std::swap(file_, other.file_);
+  std::swap(in_memory_, other.in_memory_);
+  buffer_.swap(other.buffer_);
+  std::swap(start_, other.start_);
+  std::swap(end_, other.end_);
+}
+
 bool TextFile::open(const std::string& path) {
   close();
   std::FILE* file = std::fopen(path.c_str(), "rb");

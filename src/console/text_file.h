@@ -38,6 +38,8 @@ class TextFile {
   // Back to the first byte; false on failure.
   bool rewind();
   void close();
+  // Trades everything, the open file and what is buffered of it included, with another.
+  void swap(TextFile& other) noexcept;
 
  private:
   bool refill();

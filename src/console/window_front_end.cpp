@@ -1,11 +1,13 @@
-// The window front end on SDL2: the framebuffer shown through the palette, scaled by a whole
-// factor and centred in the window, and the keyboard turned into PC key strings.
+// The window front end on SDL2: the framebuffer shown through the palette at the 4:3 shape of the
+// monitors it was made for, as large as the window allows and centred in it; the keyboard turned
+// into PC key strings, and the mouse and dropped files into the inputs beside them.
 #include "console/window_front_end.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +26,8 @@ namespace {
 
 // Room left for the title bar and frame when the zoom is chosen from the desktop's usable area.
 constexpr int kDecorationAllowance = 48;
+// Both modes fill a 4:3 monitor: the 640 x 350 picture with pixels taller than wide.
+constexpr int kShownHeight = 480;
 // The sleep between two polls of a wait for a key: a key waits at most this long, and the
 // process sleeps through nearly all of the wait.
 constexpr Uint32 kWaitSliceMs = 10;
@@ -137,6 +141,36 @@ bool keypad_gives_text(const SDL_Event& key_down) {
          next.type == SDL_TEXTINPUT;
 }
 
+// Where the screen goes in the window's drawing area: the largest 4:3 rectangle that fits,
+// centred. Nearest-pixel scaling keeps the pixels sharp where every pixel becomes a whole
+// number of pixels alike across and down; anything else is scaled smoothly.
+struct Placement {
+  SDL_Rect rect{0, 0, 0, 0};
+  bool whole = true;
+};
+
+Placement placement_in(int width, int height, int screen_rows) {
+  Placement p;
+  if (width <= 0 || height <= 0 || screen_rows <= 0) return p;
+  int w = width;
+  int h = width * kShownHeight / kScreenWidth;
+  if (h > height) {
+    h = height;
+    w = height * kScreenWidth / kShownHeight;
+  }
+  p.rect = SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
+  p.whole = w % kScreenWidth == 0 && h % screen_rows == 0 && w / kScreenWidth == h / screen_rows;
+  return p;
+}
+
+// The pointer's place on the screen and the button held; the drag is taken from there.
+enum class Held { kNone, kLeft, kOther };
+
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
 class WindowFrontEnd final : public FrontEnd {
  public:
   explicit WindowFrontEnd(WindowSettings settings) : settings_(std::move(settings)) {}
@@ -150,6 +184,9 @@ class WindowFrontEnd final : public FrontEnd {
   std::string wait_key(const Screen& screen) override;
   void beep() override;
   void close() override;
+  Input wait_input(const Screen& screen) override;
+  void set_title(const std::string& title) override;
+  void show_error(const std::string& title, const std::string& text) override;
 
  private:
   bool start_video();
@@ -160,7 +197,13 @@ class WindowFrontEnd final : public FrontEnd {
   void draw_picture();
   void present();
   void handle(const SDL_Event& event);
-  void push_key(std::string key) { pending_.push_back(std::move(key)); }
+  void handle_mouse(const SDL_Event& event);
+  void push_key(std::string key) { pending_.push_back(Input{std::move(key), {}, {}}); }
+  void push_pointer(const PointerAction& action);
+  ScreenPoint screen_point(int window_x, int window_y) const;
+  Placement placement() const;
+  void toggle_full_screen();
+  Input read_input();
 
   WindowSettings settings_;
   std::array<Uint32, 16> colours_ = argb_palette();
@@ -172,8 +215,12 @@ class WindowFrontEnd final : public FrontEnd {
   // The picture last shown, kept so that the window can be painted again on its own.
   std::vector<std::uint8_t> frame_;
   int frame_height_ = 0;
-  std::deque<std::string> pending_;
+  std::deque<Input> pending_;
   bool closed_by_user_ = false;
+  Held held_ = Held::kNone;
+  ScreenPoint pressed_at_;  // where the button went down
+  ScreenPoint last_at_;     // where the last drag step ended
+  bool dragged_ = false;    // the pointer has left the pixel it was pressed on
 };
 
 bool WindowFrontEnd::start_video() {
@@ -217,19 +264,42 @@ bool WindowFrontEnd::make_texture(int height) {
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, height);
   texture_height_ = texture_ != nullptr ? height : 0;
-  if (texture_ == nullptr) return false;
-  // Whole-factor scaling, centred with bars round it, whatever size the window is given.
-  SDL_RenderSetLogicalSize(renderer_, kScreenWidth, height);
-  SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-  return true;
+  return texture_ != nullptr;
+}
+
+Placement WindowFrontEnd::placement() const {
+  int width = 0;
+  int height = 0;
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+  return placement_in(width, height, texture_height_);
+}
+
+// The screen pixel under a point of the window, outside the screen when the point is on a border.
+// Window points are counted in the desktop's units, which a high-density display draws with
+// more pixels than that.
+ScreenPoint WindowFrontEnd::screen_point(int window_x, int window_y) const {
+  int window_w = 0;
+  int window_h = 0;
+  int output_w = 0;
+  int output_h = 0;
+  SDL_GetWindowSize(window_, &window_w, &window_h);
+  const Placement p = placement();
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0 ||
+      window_w <= 0 || window_h <= 0 || p.rect.w <= 0 || p.rect.h <= 0) {
+    return {-1, -1};
+  }
+  const double x = (window_x + 0.5) * output_w / window_w - p.rect.x;
+  const double y = (window_y + 0.5) * output_h / window_h - p.rect.y;
+  return {static_cast<int>(std::floor(x * kScreenWidth / p.rect.w)),
+          static_cast<int>(std::floor(y * texture_height_ / p.rect.h))};
 }
 
 bool WindowFrontEnd::open_window(int height) {
-  const int zoom = zoom_for(height);
+  const int zoom = zoom_for(kShownHeight);
   if (window_ == nullptr) {
     window_ =
         SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         kScreenWidth * zoom, height * zoom, SDL_WINDOW_RESIZABLE);
+                         kScreenWidth * zoom, kShownHeight * zoom, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
     // A 16-colour picture shown once per key needs no graphics processor: the software renderer
     // starts at once and loads no GL driver. A renderer the user names is taken instead.
@@ -242,9 +312,8 @@ bool WindowFrontEnd::open_window(int height) {
     if (renderer_ == nullptr) return false;
     SDL_StartTextInput();
   } else {
-    SDL_SetWindowSize(window_, kScreenWidth * zoom, height * zoom);
+    SDL_SetWindowSize(window_, kScreenWidth * zoom, kShownHeight * zoom);
   }
-  SDL_SetWindowMinimumSize(window_, kScreenWidth, height);
   return make_texture(height);
 }
 
@@ -286,7 +355,10 @@ void WindowFrontEnd::upload() {
 void WindowFrontEnd::draw_picture() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const Placement p = placement();
+  if (texture_ == nullptr || p.rect.w <= 0 || p.rect.h <= 0) return;
+  SDL_SetTextureScaleMode(texture_, p.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &p.rect);
 }
 
 void WindowFrontEnd::present() {
@@ -306,8 +378,118 @@ void WindowFrontEnd::show(const Screen& screen) {
   present();
 }
 
+void WindowFrontEnd::toggle_full_screen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0U : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  present();
+}
+
+// A drag step or wheel notch joins the one still waiting before it, so that a burst of motion is
+// drawn once.
+void WindowFrontEnd::push_pointer(const PointerAction& action) {
+  using Kind = PointerAction::Kind;
+  if (!pending_.empty() && pending_.back().pointer && pending_.back().pointer->kind == action.kind) {
+    PointerAction& last = *pending_.back().pointer;
+    if (action.kind == Kind::kDrag || action.kind == Kind::kRightDrag) {
+      last.dx += action.dx;
+      last.dy += action.dy;
+      return;
+    }
+    if (action.kind == Kind::kWheel) {
+      last.notches += action.notches;
+      return;
+    }
+  }
+  pending_.push_back(Input{{}, action, {}});
+}
+
+// Buttons and motion become drags and clicks in screen pixels: a press and release on one
+// screen pixel is a click; once the pointer leaves that pixel every step it moves is a drag.
+void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
+  using Kind = PointerAction::Kind;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN: {
+      if (held_ != Held::kNone) return;
+      const Uint8 button = event.button.button;
+      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE) {
+        return;
+      }
+      held_ = button == SDL_BUTTON_LEFT ? Held::kLeft : Held::kOther;
+      pressed_at_ = last_at_ = screen_point(event.button.x, event.button.y);
+      dragged_ = false;
+      // The drag goes on when the pointer leaves the window.
+      SDL_CaptureMouse(SDL_TRUE);
+      return;
+    }
+    case SDL_MOUSEMOTION: {
+      if (held_ == Held::kNone) return;
+      // A release the window never saw (outside it, with no capture) ends the drag here.
+      const Uint32 buttons = held_ == Held::kLeft ? SDL_BUTTON_LMASK
+                                                  : (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK);
+      if ((event.motion.state & buttons) == 0) {
+        held_ = Held::kNone;
+        SDL_CaptureMouse(SDL_FALSE);
+        return;
+      }
+      const ScreenPoint at = screen_point(event.motion.x, event.motion.y);
+      if (at.x == last_at_.x && at.y == last_at_.y) return;
+      PointerAction drag;
+      drag.kind = held_ == Held::kLeft ? Kind::kDrag : Kind::kRightDrag;
+      drag.dx = at.x - last_at_.x;
+      drag.dy = at.y - last_at_.y;
+      last_at_ = at;
+      dragged_ = true;
+      push_pointer(drag);
+      return;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      const Uint8 button = event.button.button;
+      const bool left = button == SDL_BUTTON_LEFT;
+      const bool other = button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE;
+      if ((held_ == Held::kLeft && !left) || (held_ == Held::kOther && !other) ||
+          held_ == Held::kNone) {
+        return;
+      }
+      if (held_ == Held::kLeft && !dragged_) {
+        PointerAction click;
+        click.kind = Kind::kClick;
+        click.x = pressed_at_.x;
+        click.y = pressed_at_.y;
+        push_pointer(click);
+      }
+      held_ = Held::kNone;
+      SDL_CaptureMouse(SDL_FALSE);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      const int notches =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (notches == 0) return;
+      PointerAction wheel;
+      wheel.kind = Kind::kWheel;
+      wheel.notches = notches;
+      push_pointer(wheel);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
 void WindowFrontEnd::handle(const SDL_Event& event) {
   switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+      handle_mouse(event);
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        pending_.push_back(Input{{}, {}, event.drop.file});
+        SDL_free(event.drop.file);
+      }
+      break;
     case SDL_QUIT:
       closed_by_user_ = true;
       break;
@@ -346,13 +528,21 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keycode key = event.key.keysym.sym;
+      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
       switch (key) {
         case SDLK_ESCAPE:
           push_key(std::string(1, kEscKey));
           return;
+        case SDLK_F11:
+          toggle_full_screen();
+          return;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-          push_key(std::string(1, kEnterKey));
+          if (alt) {
+            toggle_full_screen();
+          } else {
+            push_key(std::string(1, kEnterKey));
+          }
           return;
         case SDLK_BACKSPACE:
           push_key(std::string(1, kBackspaceKey));
@@ -375,30 +565,65 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
   }
 }
 
-std::string WindowFrontEnd::read_key() {
-  if (window_ == nullptr) return closed_by_user_ ? std::string(1, kEscKey) : std::string();
+Input WindowFrontEnd::read_input() {
+  const Input esc{std::string(1, kEscKey), {}, {}};
+  if (window_ == nullptr) return closed_by_user_ ? esc : Input{};
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
   // Once the user has closed the window every key is ESC, so that whatever waits ends the run.
-  if (closed_by_user_) return std::string(1, kEscKey);
+  if (closed_by_user_) return esc;
   if (pending_.empty()) return {};
-  std::string key = std::move(pending_.front());
+  Input input = std::move(pending_.front());
   pending_.pop_front();
-  return key;
+  return input;
 }
 
-std::string WindowFrontEnd::wait_key(const Screen& screen) {
+std::string WindowFrontEnd::read_key() {
+  // What the pointer did while only a key will do does nothing.
+  for (;;) {
+    Input input = read_input();
+    if (!input.key.empty() || (!input.pointer && input.dropped_file.empty())) return input.key;
+  }
+}
+
+Input WindowFrontEnd::wait_input(const Screen& screen) {
   show(screen);
   // No window, no keyboard: nothing will ever come, so the wait ends as ESC.
-  if (window_ == nullptr) return std::string(1, kEscKey);
+  if (window_ == nullptr) return Input{std::string(1, kEscKey), {}, {}};
   for (;;) {
-    std::string key = read_key();
-    if (!key.empty()) return key;
+    Input input = read_input();
+    if (!input.key.empty() || input.pointer || !input.dropped_file.empty()) return input;
     // A short sleep between polls, not SDL_WaitEventTimeout: while that waits, SDL's X11 driver
     // wakes itself by sending an event to the window over a second connection, and a key that
     // closes the window can race that event to the server, which ends the process on BadWindow.
     SDL_Delay(kWaitSliceMs);
   }
+}
+
+std::string WindowFrontEnd::wait_key(const Screen& screen) {
+  for (;;) {
+    Input input = wait_input(screen);
+    if (!input.key.empty()) return input.key;
+  }
+}
+
+void WindowFrontEnd::set_title(const std::string& title) {
+  settings_.title = title;
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+}
+
+void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {
+  if (window_ == nullptr) return;
+  // Over the window where its system can; else by any means SDL has (on X11 its own box needs
+  // the server's core fonts, and zenity stands in where it is installed). With none, standard
+  // error holds the message.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), window_) != 0) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  }
+  // The box took the pointer: a button held when it opened is no longer held.
+  held_ = Held::kNone;
+  SDL_CaptureMouse(SDL_FALSE);
+  present();
 }
 
 void WindowFrontEnd::beep() {
@@ -427,6 +652,7 @@ void WindowFrontEnd::close() {
   window_ = nullptr;
   texture_height_ = 0;
   pending_.clear();
+  held_ = Held::kNone;
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "deck/card_notes.h"
+#include "deck/nec2_reader.h"
 
 namespace deck {
 
@@ -125,6 +126,15 @@ void note_line_after_gs(CardNotes& notes, const DeckPosition& position,
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings) {
+  // A deck that is not open is refused as the system's reading refuses it.
+  if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
+    StructureResult result = read_nec2_structure(position, context);
+    // The feeds, loads and lines among the program cards, for the markers of the picture.
+    for (const ProgramCard& card : result.program_cards) {
+      scan_control_line(card.text, card.line, settings, result.control_cards);
+    }
+    return result;
+  }
   return read_structure(position, context, card_table(), settings);
 }
 
@@ -140,15 +150,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   }
 
   // The next line of the deck; on a read failure the error is set and the reading stops.
-  const auto next_line = [&position, &result]() {
-    if (read_line(position)) return true;
-    if (position.file->line_too_long()) {
-      result.refusal = over_long_line(position);
-    } else {
-      result.failure = read_failure(errno != 0 ? errno : EIO);
-    }
-    return false;
-  };
+  const auto next_line = [&position, &result]() { return read_deck_line(position, result); };
 
   // Comment cards and anything else before CE are passed over unread.
   while (!file->at_end()) {
@@ -193,16 +195,29 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
          !file->at_end()) {
     if (!next_line()) return result;
     if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
+    scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");
   return result;
 }
 
+bool read_deck_line(DeckPosition& position, StructureResult& result) {
+  if (read_line(position)) return true;
+  if (position.file->line_too_long()) {
+    result.refusal = over_long_line(position);
+  } else {
+    result.failure = read_failure(errno != 0 ? errno : EIO);
+  }
+  return false;
+}
+
 bool rewind_deck(DeckPosition& position) {
   if (position.file == nullptr || !position.file->rewind()) return false;
   position.line_number = 0;
   position.card_line.clear();
+  position.nec2_rest.clear();
+  position.has_nec2_rest = false;
   return true;
 }
 

@@ -1,15 +1,18 @@
 // Reading one structure of the deck: skip to CE, read the geometry cards up to GS, GE or the end of
 // the file, normalise each into its fixed card and hand it to its handler, then skip to the NX or
-// EN card that ends the structure.
+// EN card that ends the structure, noting the control cards passed over that place markers.
 #pragma once
 
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "console/platform_failure.h"
 #include "console/text_file.h"
 #include "deck/card_table.h"
+#include "deck/program_card.h"
+#include "deck/control_cards.h"
 #include "deck/read_settings.h"
 #include "geometry/build_context.h"
 #include "geometry/refusal.h"
@@ -28,6 +31,10 @@ struct DeckPosition {
   // in its place (GR's synthesised GM card).
   std::string fixed_card;
   std::string rewritten_card;
+  // Read as NEC-2 engines read it, the part of the last line not yet taken as a card: what
+  // follows a carriage return, or the 134th character on of a line too long for one card.
+  std::string nec2_rest;
+  bool has_nec2_rest = false;
 };
 
 struct StructureResult {
@@ -36,13 +43,18 @@ struct StructureResult {
   geometry::Refused refusal;  // the card the reading stopped at, with its name and line
   // The deck could not be read: "read deck" and the system's reason (the caller knows the file).
   std::optional<console::PlatformFailure> failure;
+  // The EX, LD and TL cards between the end of the geometry and the NX or EN card.
+  ControlCards control_cards;
+
+  std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
 
   bool stopped() const { return refusal.has_value() || failure.has_value(); }
 };
 
 // Reads one structure into the table (whose wire_count the caller has set to 0). Commas and
 // semicolons separate fields like blanks. A refused card stops the reading at its card; so does
-// a read failure.
+// a read failure. With the settings' nec2 the deck is read as NEC-2 engines read it instead (see
+// nec2_reader.h).
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings = {});
 
@@ -50,6 +62,12 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                std::span<const CardKind> card_kinds,
                                const ReadSettings& settings = {});
+
+// Reads the next line of the deck into card_line, counting its number. False when it cannot:
+// a line longer than the limit is refused in `result.refusal` (with its line and, where its start
+// names one, its card); a read failure gives "read deck" and the system's reason in
+// `result.failure`.
+bool read_deck_line(DeckPosition& position, StructureResult& result);
 
 // Rewinds the deck to its first byte (line numbers count from 1 again); false on failure.
 bool rewind_deck(DeckPosition& position);

@@ -13,6 +13,9 @@ struct ReadSettings {
   // When set, the reader notes there what it passes over in each structure (see card_notes.h);
   // what it reads stays the same.
   CardNotes* notes = nullptr;
+  // Read the deck as NEC-2 engines read it (see nec2_reader.h) instead of by the system's own
+  // rules; relaxed then changes nothing.
+  bool nec2 = false;
 };
 
 }  // namespace deck

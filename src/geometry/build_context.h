@@ -6,10 +6,15 @@
 
 namespace geometry {
 
+struct Nec2Structure;
+
 struct BuildContext {
   WireTable& table;
   // Once a structure after the first is read, the extent stays as the first structure left it.
   bool extent_fixed = false;
+  // Where a deck read as NEC-2 engines read it keeps its segments and patches (none: they are
+  // built, turned into the wire table and dropped).
+  Nec2Structure* nec2 = nullptr;
 };
 
 }  // namespace geometry

@@ -28,7 +28,11 @@ std::string table_full_reason() {
 }
 
 Refused check_room(const WireTable& table, std::int64_t more) {
-  const std::int64_t needed = table.wire_count + more;
+  return check_room_for(table.wire_count, more);
+}
+
+Refused check_room_for(std::int64_t count, std::int64_t more) {
+  const std::int64_t needed = count + more;
   if (needed <= kTableCapacity) return std::nullopt;
   return refusal(more == 1 ? table_full_reason()
                            : "the card would make " + std::to_string(needed) +

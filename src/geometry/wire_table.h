@@ -49,6 +49,8 @@ std::string table_full_reason();
 // Whether `more` entries fit behind the current ones; if not, the refusal: that of
 // table_full_reason() for one entry, else one that says how many wires the card would need.
 Refused check_room(const WireTable& table, std::int64_t more);
+// The same for `count` entries in place of the table's.
+Refused check_room_for(std::int64_t count, std::int64_t more);
 
 // Handlers build their new entries in the slots behind wire_count, where nothing reads them, and
 // take them into the structure only when the whole card has worked out: this sets wire_count to

@@ -164,6 +164,10 @@ constexpr OptionRow kOptionTable[] = {
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
          "                        a tab separates fields like a blank\n"),
+    flag("--nec2", &Options::nec2,
+         "  --nec2                read the deck as NEC-2 engines read it\n"),
+    flag("--segments", &Options::segments,
+         "  --segments            print every segment and patch of each structure and exit\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -232,7 +236,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
     if (!value && i + 1 < args.size()) value = args[++i];
     if (auto refused = row->take(options, value)) return refuse(std::move(*refused));
   }
-  if (options.check && options.wires) return refuse("--check and --wires list apart: give one");
+  if (options.wires && options.segments) {
+    return refuse("--wires and --segments cannot be given together: choose one listing");
+  }
+  if (options.check && (options.wires || options.segments)) {
+    return refuse("--check cannot be given with --wires or --segments: choose one listing");
+  }
   options.deck_name = deck_name_of(name_parts);
   return ParsedOptions{std::move(options), {}};
 }
@@ -249,7 +258,9 @@ std::string usage_text(const std::string& program) {
       "\n"
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
-      "HOME END INS DEL F1..F10. Once the script has run out, every key is ESC.\n"
+      "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
+      "script has run out, every key is ESC.\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
       "4 platform failure, 5 --check found an error.\n";

@@ -16,6 +16,8 @@ struct Options {
   bool check = false;                     // --check: list the faults of each structure
   std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
+  bool nec2 = false;     // read the deck as NEC-2 engines read it
+  bool segments = false;  // list every segment and patch of each structure and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set

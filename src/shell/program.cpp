@@ -3,11 +3,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <utility>
 
 #include "console/console.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "console/text_file.h"
+#include "deck/markers.h"
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
 #include "shell/check_listing.h"
@@ -16,8 +20,10 @@
 #include "shell/exit_status.h"
 #include "shell/options.h"
 #include "shell/report.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 #include "shell/wires_listing.h"
+#include "viewer/distance_row.h"
 #include "viewer/panel.h"
 #include "viewer/picture.h"
 #include "viewer/view_loop.h"
@@ -39,7 +45,7 @@ std::unique_ptr<console::FrontEnd> make_front_end(const Options& options, const 
   }
   console::WindowSettings settings;
   settings.offer = options.display;
-  settings.title = info.name + " - " + deck_name;
+  settings.title = info.name + " - " + std::filesystem::path(deck_name).filename().string();
   settings.zoom = options.zoom;
   settings.program = info.name;
   settings.display_failure_status = code_of(ExitStatus::kPlatformFailure);
@@ -66,11 +72,22 @@ void set_up_view(ProgramState& state, console::Console& console) {
   }
   v.selected_wire = 1;
   viewer::forget_findings(screen, v.finding_walk, state.display.values);
+  // D's wire numbers belong to the structure that was shown (its row is cleared before the data
+  // line, which may run on into it), and markers name the segments of this one.
+  viewer::clear_distance_mark(screen, state.display.values, v.annotations);
   viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
+  v.markers = deck::place_markers(state.control_cards, state.table);
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
 }
 
-// The view loop of one structure: draw, wait for a key, act on it, until HOME is honoured or ESC.
+// "tolvane - yagi3.nec - structure 1": the deck's file name without its folders.
+std::string window_title(const ProgramState& state, const ProgramInfo& info) {
+  return info.name + " - " + std::filesystem::path(deck_file_name(state)).filename().string() +
+         " - structure " + std::to_string(state.structure_number);
+}
+
+// The view loop of one structure: draw, wait for a key, act on it, until HOME is honoured, ESC,
+// or a file dropped on the window.
 viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console) {
   viewer::ViewContext context{console,
                               state.display.values,
@@ -80,6 +97,7 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.next_structure_flag,
                               state.display.palette_table,
                               &output::act_on_picture_key,
+                              state.nec2_structure.patches,
                               &state.card_notes,
                               &state.check_settings};
   for (;;) {
@@ -87,18 +105,57 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
     state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
-      const char key = viewer::key_character(console::wait_key(console));
-      if (key != 0) outcome = viewer::act_on_key(context, key);
+      outcome = viewer::act_on_input(context, console::wait_input(console));
     }
     if (outcome != viewer::KeyOutcome::kRedraw) return outcome;
   }
 }
 
-// A platform failure once the display is open ends the run, the display closed first.
+// A failure reported once the display is open goes to standard error and, in a window, into a
+// message box that waits to be closed: a program started from a desktop menu has nowhere else
+// to say it.
+void tell(console::Console& console, const ProgramInfo& info, std::ostream& err,
+          const std::string& text) {
+  err << text;
+  const auto first = text.find_first_not_of('\n');
+  const auto last = text.find_last_not_of('\n');
+  if (first != std::string::npos) {
+    console::show_error(console, info.name, text.substr(first, last - first + 1));
+  }
+}
+
+// A platform failure once the display is open ends the run, the display closed after it is told.
 ExitStatus fail(ProgramState& state, console::Console& console, const ProgramInfo& info,
                 const console::PlatformFailure& failure, std::ostream& err) {
+  std::ostringstream text;
+  const ExitStatus status = report_platform_failure(text, info.name, failure);
+  tell(console, info, err, text.str());
   exit_sequence(console, state.deck_file);
-  return report_platform_failure(err, info.name, failure);
+  return status;
+}
+
+// A file dropped on the window: its first structure is shown as HOME after the last structure
+// would show it, the view as the user left it. One that cannot be opened or read is reported,
+// and the deck shown stays.
+void open_dropped_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                       std::ostream& err) {
+  const std::string path = std::exchange(state.session.deck_to_open, {});
+  console::TextFile file;
+  if (!file.open(path)) {
+    std::ostringstream text;
+    report_platform_failure(text, info.name, {"open deck", path, std::strerror(errno)});
+    tell(console, info, err, text.str());
+    return;
+  }
+  if (const auto stop = read_other_deck(state, file, path)) {
+    std::ostringstream text;
+    report_read_stop(text, info.name, path, *stop, state.read_settings);
+    tell(console, info, err, text.str());
+    return;
+  }
+  set_up_view(state, console);
+  viewer::write_home_line(console.screen, state.display.values, state.next_structure_flag);
+  console::set_title(console, window_title(state, info));
 }
 
 }  // namespace
@@ -122,11 +179,20 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   state.next_structure_flag = false;
   for (;;) {
     if (const auto stop = read_next_structure(state)) {
+      std::ostringstream text;
+      const ExitStatus status =
+          report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);
+      tell(console, info, err, text.str());
       exit_sequence(console, state.deck_file);
-      return report_read_stop(err, info.name, deck_file_name(state), *stop, state.read_settings);
+      return status;
     }
     set_up_view(state, console);
-    const viewer::KeyOutcome outcome = run_view_loop(state, console);
+    console::set_title(console, window_title(state, info));
+    viewer::KeyOutcome outcome = run_view_loop(state, console);
+    while (outcome == viewer::KeyOutcome::kOpenDeck) {
+      open_dropped_deck(state, console, info, err);
+      outcome = run_view_loop(state, console);
+    }
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
       const console::PlatformFailure failure = state.session.output_failure.value_or(
@@ -181,6 +247,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
+  state->read_settings.nec2 = options.nec2;
   state->session.printer_device = options.printer;
   bool answer_too_long = false;
   auto name = obtain_deck_name(options.deck_name, streams.in, streams.out, streams.err, info.name,
@@ -200,12 +267,13 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
-  if (options.wires || options.check) {
+  if (options.wires || options.segments || options.check) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
     if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
-    return code_of(list_wires(*state, info.name, streams.out, streams.err));
+    const auto list = options.wires ? list_wires : list_segments;
+    return code_of(list(*state, info.name, streams.out, streams.err));
   }
 
   auto front = make_front_end(options, info, deck_file_name(*state), window_factory);

@@ -2,11 +2,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "check/deck_check.h"
 #include "console/text_file.h"
 #include "deck/card_notes.h"
 #include "deck/deck_reader.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "shell/display_mode.h"
 #include "viewer/view_loop.h"
@@ -18,6 +20,10 @@ enum class Mirror { kNone, kX };
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
+  // Read as NEC-2 engines read the deck: the structure's segments and patches, and its program
+  // cards.
+  geometry::Nec2Structure nec2_structure;
+  std::vector<deck::ProgramCard> program_cards;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
@@ -28,6 +34,7 @@ struct ProgramState {
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order
+  deck::ControlCards control_cards;  // the EX, LD and TL cards of the structure in the table
   bool picture_drawn = false;        // the screen shows a picture of the deck (for a screenshot)
   viewer::ViewerSession session;     // the view state, the selection, the picture number
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "console/text_file.h"
@@ -39,7 +40,7 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
 std::optional<ReadStop> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
-  geometry::BuildContext context{state.table, state.next_structure_flag};
+  geometry::BuildContext context{state.table, state.next_structure_flag, &state.nec2_structure};
   auto result = deck::read_structure(state.position, context, state.read_settings);
   if (result.refusal) return std::move(*result.refusal);
   if (result.failure) {
@@ -47,11 +48,52 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
     return std::move(*result.failure);
   }
   state.end_of_deck_flag = result.end_of_deck;
+  state.program_cards = std::move(result.program_cards);
+  state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
-  if (state.table.wire_count == 0) {
+  // Patches alone make a structure too, when the deck is read as NEC-2 engines read it.
+  if (state.table.wire_count == 0 && state.nec2_structure.patches.empty()) {
     return geometry::Refusal{geometry::RefusalKind::kNoWires, {}, 0, {}};
   }
   if (result.ended_at_nx) state.next_structure_flag = true;
+  return std::nullopt;
+}
+
+namespace {
+
+// What belongs to the deck shown, beside its file and name, set aside while another is tried.
+struct DeckSetAside {
+  geometry::WireTable table;
+  deck::DeckPosition position;
+  bool next_structure_flag = false;
+  bool end_of_deck_flag = false;
+  int structure_number = 0;
+};
+
+void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, std::string& name) {
+  state.deck_file.swap(file);
+  std::swap(state.deck_name, name);
+  std::swap(state.table, other.table);
+  std::swap(state.position, other.position);
+  std::swap(state.next_structure_flag, other.next_structure_flag);
+  std::swap(state.end_of_deck_flag, other.end_of_deck_flag);
+  std::swap(state.structure_number, other.structure_number);
+  // Each position reads the file that went with it.
+  if (state.position.file != nullptr) state.position.file = &state.deck_file;
+  if (other.position.file != nullptr) other.position.file = &file;
+}
+
+}  // namespace
+
+std::optional<ReadStop> read_other_deck(ProgramState& state, console::TextFile& file,
+                                        std::string deck_name) {
+  auto other = std::make_unique<DeckSetAside>();
+  trade(state, *other, file, deck_name);
+  start_reading(state);
+  if (auto error = read_next_structure(state)) {
+    trade(state, *other, file, deck_name);
+    return error;
+  }
   return std::nullopt;
 }
 

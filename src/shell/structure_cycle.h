@@ -32,6 +32,13 @@ using ReadStop = std::variant<geometry::Refusal, console::PlatformFailure>;
 // the structure.
 std::optional<ReadStop> read_next_structure(ProgramState& state);
 
+// Reads the first structure of another deck, open in `file`, in place of the deck shown, as HOME
+// after the last structure would: the state takes the file, the name and the structure, and
+// `file` gets the deck that was shown. When the structure is refused (or cannot be read) the
+// state is left exactly as it was, the deck shown still open and its reading position kept.
+std::optional<ReadStop> read_other_deck(ProgramState& state, console::TextFile& file,
+                                        std::string deck_name);
+
 // Prepares for the next structure after HOME: rewinds the deck when the last one read ended the
 // deck. The failure ("rewind deck") when the rewind fails.
 std::optional<console::PlatformFailure> prepare_next_structure(ProgramState& state);

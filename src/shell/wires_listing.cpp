@@ -38,8 +38,8 @@ void write_structure_listing(std::ostream& out, int structure_number,
   }
 }
 
-ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
-                      std::ostream& err) {
+ExitStatus list_each_structure(ProgramState& state, const std::string& program,
+                               std::ostream& out, std::ostream& err, StructureWriter write) {
   for (;;) {
     if (const auto stop = read_next_structure(state)) {
       // The rows before the error go out first; a listing that could not be written is the
@@ -47,12 +47,19 @@ ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostr
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
-    write_structure_listing(out, state.structure_number, state.table);
+    write(out, state);
     // A listing that cannot be written (a full disk) stops the reading at once.
     if (!out) return finish_output(out, err, program);
     if (state.end_of_deck_flag) break;
   }
   return finish_output(out, err, program);
+}
+
+ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
+                      std::ostream& err) {
+  return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {
+    write_structure_listing(o, s.structure_number, s.table);
+  });
 }
 
 }  // namespace shell

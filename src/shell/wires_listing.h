@@ -15,8 +15,16 @@ namespace shell {
 void write_structure_listing(std::ostream& out, int structure_number,
                              const geometry::WireTable& table);
 
-// Lists every structure of the open deck up to the one that ends it (EN or the end of the file).
-// A deck error ends the listing with its message on `err`; the rows already written stand.
+// What a listing writes of each structure read.
+using StructureWriter = void (*)(std::ostream& out, const ProgramState& state);
+
+// Reads every structure of the open deck up to the one that ends it (EN or the end of the file)
+// and writes each. A deck error ends the listing with its message on `err`; the rows already
+// written stand.
+ExitStatus list_each_structure(ProgramState& state, const std::string& program,
+                               std::ostream& out, std::ostream& err, StructureWriter write);
+
+// The wire listing of every structure, as list_each_structure reads them.
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err);
 

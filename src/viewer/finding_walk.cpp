@@ -4,13 +4,20 @@
 
 #include "check/listing.h"
 #include "console/text_overlay.h"
+#include "viewer/info_rows.h"
 
 namespace viewer {
 
 namespace {
 
-// Written no further than column 79, so that the text never wraps into the row below.
+// A finding's text is cut at column 79, so that it never wraps into the row below.
 constexpr std::size_t kRowWidth = 79;
+// In 640 x 480 the row is the screen's last, whose columns from 58 on the side panel may hold.
+constexpr std::size_t kRowWidthBesidePanel = 57;
+
+std::size_t row_width(const ModeValues& mode) {
+  return is_vga(mode) ? kRowWidthBesidePanel : kRowWidth;
+}
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -20,7 +27,7 @@ std::string upper(std::string_view text) {
 
 }  // namespace
 
-int finding_row(const ModeValues& mode) { return mode.data_row + 2; }
+int finding_row(const ModeValues& mode) { return row_below_data_line(mode, kFindingLine); }
 
 std::string finding_text(const check::Finding& f, std::size_t number, std::size_t count) {
   std::string text = std::to_string(number) + "/" + std::to_string(count) + " " +
@@ -42,8 +49,9 @@ std::string finding_text(const check::Finding& f, std::size_t number, std::size_
 
 void write_finding_row(console::Screen& screen, FindingWalk& walk, const ModeValues& mode,
                        const std::string& text) {
-  std::string row = text.substr(0, kRowWidth);
-  row.resize(kRowWidth, ' ');
+  const std::size_t width = row_width(mode);
+  std::string row = text.substr(0, width);
+  row.resize(width, ' ');
   console::locate(screen, finding_row(mode), 1);
   console::write_text(screen, row);
   walk.row_written = true;

@@ -1,7 +1,7 @@
 // The J key's walk through the findings of the structure shown: the check runs at the first
-// press, each press then shows the next finding (wrapping round) on the text row below the data
-// line, and the other wire of a pair is drawn in the highlight colour while its finding stands.
-// The row is cleared when the selection moves by another key or the structure changes.
+// press, each press then shows the next finding (wrapping round) on the first free text row below
+// the data line, and the other wire of a pair is drawn in the highlight colour while its finding
+// stands. The row is cleared when the selection moves by another key or the structure changes.
 #pragma once
 
 #include <cstddef>
@@ -11,11 +11,15 @@
 
 #include "check/finding.h"
 #include "console/screen.h"
+#include "viewer/info_rows.h"
 #include "viewer/screen_layout.h"
 
 namespace viewer {
 
 inline constexpr const char* kNoFindingsText = "NO FINDINGS";
+
+// The first text row below the data line that no other key writes: the one after D's.
+inline constexpr int kFindingLine = kDistanceLine + 1;
 
 struct FindingWalk {
   bool checked = false;  // the findings are those of the structure shown
@@ -25,7 +29,8 @@ struct FindingWalk {
   std::int16_t other_wire = 0;  // of the pair shown; 0 for none
 };
 
-// The text row of the findings: the first row below the data line.
+// The text row of the findings (60 in 640 x 480, where it is written in columns 1 to 57 beside
+// the side panel's last row, and 43 in 640 x 350).
 int finding_row(const ModeValues& mode);
 
 // "3/7 ERROR SEG 2: CROSSING WITH WIRE 17 SEG 3 (0)", "1/7 WARNING LINE 9: UNKNOWN-CARD card

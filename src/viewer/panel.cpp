@@ -96,14 +96,19 @@ void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues
   if (!vga) return;
   write_row(screen, kPcxRow, "C FOR PCX");
   write_row(screen, kBmpRow, "T FOR BMP");
-  if (facts.home_reads_next) {
-    // With no line end: a line end on the last row would scroll the screen.
-    console::locate(screen, kNextStructureRow, kNextStructureColumn);
-    console::write_text(screen, kNextStructureText);
-  }
+  if (facts.home_reads_next) write_home_line(screen, mode, true);
+}
+
+void write_home_line(console::Screen& screen, const ModeValues& mode, bool shown) {
+  if (!is_vga(mode)) return;
+  // With no line end: a line end on the last row would scroll the screen.
+  console::locate(screen, kNextStructureRow, kNextStructureColumn);
+  console::write_text(screen, shown ? kNextStructureText : "                       ");
 }
 
 std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirrored) {
+  // A structure of patches alone has no wire to list: the line is empty.
+  if (i < 1 || i > table.wire_count) return {};
   const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
   const double x_sign = x_mirrored ? -1.0 : 1.0;
   constexpr const char* kCoordinate = " ###.####";

@@ -27,6 +27,10 @@ struct PanelFacts {
 void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues& mode,
                       const PanelFacts& facts);
 
+// The panel's line "HOME FOR NEXT STRUCTURE" (VGA only), written, or blanked when not shown:
+// for a deck opened in place of the first, whose first structure decides it again.
+void write_home_line(console::Screen& screen, const ModeValues& mode, bool shown);
+
 // The axis length under "AXIS LENGTH:" and the two angles at the panel row, rewritten in place.
 void rewrite_axis_length(console::Screen& screen, const ViewState& view);
 void rewrite_angles(console::Screen& screen, const ViewState& view, const ModeValues& mode);

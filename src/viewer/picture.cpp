@@ -3,6 +3,8 @@
 #include <cstddef>
 
 #include "console/graphics.h"
+#include "viewer/annotation_drawing.h"
+#include "viewer/patch_outlines.h"
 
 namespace viewer {
 
@@ -38,6 +40,8 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   const int count = scene.table.wire_count;
   const geometry::Wire* wires = scene.table.wires.data();
   for (int i = 1; i <= count; ++i) draw_wire(screen, p, wires[i], wire_colour);
+  draw_patch_outlines(screen, p, scene.patches, scene.mirror_x, wire_colour);
+  draw_annotations(screen, scene, p);
 
   if (scene.other_wire >= 1 && scene.other_wire <= count) {
     draw_wire(screen, p, wires[scene.other_wire], colour_of(colours.highlight_colour));

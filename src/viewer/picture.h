@@ -1,12 +1,18 @@
 // One whole picture of the current structure in the picture area: the area filled with the
-// background colour, the three axes from the origin, every wire of the table, and the selected
-// wire drawn again in the highlight colour over the others. Nothing outside the area is touched.
+// background colour, the three axes from the origin, every wire of the table (and every surface
+// patch given), and the selected wire drawn again in the highlight colour over the others; the
+// annotations that keys have asked for come between the last two. Nothing outside the area is
+// touched.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "console/screen.h"
+#include "deck/markers.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
+#include "viewer/annotations.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
@@ -18,6 +24,11 @@ struct Scene {
   std::int16_t selected_wire = 1;
   bool mirror_x = false;  // the table holds X negated, so the X axis is drawn toward -X
   int frame_bottom = 440;
+  // Read as NEC-2 engines read the deck: its surface patches, drawn in the wire colour.
+  std::span<const geometry::Patch> patches{};
+  // Drawn after the wires, before the selected wire (annotation_drawing.h); none: nothing.
+  const Annotations* annotations = nullptr;
+  const deck::Markers* markers = nullptr;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
 };
 

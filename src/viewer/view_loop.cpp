@@ -1,10 +1,13 @@
 #include "viewer/view_loop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "console/front_end.h"
+#include "viewer/distance_row.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
+#include "viewer/wire_pick.h"
 
 namespace viewer {
 
@@ -100,11 +103,26 @@ KeyOutcome next_colour(std::int16_t& setting) {
   return KeyOutcome::kRedraw;
 }
 
+void write_distance(ViewContext& c) {
+  write_distance_row(c.console.screen, c.mode, c.table, c.session.annotations,
+                     c.session.selected_wire, c.mirror_x);
+  // A data line too long for its row runs on into this one: once the row is cleared, the line
+  // is written again whole.
+  if (c.session.annotations.distance_from == 0 &&
+      c.session.data_line_length > console::kTextColumns) {
+    write_data_line(c.console.screen, c.session.data_line_length, c.table, c.session.selected_wire,
+                    c.mirror_x, c.mode);
+  }
+}
+
+// The selection moved, by any key: the data line, and D's distance to the new wire.
 void show_wire(ViewContext& c, std::int16_t wire) {
   c.session.selected_wire = wire;
   write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
+  if (c.session.annotations.distance_from != 0) write_distance(c);
 }
 
+// The selection moved by a key other than J: J's finding goes with it.
 KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
   clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
   show_wire(c, wire);
@@ -136,6 +154,27 @@ KeyOutcome show_next_finding(ViewContext& c) {
                     finding_text(finding, number + 1, walk.findings.size()));
   return KeyOutcome::kRedraw;
 }
+
+KeyOutcome toggle(bool& setting) {
+  setting = !setting;
+  return KeyOutcome::kRedraw;
+}
+
+// D: marks the selected wire, or clears the mark.
+KeyOutcome mark_for_distance(ViewContext& c) {
+  std::int16_t& from = c.session.annotations.distance_from;
+  from = from == 0 ? c.session.selected_wire : std::int16_t{0};
+  write_distance(c);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome next_axis_view(ViewContext& c) {
+  ViewState& v = c.session.view;
+  viewer::next_axis_view(c.session.axis_views, v.phi, v.theta);
+  return rotated(c);
+}
+
+Annotations& annotations(ViewContext& c) { return c.session.annotations; }
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
   return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
@@ -205,6 +244,12 @@ constexpr KeyRow kKeyTable[] = {
     {letter('y'), [](ViewContext& c) { return next_colour(colours(c).y_axis_colour); }},
     {letter('z'), [](ViewContext& c) { return next_colour(colours(c).z_axis_colour); }},
     {letter('b'), [](ViewContext& c) { return next_colour(colours(c).background_colour); }},
+    // F7 and F10 end in the codes of A and D, and act as they do.
+    {letter('a'), [](ViewContext& c) { return toggle(annotations(c).tags); }},
+    {letter('w'), [](ViewContext& c) { return toggle(annotations(c).wire_numbers); }},
+    {letter('e'), [](ViewContext& c) { return toggle(annotations(c).segment_ends); }},
+    {letter('v'), next_axis_view},
+    {letter('d'), mark_for_distance},
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
@@ -220,8 +265,11 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table,    c.session.view,      c.session.selected_wire,
-          c.mirror_x, c.mode.frame_bottom, c.session.finding_walk.other_wire};
+  Scene scene{
+      c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
+      c.patches, &c.session.annotations, &c.session.markers};
+  scene.other_wire = c.session.finding_walk.other_wire;
+  return scene;
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {
@@ -229,6 +277,67 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
     if (row.match.matches(key)) return row.act(c);
   }
   return KeyOutcome::kRedraw;
+}
+
+KeyOutcome turn_view(ViewContext& c, double phi_by, double theta_by) {
+  ViewState& v = c.session.view;
+  double phi = std::fmod(static_cast<double>(v.phi) + phi_by, 360.0);
+  if (phi < 0.0) phi += 360.0;
+  if (phi >= 360.0) phi -= 360.0;  // a sliver below 0 that the addition rounded up to 360
+  v.phi = static_cast<float>(phi);
+  v.theta = static_cast<float>(std::clamp(static_cast<double>(v.theta) + theta_by, 0.0, 180.0));
+  return rotated(c);
+}
+
+KeyOutcome zoom_view(ViewContext& c, int steps) {
+  for (int i = 0; i < steps; ++i) change_scale(c, kScaleStep);
+  for (int i = 0; i > steps; --i) change_scale(c, 1.0 / kScaleStep);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome move_picture(ViewContext& c, int dx, int dy) {
+  ViewState& v = c.session.view;
+  const console::WorldRect window = world_window_of(v);
+  const console::PixelRect area = picture_area(c.mode.frame_bottom);
+  // The window moves against the picture: right on the screen is +x of the window, down is -y.
+  const double per_column = (window.x2 - window.x1) / (area.x2 - area.x1);
+  const double per_row = (window.y2 - window.y1) / (area.y2 - area.y1);
+  v.axis_shift_x = static_cast<float>(static_cast<double>(v.axis_shift_x) - dx * per_column);
+  v.axis_shift_y = static_cast<float>(static_cast<double>(v.axis_shift_y) + dy * per_row);
+  set_world_window(c.console.screen, v);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome select_wire_at(ViewContext& c, int x, int y) {
+  const std::int16_t wire = wire_nearest(c.console.screen, scene_of(c), x, y);
+  if (wire == 0) return KeyOutcome::kWait;
+  select_wire(c, wire);
+  return KeyOutcome::kRedraw;
+}
+
+KeyOutcome act_on_pointer(ViewContext& c, const console::PointerAction& action) {
+  using Kind = console::PointerAction::Kind;
+  switch (action.kind) {
+    case Kind::kDrag:
+      return turn_view(c, -action.dx, -action.dy);
+    case Kind::kRightDrag:
+      return move_picture(c, action.dx, action.dy);
+    case Kind::kWheel:
+      return zoom_view(c, action.notches);
+    case Kind::kClick:
+      return select_wire_at(c, action.x, action.y);
+  }
+  return KeyOutcome::kWait;
+}
+
+KeyOutcome act_on_input(ViewContext& c, const console::Input& input) {
+  if (input.pointer) return act_on_pointer(c, *input.pointer);
+  if (!input.dropped_file.empty()) {
+    c.session.deck_to_open = input.dropped_file;
+    return KeyOutcome::kOpenDeck;
+  }
+  const char key = key_character(input.key);
+  return key != 0 ? act_on_key(c, key) : KeyOutcome::kWait;
 }
 
 }  // namespace viewer

@@ -2,10 +2,13 @@
 // extended key by its scan code), after a lone "O" has become "o", and are tested in a fixed
 // order, so that a capital letter whose code is a scan code acts as that key ("G" as HOME).
 // The shell owns the loop: it draws, waits for a key, acts on it and goes where the step says.
+// What the pointer does reaches the same view state through the view actions below, so that a
+// key script can do all the mouse does.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,7 +16,10 @@
 #include "console/console.h"
 #include "console/platform_failure.h"
 #include "deck/card_notes.h"
+#include "deck/markers.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
+#include "viewer/annotations.h"
 #include "viewer/finding_walk.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
@@ -28,9 +34,13 @@ struct ViewerSession {
   int data_line_length = 0;         // characters of the data line on the screen
   std::int16_t picture_number = 0;  // of the next BMP file
   bool side_panel_written = false;
-  std::string printer_setting;  // read once, when the side panel is written
+  std::string printer_setting;              // read once, when the side panel is written
   std::string printer_device = "LPT1.PRN";  // where print jobs are appended
   std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
+  Annotations annotations;                                 // what A, W, E and D have switched on
+  AxisViewCycle axis_views;                                // where V has got to
+  deck::Markers markers;     // of the structure shown, from its control cards
+  std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
   FindingWalk finding_walk;  // the J key's, for the structure shown
 };
 
@@ -41,6 +51,7 @@ enum class KeyOutcome {
   kNextStructure,  // HOME honoured: the shell reads on (rewinding after the last structure)
   kQuit,           // ESC
   kOutputFailed,   // a picture file or print job could not be written: see output_failure
+  kOpenDeck,       // a file was dropped on the window: the shell opens it, see deck_to_open
 };
 
 // The keys that write the picture out: T (a BMP file), C (the PCX file) and O (a print job).
@@ -57,10 +68,11 @@ struct ViewContext {
   const ModeValues& mode;
   geometry::WireTable& table;
   ViewerSession& session;
-  bool mirror_x = false;        // the table shown holds X negated
+  bool mirror_x = false;         // the table shown holds X negated
   bool home_reads_next = false;  // HOME is honoured: the first structure ended at an NX card
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
+  std::span<const geometry::Patch> patches{};     // drawn with the wires; never selected
   // What the J key checks besides the table: the notes the reader made of the structure's cards,
   // and the check's settings. None: no notes, the default settings.
   const deck::CardNotes* card_notes = nullptr;
@@ -72,6 +84,28 @@ struct ViewContext {
 char key_character(std::string_view key_string);
 
 KeyOutcome act_on_key(ViewContext& context, char key_character);
+
+// The view actions. Each changes the view as the keys do (the panel and the data line follow)
+// and says where the loop goes on.
+// Turns PHI by `phi_by` degrees, taken mod 360, and THETA by `theta_by`, held within 0 to 180.
+KeyOutcome turn_view(ViewContext& context, double phi_by, double theta_by);
+// Scales by `steps` presses of PGUP, or of PGDN when negative.
+KeyOutcome zoom_view(ViewContext& context, int steps);
+// Moves the picture by (dx, dy) screen pixels, through the axis shifts.
+KeyOutcome move_picture(ViewContext& context, int dx, int dy);
+// Selects the wire whose drawn line passes nearest the screen pixel (x, y) of the picture area,
+// within kPickReach pixels; elsewhere, or with no wire that near, nothing happens.
+KeyOutcome select_wire_at(ViewContext& context, int x, int y);
+
+// A pointer action as a view action: a drag turns the view by a degree per screen pixel (the
+// structure turns with the pointer: right brings its near side to the right, down tips its top
+// toward the viewer), a right drag moves the picture with the pointer, a wheel notch away from
+// the user is PGUP and one toward it PGDN, a click selects the wire under the pointer.
+KeyOutcome act_on_pointer(ViewContext& context, const console::PointerAction& action);
+
+// A key, a pointer action or a dropped file (the path kept in deck_to_open); nothing pending
+// leaves the picture standing.
+KeyOutcome act_on_input(ViewContext& context, const console::Input& input);
 
 // The scene of the context, for drawing its picture.
 Scene scene_of(const ViewContext& context);

@@ -9,7 +9,7 @@ from e2e_support import SKIP, main, run, screen_of
 
 HEADER = "SEVERITY\tKIND\tWIRE\tSEG\tLINE\tOTHER_WIRE\tOTHER_SEG\tOTHER_LINE\tVALUE\tNOTE"
 PICTURE = (0, 0, 640, 442)  # the picture area and its frame
-FINDING_ROW = 59  # mode 12: the row below the data line
+FINDING_ROW = 60  # 640 x 480: the first row below the data line that D's distance leaves free
 HIGHLIGHT = (255, 85, 85)  # light red, colour 12, the selected wire's at the start
 
 
@@ -76,6 +76,8 @@ def examples_check_as_the_readme_explains(c):
         "helix.nec": {"below-ground": 41, "crossing": 1},
         "stacked_loops.nec": {"crossing": 4},
         "spiral.nec": {"thin": 16},
+        "phased_pair.nec": {},
+        "vertical_feet.nec": {"gs-scale": 1},
     }
     names = sorted(n for n in os.listdir(c.examples) if n.endswith(".nec") and n != "faults.nec")
     assert names == sorted(want), names
@@ -119,10 +121,10 @@ def j_shows_each_finding_and_its_pair(c):
     for program in (c.tolvane, c.velmira):
         first = screen_of(c, program, "j ESC", faults, "first")
         assert row_text(first, FINDING_ROW, font) == \
-            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, 59, font)
+            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
         shot = screen_of(c, program, "j j j j j j j ESC", faults, "seventh")
         assert row_text(shot, FINDING_ROW, font) == \
-            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, 59, font)
+            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
         # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
         own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
         other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")
@@ -155,7 +157,7 @@ def j_leaves_no_trace_once_the_selection_moves(c):
     with Image.open(shot) as image:
         ega = image.convert("RGB")
     assert ega.size == (640, 350), ega.size
-    assert row_text(ega, 42, font) == "1/3 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 1 (0)"
+    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 1 (0)"
 
 
 if __name__ == "__main__":

@@ -41,7 +41,7 @@ def largest_child_rss_mib():
 
 def deck_without_a_line_end_stops_at_the_line_bound(c):
     # /dev/zero is one line that never ends; so is a long run of bytes in a file.
-    for options in (["--wires"], ["--keys", "ESC"]):
+    for options in (["--wires"], ["--keys", "ESC"], ["--nec2", "--segments"]):
         r = run(c.tolvane, [*options, "/dev/zero"], timeout=120)
         assert r.status == 1, r
         assert r.err == "/dev/zero, line 1: the line is longer than 16777216 characters\n", r

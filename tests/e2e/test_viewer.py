@@ -33,7 +33,9 @@ def velmira_mirrors_the_picture_and_lists_the_decks_values(c):
 def keys_change_the_picture_and_unbound_keys_do_not(c):
     yagi = os.path.join(c.examples, "yagi3.nec")
     plain = screen_of(c, c.tolvane, "ESC", yagi, "plain")
-    for keys in ("END SPACE ENTER F10 ESC", "HOME ESC", "6 4 ESC", "0 ESC"):
+    # F10 ends in the code of D and marks a wire for the distance; F6 ends in "@", which no key
+    # row takes.
+    for keys in ("END SPACE ENTER F6 ESC", "HOME ESC", "6 4 ESC", "0 ESC"):
         assert screen_of(c, c.tolvane, keys, yagi, "same").tobytes() == plain.tobytes(), keys
     for keys in ("UP ESC", "6 ESC", "b ESC", "+ ESC", "PGUP ESC"):
         assert screen_of(c, c.tolvane, keys, yagi, "other").tobytes() != plain.tobytes(), keys

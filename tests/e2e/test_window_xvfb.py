@@ -19,19 +19,21 @@ SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_su
 
 
 def with_leak_suppressions(env):
-    """Sanitizer builds would fail on the system libraries' own leaks; ours are still reported."""
+    """Sanitizer builds would fail on the system libraries' own leaks; ours are still reported.
+    The count of leaks suppressed stays off standard error, which tests read as the program's."""
     options = env.get("LSAN_OPTIONS", "")
-    env["LSAN_OPTIONS"] = (options + ":" if options else "") + "suppressions=" + SUPPRESSIONS
+    env["LSAN_OPTIONS"] = ((options + ":" if options else "") + "suppressions=" + SUPPRESSIONS +
+                           ":print_suppressions=0")
     return env
 
 
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (so parallel runs never collide)."""
 
-    def __init__(self):
+    def __init__(self, screen="1280x1024x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -220,10 +222,11 @@ def window_size(display, window):
 
 
 def window_is_the_screen_scaled_by_a_whole_factor(c):
-    # The virtual desktop is 1280 x 1024: twice the screen fits it, three times does not.
-    for args, size in (([], (1280, 960)), (["--display", "ega"], (1280, 700)),
+    # The virtual desktop is 1280 x 1024: twice the screen fits it, three times does not. The
+    # 640 x 350 screen opens at 4:3, as it filled the monitors it was made for.
+    for args, size in (([], (1280, 960)), (["--display", "ega"], (1280, 960)),
                        (["--zoom", "1"], (640, 480)), (["--zoom", "3", "--display", "ega"],
-                                                       (1920, 1050))):
+                                                       (1920, 1440))):
         seen = []
 
         def act(display, window, program):

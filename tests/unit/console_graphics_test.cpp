@@ -263,6 +263,40 @@ TEST_P(ConsoleGraphics, RandomLinesNeverLeaveTheArea) {
   EXPECT_LT(count(kBackground), 521 * (GetParam().frame_bottom - 9));
 }
 
+// drawn_line names the end pixels of exactly what draw_line draws: the same line drawn between
+// those pixels, without a window, sets the same pixels; a line it says is not drawn sets none.
+TEST_P(ConsoleGraphics, DrawnLineGivesTheEndsOfWhatIsDrawn) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<double> near(-12.0, 16.0);
+  int drawn = 0;
+  int hidden = 0;
+  for (int i = 0; i < 1500; ++i) {
+    double v[4];
+    for (double& c : v) c = near(random);
+    if (i % 5 == 0) v[1] = v[3] = 5.5 + (i % 7) * 0.002;  // along the top edge, in and out
+    Screen by_world = screen;
+    draw_line(by_world, v[0], v[1], v[2], v[3], kInk);
+    const auto line = drawn_line(area(), screen.window, v[0], v[1], v[2], v[3]);
+    Screen by_pixels = screen;
+    by_pixels.window_set = false;
+    if (line) {
+      ++drawn;
+      const PixelRect a = area();
+      EXPECT_TRUE(in_area(line->x1, line->y1) && in_area(line->x2, line->y2));
+      draw_line(by_pixels, line->x1 - a.x1, line->y1 - a.y1, line->x2 - a.x1, line->y2 - a.y1,
+                kInk);
+    } else {
+      ++hidden;
+    }
+    ASSERT_EQ(by_world.pixels(), by_pixels.pixels())
+        << "line " << i << ": " << v[0] << " " << v[1] << " " << v[2] << " " << v[3];
+  }
+  EXPECT_GT(drawn, 500);
+  EXPECT_GT(hidden, 50);
+  EXPECT_FALSE(drawn_line(PixelRect{0, 0, -1, -1}, screen.window, 0, 0, 1, 1));
+  EXPECT_FALSE(drawn_line(area(), screen.window, 0, 0, kInf, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothModes, ConsoleGraphics,
                          ::testing::Values(Picture{ScreenMode::kVga, 440},
                                            Picture{ScreenMode::kEga, 290}));

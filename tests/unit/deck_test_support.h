@@ -12,6 +12,7 @@
 #include "console/text_file.h"
 #include "deck/deck_reader.h"
 #include "geometry/build_context.h"
+#include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 
 namespace deck_test {
@@ -78,7 +79,7 @@ struct Reader {
   // next-structure flag set once a structure has ended at NX.
   deck::StructureResult read() {
     table.wire_count = 0;
-    geometry::BuildContext context{table, next_structure_flag};
+    geometry::BuildContext context{table, next_structure_flag, &nec2};
     deck::StructureResult result = deck::read_structure(position, context, settings);
     if (!result.stopped() && position.card_line.rfind("NX", 0) == 0) next_structure_flag = true;
     return result;
@@ -92,6 +93,7 @@ struct Reader {
   deck::DeckPosition position;
   deck::ReadSettings settings;
   geometry::WireTable table;
+  geometry::Nec2Structure nec2;  // read as NEC-2 engines read the deck
   bool next_structure_flag = false;
   bool opened = false;
 };

@@ -115,6 +115,84 @@ TEST(KeyScript, UnknownNameIsRefusedAndNamed) {
   }
 }
 
+// What the pointer does, written among the keys: each action, and how many keys come before it.
+TEST(KeyScript, PointerTokensStandAmongTheKeys) {
+  using Kind = PointerAction::Kind;
+  struct Case {
+    const char* token;
+    Kind kind;
+    int dx, dy, notches, x, y;
+  };
+  const Case cases[] = {
+      {"DRAG(10,0)", Kind::kDrag, 10, 0, 0, 0, 0},
+      {"DRAG(-3,-32768)", Kind::kDrag, -3, -32768, 0, 0, 0},
+      {"RDRAG(32767,5)", Kind::kRightDrag, 32767, 5, 0, 0, 0},
+      {"WHEEL(1)", Kind::kWheel, 0, 0, 1, 0, 0},
+      {"WHEEL(-4)", Kind::kWheel, 0, 0, -4, 0, 0},
+      {"CLICK(270,225)", Kind::kClick, 0, 0, 0, 270, 225},
+      {"CLICK(-1,0)", Kind::kClick, 0, 0, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    std::string error;
+    const auto script = parse_key_script(std::string("UP ") + c.token + " n " + c.token, error);
+    ASSERT_TRUE(script.has_value()) << error;
+    EXPECT_EQ(script->keys, (std::vector<std::string>{ext(72), "n"}));
+    ASSERT_EQ(script->pointer.size(), 2U);
+    EXPECT_EQ(script->pointer[0].keys_before, 1U);
+    EXPECT_EQ(script->pointer[1].keys_before, 2U);
+    const PointerAction& a = script->pointer[0].action;
+    EXPECT_EQ(a.kind, c.kind);
+    EXPECT_EQ(a.dx, c.dx);
+    EXPECT_EQ(a.dy, c.dy);
+    EXPECT_EQ(a.notches, c.notches);
+    EXPECT_EQ(a.x, c.x);
+    EXPECT_EQ(a.y, c.y);
+  }
+  std::string error;
+  const auto first = parse_key_script("WHEEL(2) ESC", error);
+  ASSERT_TRUE(first.has_value()) << error;
+  EXPECT_EQ(first->pointer.at(0).keys_before, 0U);
+  // Their names are read in any case, as the key names are.
+  const auto lower = parse_key_script("drag(1,2) Wheel(-1) rDrag(3,4) click(5,6)", error);
+  ASSERT_TRUE(lower.has_value()) << error;
+  ASSERT_EQ(lower->pointer.size(), 4U);
+  EXPECT_EQ(lower->pointer[0].action.kind, PointerAction::Kind::kDrag);
+  EXPECT_EQ(lower->pointer[1].action.notches, -1);
+  EXPECT_EQ(lower->pointer[2].action.kind, PointerAction::Kind::kRightDrag);
+  EXPECT_EQ(lower->pointer[3].action.y, 6);
+}
+
+TEST(KeyScript, MalformedPointerTokensAreRefusedWithTheirForm) {
+  struct Case {
+    const char* token;
+    const char* form;  // named in the message
+  };
+  const Case cases[] = {
+      {"DRAG(1)", "DRAG(dx,dy)"},        {"DRAG(1,2,3)", "DRAG(dx,dy)"},
+      {"DRAG(1,)", "DRAG(dx,dy)"},       {"DRAG(,1)", "DRAG(dx,dy)"},
+      {"DRAG(1,2", "DRAG(dx,dy)"},       {"DRAG()", "DRAG(dx,dy)"},
+      {"DRAG(", "DRAG(dx,dy)"},          {"DRAG(1.5,2)", "DRAG(dx,dy)"},
+      {"DRAG(+1,2)", "DRAG(dx,dy)"},     {"DRAG(32768,0)", "DRAG(dx,dy)"},
+      {"DRAG(0,-32769)", "DRAG(dx,dy)"}, {"RDRAG(x,1)", "RDRAG(dx,dy)"},
+      {"WHEEL(1,1)", "WHEEL(n)"},        {"WHEEL(99999999999)", "WHEEL(n)"},
+      {"CLICK(1)", "CLICK(x,y)"},        {"CLICK(1,2)x", "CLICK(x,y)"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parse_key_script(std::string("UP ") + c.token + " ESC", error).has_value())
+        << c.token;
+    EXPECT_NE(error.find(std::string("\"") + c.token + "\""), std::string::npos) << error;
+    EXPECT_NE(error.find(c.form), std::string::npos) << error;
+  }
+  // Blanks separate tokens, so an action is written without them.
+  for (const char* text : {"DRAG(1, 2)", "SCROLL(1)", "DRAGS(1,2)"}) {
+    std::string error;
+    EXPECT_FALSE(parse_key_script(text, error).has_value()) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
 TEST(KeyScript, AScriptLongerThanTheLimitIsRefused) {
   std::string error;
   const std::string at_limit = "ESC" + std::string(kKeyScriptLimit - 3, ' ');

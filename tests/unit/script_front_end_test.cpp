@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/key_script.h"
 
 namespace console {
 namespace {
@@ -53,6 +54,52 @@ TEST(ScriptFrontEnd, KeysComeInOrderThenEscForever) {
   EXPECT_EQ(front.read_key(), extended_key(scan::kUp));
   EXPECT_EQ(front.read_key(), "\r");
   for (int i = 0; i < 3; ++i) EXPECT_EQ(front.read_key(), kEsc);
+}
+
+TEST(ScriptFrontEnd, PointerActionsComeInTheirPlaceAndWaitsForAKeyPassOverThem) {
+  std::string error;
+  const auto script = parse_key_script("WHEEL(1) a DRAG(2,3) CLICK(4,5) b RDRAG(6,7)", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  ScriptFrontEnd front(*script, DisplayOffer::kVga);
+  Screen screen;
+  const Input wheel = front.wait_input(screen);
+  ASSERT_TRUE(wheel.pointer);
+  EXPECT_EQ(wheel.pointer->kind, PointerAction::Kind::kWheel);
+  EXPECT_EQ(wheel.key, "");
+  EXPECT_EQ(front.wait_input(screen).key, "a");
+  const Input drag = front.wait_input(screen);
+  ASSERT_TRUE(drag.pointer);
+  EXPECT_EQ(drag.pointer->dx, 2);
+  EXPECT_EQ(front.shows(), 3);
+  // A number being typed takes keys only: the click goes by unseen.
+  EXPECT_EQ(front.wait_key(screen), "b");
+  const Input right = front.wait_input(screen);
+  ASSERT_TRUE(right.pointer);
+  EXPECT_EQ(right.pointer->kind, PointerAction::Kind::kRightDrag);
+  for (int i = 0; i < 2; ++i) {
+    const Input end = front.wait_input(screen);
+    EXPECT_EQ(end.key, kEsc);
+    EXPECT_FALSE(end.pointer);
+  }
+}
+
+TEST(ScriptFrontEnd, AFrontEndWithoutAPointerGivesKeysAsInputs) {
+  // The interface's own wait_input, as a front end of keys alone has it.
+  class KeysOnly final : public FrontEnd {
+   public:
+    bool open_mode(ScreenMode /*mode*/) override { return true; }
+    void show(const Screen& /*screen*/) override {}
+    std::string read_key() override { return "k"; }
+    std::string wait_key(const Screen& /*screen*/) override { return "w"; }
+    void beep() override {}
+    void close() override {}
+  } front;
+  const Input input = front.wait_input(Screen{});
+  EXPECT_EQ(input.key, "w");
+  EXPECT_FALSE(input.pointer);
+  EXPECT_EQ(input.dropped_file, "");
+  Console console;
+  EXPECT_EQ(wait_input(console).key, kEsc);  // no front end at all
 }
 
 TEST(ScriptFrontEnd, EmptyScriptGivesEscAtOnce) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "shell/options.h"
-
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
 #include "console/key_script.h"
+#include "scratch_folder.h"
+#include "shell/options.h"
 
 namespace shell {
 namespace {
@@ -35,8 +34,8 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "--relaxed",
-                                     "--printer", "/dev/usb/lp0", "deck.nec"});
+                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "--printer",
+                                     "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);
@@ -49,6 +48,12 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(o.printer, "/dev/usb/lp0");
   EXPECT_EQ(o.deck_name, "deck.nec");
   EXPECT_FALSE(parse_options({"deck.nec"}).options->relaxed);
+  const auto nec2 = parse_options({"deck.nec", "--segments", "--nec2"});
+  ASSERT_TRUE(nec2.options) << nec2.error;
+  EXPECT_TRUE(nec2.options->nec2);
+  EXPECT_TRUE(nec2.options->segments);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->nec2);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->segments);
   EXPECT_EQ(parse_options({"--display", "none"}).options->display, console::DisplayOffer::kNone);
   EXPECT_EQ(parse_options({}).options->display, console::DisplayOffer::kVga);
   EXPECT_EQ(parse_options({}).options->printer, "LPT1.PRN");
@@ -84,7 +89,12 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--freq", "14MHz"}, "14MHz"},
       {{"--freq", "inf"}, "inf"},
       {{"--freq", "nan"}, "nan"},
-      {{"--check", "--wires", "deck.nec"}, "--check and --wires"},
+      {{"--nec2=1"}, "--nec2"},
+      {{"--segments=all"}, "--segments"},
+      // One listing at a time.
+      {{"--wires", "--segments", "deck.nec"}, "--wires and --segments"},
+      {{"--check", "--wires", "deck.nec"}, "--check cannot be given with --wires or --segments"},
+      {{"--segments", "--check", "deck.nec"}, "--check cannot be given with --wires or --segments"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);

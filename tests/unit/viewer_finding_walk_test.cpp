@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "console/text_overlay.h"
+#include "viewer/distance_row.h"
 #include "viewer/finding_walk.h"
+#include "viewer/info_rows.h"
 #include "viewer/panel.h"
 #include "viewer/view_loop.h"
 #include "viewer_test_support.h"
@@ -100,6 +102,22 @@ TEST_P(FindingWalkKeys, ACleanStructureHasNoFindings) {
   EXPECT_EQ(v.press("j"), KeyOutcome::kRedraw);
   EXPECT_EQ(finding_row_text(), kNoFindingsText);
   EXPECT_EQ(v.session().selected_wire, 1);
+}
+
+// D's row, directly below the data line, follows a selection that J moves, and J's row stays
+// the one after it.
+TEST_P(FindingWalkKeys, DistanceRowFollowsTheWireJSelects) {
+  v.press("J");
+  v.press("J");  // wire 3, the radius finding
+  v.press("d");  // marks wire 3
+  v.press("j");  // wire 1, crossing wire 2
+  const int distance_row = row_below_data_line(v.mode(), kDistanceLine);
+  EXPECT_EQ(text_from(v.screen(), distance_row, 1), distance_text(v.table(), 3, 1, false));
+  EXPECT_EQ(finding_row(v.mode()), distance_row + 1);
+  EXPECT_EQ(finding_row_text(), "1/2 ERROR SEG 1: CROSSING WITH WIRE 2 SEG 1 (0)");
+  v.press("+");  // wire 2: the distance follows, the finding goes
+  EXPECT_EQ(text_from(v.screen(), distance_row, 1), distance_text(v.table(), 3, 2, false));
+  EXPECT_EQ(finding_row_text(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, FindingWalkKeys,

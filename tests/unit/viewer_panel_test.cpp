@@ -143,6 +143,13 @@ TEST(Listing, ValuesTooWideForTheirTemplateTakeAPercentSign) {
             "   1 %1000   5 %12345.5000   0.0000   0.0000 %-1234.5000   0.0000   0.0000   0.0010");
 }
 
+TEST(Listing, AStructureOfPatchesAloneHasAnEmptyDataLine) {
+  ViewerOnScreen v;
+  ASSERT_EQ(v.table().wire_count, 0);
+  EXPECT_EQ(data_line_text(v.table(), 1, false), "");
+  EXPECT_EQ(data_line_text(v.table(), 0, true), "");
+}
+
 TEST(Listing, MirroredTableListsTheDecksValues) {
   ViewerOnScreen v;
   v.add(1, 0, 0, 2, 0, 0);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/text_overlay.h"
 #include "viewer_test_support.h"
@@ -136,6 +138,38 @@ TEST_P(Picture, OneWireIsDrawnTwiceAndTheTextAroundThePictureStays) {
   EXPECT_EQ(console::row_text(v.screen(), 2).substr(67, 12), "AXIS LENGTH:");
   // The prompt inside the picture area is painted over.
   EXPECT_EQ(v.screen().pixel(9 * 8 + 3, 19 * 8 + 3), kBackground);
+}
+
+TEST_P(Picture, PatchesAreSquaresOfTheirAreaInTheirPlaneInTheWireColour) {
+  for (const bool mirror : {false, true}) {
+    SCOPED_TRACE(mirror ? "velmira" : "tolvane");
+    ViewerOnScreen v(GetParam());
+    add_known_deck(v);
+    // Area 4 centred at (3, 0, -2), its tangents along X and Y: a square of side 2 in the plane
+    // Z = -2. A patch of no area shows nothing.
+    geometry::Patch square;
+    square.x = 3;
+    square.z = -2;
+    square.t1 = {1, 0, 0};
+    square.t2 = {0, 1, 0};
+    square.area = 4;
+    geometry::Patch none = square;
+    none.x = -3;
+    none.area = 0;
+    const std::vector<geometry::Patch> patches{square, none};
+    v.context().patches = patches;
+    v.set_up(mirror);
+    v.draw();
+    // The table of velmira holds X negated, and so are the squares drawn: their corners lie
+    // where the view puts them.
+    const double side = mirror ? -1.0 : 1.0;
+    for (const auto& [x, y] : {std::pair{2.0, 1.0}, {2.0, -1.0}, {4.0, 1.0}, {4.0, -1.0}}) {
+      EXPECT_EQ(v.colour_at(v.pixel_of(side * x, y, -2)), kWire) << x << " " << y;
+    }
+    EXPECT_EQ(v.colour_at(v.pixel_of(side * 3, 0, -2)), kBackground);
+    EXPECT_EQ(v.colour_at(v.pixel_of(-side * 3, 1, -2)), kBackground);
+    EXPECT_EQ(v.colour_at(v.pixel_of(-side * 2, 0, -2)), kBackground);
+  }
 }
 
 }  // namespace

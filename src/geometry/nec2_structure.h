@@ -1,0 +1,97 @@
+// A structure as NEC-2 engines build it: segments in 64-bit values (ends, radius, tag), in the
+// order the engine numbers them, and surface patches (centre, unit tangents, area). Each card
+// that makes wires appends whole wires: a GW card one wire of NS segments, GA and GH one wire per
+// segment, as the wire table holds them; moves and copies work on segments, as the engine does,
+// and keep the wires' segment ranges. The wire table of the picture and the listings is filled
+// from it once the geometry has ended.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/refusal.h"
+#include "geometry/wire_table.h"
+
+namespace geometry {
+
+// The values NEC-2 engines take for pi, for twice pi and for a degree in radians.
+inline constexpr double kNec2Pi = 3.141592654;
+inline constexpr double kNec2TwoPi = 6.283185308;
+inline constexpr double kNec2DegreeInRadians = 1.745329252E-02;
+// And for a radian in degrees, as they print angles.
+inline constexpr double kNec2RadianInDegrees = 57.29577951;
+
+// Most segments a structure may hold: far more than any engine solves, and few enough to build.
+inline constexpr std::size_t kMostNec2Segments = 1'000'000;
+// Most patches a structure may hold, as many as the wire table's wires.
+inline constexpr std::size_t kMostPatches = kTableCapacity;
+
+struct Nec2Segment {
+  double x1 = 0.0, y1 = 0.0, z1 = 0.0;
+  double x2 = 0.0, y2 = 0.0, z2 = 0.0;
+  double rad = 0.0;
+  std::int32_t tag = 0;
+};
+
+// The taper of a GW card followed by GC: segment lengths in the ratio RDEL, radii from RAD1 to
+// RAD2.
+struct Taper {
+  double rdel = 1.0;
+  double rad1 = 0.0;
+  double rad2 = 0.0;
+};
+
+// One entry of the wire table: a run of consecutive segments from one card.
+struct Nec2Wire {
+  std::size_t first_segment = 0;
+  std::int32_t segment_count = 0;
+  bool tapered = false;
+  Taper taper;
+};
+
+// A surface patch: its centre, the unit tangents t1 and t2 of its plane (the patch's square has
+// its sides along them), its area, and the sign that turns t1 x t2 into the outward normal (-1
+// once the patch has been mirrored an odd number of times).
+struct Patch {
+  double x = 0.0, y = 0.0, z = 0.0;
+  std::array<double, 3> t1{};
+  std::array<double, 3> t2{};
+  double area = 0.0;
+  double sign = 1.0;
+};
+
+struct Nec2Structure {
+  std::vector<Nec2Segment> segments;
+  std::vector<Nec2Wire> wires;
+  std::vector<Patch> patches;
+  std::int32_t ground = 0;  // I1 of GE: 0 free space, above 0 a ground plane the wires may touch
+  // The first segment and patch that the card being built may have changed, so that only they
+  // need the checks of its values.
+  std::size_t first_changed_segment = 0;
+  std::size_t first_changed_patch = 0;
+
+  void clear();
+};
+
+// Whether so many more wires, segments and patches fit the structure (the wires the wire table);
+// the refusal when they do not.
+Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
+                        std::int64_t more_segments, std::int64_t more_patches);
+
+// The outward unit normal of the patch.
+std::array<double, 3> normal_of(const Patch& patch);
+
+// Checks the values the last card built (from first_changed_segment and first_changed_patch on)
+// and marks them checked: every value finite and within the 32-bit range the wire table holds,
+// every tag within its 16 bits. The refusal otherwise.
+Refused check_changed_values(Nec2Structure& structure);
+
+// The wire table of the structure, one entry per wire: its first segment's first end, its last
+// segment's second end, the first segment's radius, its tag and its segment count, each value
+// rounded to 32 bits. The extent is updated from every entry and from every patch centre.
+void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool extent_fixed);
+
+}  // namespace geometry

@@ -1,0 +1,179 @@
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "geometry/nec2_builders.h"
+
+namespace geometry {
+
+namespace {
+
+// The wire table holds a wire's segment count in 16 bits.
+constexpr std::int32_t kMostSegmentsOfWire = std::numeric_limits<std::int16_t>::max();
+
+// NS below 0 would take back segments already built, which the engines do without a word.
+Refused refused_segment_count(std::int32_t ns) {
+  if (ns >= 0) return std::nullopt;
+  return refusal("NS is " + std::to_string(ns) + ": a wire needs 0 or more segments");
+}
+
+// Appends `count` wires of one segment each, for the segments just appended.
+void add_one_segment_wires(Nec2Structure& structure, std::size_t first, std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) {
+    structure.wires.push_back({first + static_cast<std::size_t>(k), 1, false, {}});
+  }
+}
+
+}  // namespace
+
+bool nec2_gw_takes_gc(const Nec2Card& card) { return card.f[6] == 0.0; }
+
+Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& structure) {
+  const std::int32_t ns = card.i2;
+  double rad = card.f[6];
+  double rdel = 1.0;
+  double radius_ratio = 1.0;
+  Taper taper;
+  if (gc != nullptr) {
+    taper = {gc->f[0], gc->f[1], gc->f[2]};
+    if (taper.rad1 == 0.0 || taper.rad2 == 0.0) {
+      return Refusal{RefusalKind::kRefused, "GC", 0, "RAD1 and RAD2 of the GC card must not be 0"};
+    }
+    rdel = taper.rdel;
+    rad = taper.rad1;
+    radius_ratio = std::pow(taper.rad2 / taper.rad1, 1.0 / (ns - 1.0));
+  }
+  if (auto refused = refused_segment_count(ns)) return refused;
+  if (ns > kMostSegmentsOfWire) {
+    return refusal("NS is " + std::to_string(ns) + ": the wire table holds at most " +
+                   std::to_string(kMostSegmentsOfWire) + " segments to a wire");
+  }
+  if (ns == 0) return std::nullopt;
+  if (auto refused = check_nec2_room(structure, 1, ns, 0)) return refused;
+
+  const double x1 = card.f[0];
+  const double y1 = card.f[1];
+  const double z1 = card.f[2];
+  const double x2 = card.f[3];
+  const double y2 = card.f[4];
+  const double z2 = card.f[5];
+  // The step along the wire: its direction times the first segment's length when the lengths
+  // grow by RDEL, else a whole segment.
+  double dx = x2 - x1;
+  double dy = y2 - y1;
+  double dz = z2 - z1;
+  double step = 1.0;
+  double step_ratio = 1.0;
+  if (std::fabs(rdel - 1.0) >= 1.0e-6) {
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    dx /= length;
+    dy /= length;
+    dz /= length;
+    step = length * (1.0 - rdel) / (1.0 - std::pow(rdel, ns));
+    step_ratio = rdel;
+  } else {
+    dx /= ns;
+    dy /= ns;
+    dz /= ns;
+  }
+
+  const std::size_t first = structure.segments.size();
+  double x = x1;
+  double y = y1;
+  double z = z1;
+  for (std::int32_t k = 0; k < ns; ++k) {
+    Nec2Segment segment{x, y, z, x + dx * step, y + dy * step, z + dz * step, rad, card.i1};
+    structure.segments.push_back(segment);
+    step *= step_ratio;
+    rad *= radius_ratio;
+    x = segment.x2;
+    y = segment.y2;
+    z = segment.z2;
+  }
+  // The wire ends exactly where the card says, whatever the sum of its steps.
+  Nec2Segment& last = structure.segments.back();
+  last.x2 = x2;
+  last.y2 = y2;
+  last.z2 = z2;
+  structure.wires.push_back({first, ns, gc != nullptr, taper});
+  return std::nullopt;
+}
+
+Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
+  const std::int32_t ns = card.i2;
+  const double rada = card.f[0];
+  const double ang1 = card.f[1];
+  const double ang2 = card.f[2];
+  if (auto refused = refused_segment_count(ns)) return refused;
+  if (ns == 0) return std::nullopt;
+  if (!(std::fabs(ang2 - ang1) < 360.00001)) {
+    return refusal("the arc from ANG1 to ANG2 spans more than 360 degrees");
+  }
+  if (auto refused = check_nec2_room(structure, ns, ns, 0)) return refused;
+
+  double angle = ang1 * kNec2DegreeInRadians;
+  const double step = (ang2 - ang1) * kNec2DegreeInRadians / ns;
+  double x = rada * std::cos(angle);
+  double z = rada * std::sin(angle);
+  const std::size_t first = structure.segments.size();
+  for (std::int32_t k = 0; k < ns; ++k) {
+    angle += step;
+    const double next_x = rada * std::cos(angle);
+    const double next_z = rada * std::sin(angle);
+    structure.segments.push_back({x, 0.0, z, next_x, 0.0, next_z, card.f[3], card.i1});
+    x = next_x;
+    z = next_z;
+  }
+  add_one_segment_wires(structure, first, ns);
+  return std::nullopt;
+}
+
+Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
+  const std::int32_t ns = card.i2;
+  const double s = card.f[0];
+  const double hl = card.f[1];
+  const double a1 = card.f[2];
+  double b1 = card.f[3];
+  const double a2 = card.f[4];
+  double b2 = card.f[5];
+  if (auto refused = refused_segment_count(ns)) return refused;
+  if (ns == 0) return std::nullopt;
+  if (auto refused = check_nec2_room(structure, ns, ns, 0)) return refused;
+
+  // The helix rises evenly along +Z whatever the sign of HL; a cross-section that does not grow
+  // keeps B1 (A1 when B1 is 0), one that grows goes from A1, B1 to A2, B2 (A2 when B2 is 0).
+  const double rise = std::fabs(hl / ns);
+  const bool constant = a2 == a1;
+  if (constant && b1 == 0.0) b1 = a1;
+  if (!constant && b2 == 0.0) b2 = a2;
+  const auto point = [&](double z, double& x, double& y) {
+    const double turn = 2.0 * kNec2Pi * z / s;
+    if (constant) {
+      x = a1 * std::cos(turn);
+      y = b1 * std::sin(turn);
+    } else {
+      x = (a1 + (a2 - a1) * z / std::fabs(hl)) * std::cos(turn);
+      y = (b1 + (b2 - b1) * z / std::fabs(hl)) * std::sin(turn);
+    }
+    // A length of 0 or below winds the helix the other way: X and Y change places.
+    if (!(hl > 0.0)) std::swap(x, y);
+  };
+
+  const std::size_t first = structure.segments.size();
+  double z = 0.0;
+  for (std::int32_t k = 0; k < ns; ++k) {
+    if (k > 0) z += rise;
+    Nec2Segment segment{};
+    segment.z1 = z;
+    segment.z2 = z + rise;
+    point(segment.z1, segment.x1, segment.y1);
+    point(segment.z2, segment.x2, segment.y2);
+    segment.rad = card.f[6];
+    segment.tag = card.i1;
+    structure.segments.push_back(segment);
+  }
+  add_one_segment_wires(structure, first, ns);
+  return std::nullopt;
+}
+
+}  // namespace geometry
