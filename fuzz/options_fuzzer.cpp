@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -106,6 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options.printer.empty()) std::abort();
   if (options.keys) check_keys(*options.keys);
   if (!options.deck_name.empty() && options.deck_name.front() == ' ') std::abort();
+  // The check's frequency is a number it can divide by, and its listing comes alone.
+  if (options.frequency_mhz &&
+      (!std::isfinite(*options.frequency_mhz) || *options.frequency_mhz <= 0.0)) {
+    std::abort();
+  }
+  if (options.check && options.wires) std::abort();
   if (shell::usage_text("fuzz").empty()) std::abort();
   return 0;
 }

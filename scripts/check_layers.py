@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Refuses an include that reaches up the layers of src/: each folder may include only itself and
-the folders below it, in the order console, fieldtext, geometry, deck, viewer, output, shell, apps.
+the folders below it, in the order console, fieldtext, geometry, deck, check, viewer, output,
+shell, apps.
 Prints every include that breaks the order and exits 1; exits 0 when there is none."""
 import pathlib
 import re
 import sys
 
-ORDER = ["console", "fieldtext", "geometry", "deck", "viewer", "output", "shell", "apps"]
+ORDER = ["console", "fieldtext", "geometry", "deck", "check", "viewer", "output", "shell", "apps"]
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^/"]+)/')
 
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/card_notes.h"
 #include "deck/nec2_reader.h"
 
 namespace deck {
@@ -74,8 +75,9 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     return refusal;
   };
   // A card of the deck is read from its fields' texts where its kind can be, without a fixed
-  // card; that takes the same steps in the same order.
-  if (kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
+  // card; that takes the same steps in the same order. The notes of the deck check look at the
+  // fixed card's columns, so a reading that notes takes the fixed card's way.
+  if (settings.notes == nullptr && kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
     if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
       return at_card(std::move(*refused));
     }
@@ -90,6 +92,9 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
       return at_card(std::move(*refused));
     }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
+    if (rewrites == 0 && settings.notes != nullptr) {
+      note_fields(*settings.notes, kind->normalise, position.fixed_card, position.line_number);
+    }
     // The card was read into the fixed card: its line (or the card written before) may go.
     position.rewritten_card.clear();
     if (auto refused = kind->act(position.fixed_card, context, position.rewritten_card)) {
@@ -105,6 +110,28 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
       return at_card(geometry::refusal("the card was rewritten into \"" + card_name_of(card) +
                                        "\", which is not a geometry card"));
     }
+  }
+}
+
+// The wires a card has just made carry its line.
+void record_card_line(geometry::WireTable& table, int first_new, int line) {
+  for (int i = first_new; i <= table.wire_count; ++i) {
+    table.lines[static_cast<std::size_t>(i)] = line;
+  }
+}
+
+// What the notes want of a line between the GS card on `gs_line` and the GE card: every card of
+// the table, which the reader passes over, and then GE's ground (`gs_line` becomes 0 at GE).
+void note_line_after_gs(CardNotes& notes, const DeckPosition& position,
+                        std::span<const CardKind> card_kinds, const ReadSettings& settings,
+                        int& gs_line) {
+  std::string line = position.card_line;
+  blank_separators(line, settings);
+  if (has_name(line, "GE")) {
+    note_ge_card(notes, line);
+    gs_line = 0;
+  } else if (find_card_kind(card_kinds, line) != nullptr) {
+    note_after_gs(notes, line, position.line_number, gs_line);
   }
 }
 
@@ -127,6 +154,8 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                std::span<const CardKind> card_kinds, const ReadSettings& settings) {
   StructureResult result;
+  CardNotes* const notes = settings.notes;
+  if (notes != nullptr) notes->clear();
   console::TextFile* const file = position.file;
   if (file == nullptr || !file->is_open()) {
     result.failure = read_failure(EBADF);
@@ -134,9 +163,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   }
 
   // The next line of the deck; on a read failure the error is set and the reading stops.
-  const auto next_line = [&position, &result]() {
-    return read_deck_line(position, result);
-  };
+  const auto next_line = [&position, &result]() { return read_deck_line(position, result); };
 
   // Comment cards and anything else before CE are passed over unread.
   while (!file->at_end()) {
@@ -145,20 +172,42 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   }
 
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
+  bool ended_at_card = false;  // at GS or GE
   while (!file->at_end()) {
     if (!next_line()) return result;
     blank_separators(position.card_line, settings);
-    if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) break;
+    if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) {
+      ended_at_card = true;
+      break;
+    }
     const CardKind* kind = find_card_kind(card_kinds, position.card_line);
-    if (kind == nullptr) continue;
+    if (kind == nullptr) {
+      if (notes != nullptr) {
+        note_unknown_card(*notes, position.card_line, position.line_number);
+      }
+      continue;
+    }
+    const int first_new = context.table.wire_count + 1;
     result.refusal = dispatch(*kind, position, context, card_kinds, settings);
     if (result.refusal) return result;
+    record_card_line(context.table, first_new, position.line_number);
+  }
+
+  int gs_line = 0;  // while the notes look at the cards after the GS card that ended the geometry
+  if (notes != nullptr && ended_at_card) {
+    if (has_name(position.card_line, "GS")) {
+      note_gs_card(*notes, position.card_line, position.line_number);
+      gs_line = position.line_number;
+    } else if (has_name(position.card_line, "GE")) {
+      note_ge_card(*notes, position.card_line);
+    }
   }
 
   // The rest of the structure, from the line that ended the geometry, up to NX or EN.
   while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
     scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");

@@ -28,9 +28,13 @@ struct Wire {
 };
 
 struct WireTable {
-  WireTable() : wires(kTableCapacity + 1) {}
+  WireTable() : wires(kTableCapacity + 1), lines(kTableCapacity + 1) {}
 
   std::vector<Wire> wires;  // slots 0..12000
+  // Beside each slot, the deck line of the card that made its wire (a wire moved in place keeps
+  // it; a copy has that of the card that copied it): the deck reader fills it in, and 0 stands
+  // where nothing did.
+  std::vector<int> lines;
   std::int16_t wire_count = 0;
   float extent = 0.0F;
 };

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -61,6 +62,19 @@ std::optional<int> parse_count(const std::string& text, int highest) {
 }
 
 constexpr int kMostJobs = 1024;
+
+// A frequency in MHz: a finite number above 0, and nothing after it.
+Reason take_frequency(Options& options, const Value& value) {
+  if (!value) return "option --freq needs a frequency in MHz";
+  double mhz = 0.0;
+  const char* end = value->data() + value->size();
+  const auto [ptr, ec] = std::from_chars(value->data(), end, mhz);
+  if (ec != std::errc() || ptr != end || !std::isfinite(mhz) || mhz <= 0.0) {
+    return "--freq takes a frequency in MHz above 0, not '" + *value + "'";
+  }
+  options.frequency_mhz = mhz;
+  return std::nullopt;
+}
 
 Reason take_key_script(Options& options, const std::string& text) {
   std::string error;
@@ -197,6 +211,11 @@ constexpr OptionRow valued(std::string_view name, Reason (*take)(Options&, const
 constexpr OptionRow kOptionTable[] = {
     flag("--wires", &Options::wires,
          "  --wires               print the wire table of each structure and exit\n"),
+    flag("--check", &Options::check,
+         "  --check               list the faults found in each structure and exit\n"),
+    valued("--freq", take_frequency,
+           "  --freq MHZ            with --check or the J key: also find segments longer\n"
+           "                        than a tenth of the wavelength\n"),
     flag("--relaxed", &Options::relaxed,
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
@@ -286,6 +305,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args) {
   if (options.wires && options.segments) {
     return refuse("--wires and --segments cannot be given together: choose one listing");
   }
+  if (options.check && (options.wires || options.segments)) {
+    return refuse("--check cannot be given with --wires or --segments: choose one listing");
+  }
   options.deck_name = deck_name_of(name_parts);
   options.arguments = std::move(name_parts);
   if (auto refused = batch_refusal(options)) return refuse(std::move(*refused));
@@ -310,8 +332,8 @@ std::string usage_text(const std::string& program) {
       "script has run out, every key is ESC.\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
-      "4 platform failure; a batch gives 0 when every deck was drawn, 1 when one was\n"
-      "refused.\n";
+      "4 platform failure, 5 --check found an error; a batch gives 0 when every deck\n"
+      "was drawn, 1 when one was refused.\n";
   return text;
 }
 

@@ -18,6 +18,7 @@
 #include "output/picture_keys.h"
 #include "output/printer_setting.h"
 #include "shell/batch.h"
+#include "shell/check_listing.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
@@ -85,6 +86,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
+  viewer::forget_findings(screen, v.finding_walk, state.display.values);
   // D's wire numbers belong to the structure that was shown (its row is cleared before the data
   // line, which may run on into it), and markers name the segments of this one.
   viewer::clear_distance_mark(screen, state.display.values, v.annotations);
@@ -114,7 +116,9 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.next_structure_flag,
                               state.display.palette_table,
                               &output::act_on_picture_key,
-                              state.nec2_structure.patches};
+                              state.nec2_structure.patches,
+                              &state.card_notes,
+                              &state.check_settings};
   for (;;) {
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     state.picture_drawn = true;
@@ -195,6 +199,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   }
   state.display = *display;
   state.table.extent = 0.0F;
+  // The J key checks the structure shown, its cards included.
+  state.read_settings.notes = &state.card_notes;
   // A deck already open (bytes handed over in memory) is read as it is.
   if (!state.deck_file.is_open()) {
     if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
@@ -291,10 +297,12 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   }
   state->deck_name = std::move(*name);
 
-  if (options.wires || options.segments) {
+  state->check_settings.frequency_mhz = options.frequency_mhz;
+  if (options.wires || options.segments || options.check) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
+    if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
     const auto list = options.wires ? list_wires : list_segments;
     return code_of(list(*state, info.name, streams.out, streams.err));
   }

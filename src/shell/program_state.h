@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "check/deck_check.h"
 #include "console/text_file.h"
+#include "deck/card_notes.h"
 #include "deck/deck_reader.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
@@ -28,6 +30,8 @@ struct ProgramState {
   console::TextFile deck_file;
   deck::DeckPosition position;
   deck::ReadSettings read_settings;  // how the deck's cards are read (--relaxed)
+  deck::CardNotes card_notes;        // of the structure in the table, for the deck check
+  check::CheckSettings check_settings;
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared
   bool end_of_deck_flag = false;     // the last structure read stopped at EN or the end of file
   int structure_number = 0;          // of the structure in the table, counted in reading order

@@ -43,6 +43,9 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   draw_patch_outlines(screen, p, scene.patches, scene.mirror_x, wire_colour);
   draw_annotations(screen, scene, p);
 
+  if (scene.other_wire >= 1 && scene.other_wire <= count) {
+    draw_wire(screen, p, wires[scene.other_wire], colour_of(colours.highlight_colour));
+  }
   if (scene.selected_wire >= 1 && scene.selected_wire <= count) {
     draw_wire(screen, p, wires[scene.selected_wire], colour_of(colours.highlight_colour));
   }

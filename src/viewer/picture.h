@@ -29,6 +29,7 @@ struct Scene {
   // Drawn after the wires, before the selected wire (annotation_drawing.h); none: nothing.
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
+  std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

@@ -111,15 +111,48 @@ void write_distance(ViewContext& c) {
   // is written again whole.
   if (c.session.annotations.distance_from == 0 &&
       c.session.data_line_length > console::kTextColumns) {
-    write_data_line(c.console.screen, c.session.data_line_length, c.table,
-                    c.session.selected_wire, c.mirror_x, c.mode);
+    write_data_line(c.console.screen, c.session.data_line_length, c.table, c.session.selected_wire,
+                    c.mirror_x, c.mode);
   }
 }
 
-KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
+// The selection moved, by any key: the data line, and D's distance to the new wire.
+void show_wire(ViewContext& c, std::int16_t wire) {
   c.session.selected_wire = wire;
   write_data_line(c.console.screen, c.session.data_line_length, c.table, wire, c.mirror_x, c.mode);
   if (c.session.annotations.distance_from != 0) write_distance(c);
+}
+
+// The selection moved by a key other than J: J's finding goes with it.
+KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
+  clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
+  show_wire(c, wire);
+  return KeyOutcome::kRedraw;
+}
+
+// J: the next finding of the structure shown, its wire selected; the check runs at the first
+// press.
+KeyOutcome show_next_finding(ViewContext& c) {
+  FindingWalk& walk = c.session.finding_walk;
+  if (!walk.checked) {
+    static const deck::CardNotes kNoNotes;
+    static const check::CheckSettings kDefaults;
+    walk.findings = check::check_structure(c.table, c.card_notes ? *c.card_notes : kNoNotes,
+                                           c.check_settings ? *c.check_settings : kDefaults);
+    walk.checked = true;
+    walk.next = 0;
+  }
+  if (walk.findings.empty()) {
+    write_finding_row(c.console.screen, walk, c.mode, kNoFindingsText);
+    return KeyOutcome::kRedraw;
+  }
+  const std::size_t number = walk.next;
+  const check::Finding& finding = walk.findings[number];
+  walk.next = (number + 1) % walk.findings.size();
+  if (finding.wire != 0) show_wire(c, static_cast<std::int16_t>(finding.wire));
+  walk.other_wire = static_cast<std::int16_t>(finding.other_wire);
+  write_finding_row(c.console.screen, walk, c.mode,
+                    finding_text(finding, number + 1, walk.findings.size()));
   return KeyOutcome::kRedraw;
 }
 
@@ -225,6 +258,7 @@ constexpr KeyRow kKeyTable[] = {
     {letter('d'), mark_for_distance},
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
+    {letter('j'), show_next_finding},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -237,9 +271,11 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  return {c.table,          c.session.view,         c.session.selected_wire,
-          c.mirror_x,       c.mode.frame_bottom,    c.patches,
-          &c.session.annotations, &c.session.markers};
+  Scene scene{
+      c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
+      c.patches, &c.session.annotations, &c.session.markers};
+  scene.other_wire = c.session.finding_walk.other_wire;
+  return scene;
 }
 
 bool writes_output(char key) {

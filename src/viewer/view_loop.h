@@ -12,12 +12,15 @@
 #include <string>
 #include <string_view>
 
+#include "check/deck_check.h"
 #include "console/console.h"
 #include "console/platform_failure.h"
+#include "deck/card_notes.h"
 #include "deck/markers.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
+#include "viewer/finding_walk.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
@@ -31,13 +34,14 @@ struct ViewerSession {
   int data_line_length = 0;         // characters of the data line on the screen
   std::int16_t picture_number = 0;  // of the next BMP file
   bool side_panel_written = false;
-  std::string printer_setting;  // read once, when the side panel is written
+  std::string printer_setting;              // read once, when the side panel is written
   std::string printer_device = "LPT1.PRN";  // where print jobs are appended
   std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
-  Annotations annotations;     // what A, W, E and D have switched on
-  AxisViewCycle axis_views;    // where V has got to
-  deck::Markers markers;       // of the structure shown, from its control cards
+  Annotations annotations;                                 // what A, W, E and D have switched on
+  AxisViewCycle axis_views;                                // where V has got to
+  deck::Markers markers;     // of the structure shown, from its control cards
   std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
+  FindingWalk finding_walk;  // the J key's, for the structure shown
 };
 
 // Where the loop goes on after a key.
@@ -64,11 +68,15 @@ struct ViewContext {
   const ModeValues& mode;
   geometry::WireTable& table;
   ViewerSession& session;
-  bool mirror_x = false;        // the table shown holds X negated
+  bool mirror_x = false;         // the table shown holds X negated
   bool home_reads_next = false;  // HOME is honoured: the first structure ended at an NX card
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
   std::span<const geometry::Patch> patches{};     // drawn with the wires; never selected
+  // What the J key checks besides the table: the notes the reader made of the structure's cards,
+  // and the check's settings. None: no notes, the default settings.
+  const deck::CardNotes* card_notes = nullptr;
+  const check::CheckSettings* check_settings = nullptr;
 };
 
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the

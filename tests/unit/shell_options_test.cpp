@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "shell/options.h"
-
 #include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
 #include "console/key_script.h"
+#include "scratch_folder.h"
+#include "shell/options.h"
 
 namespace shell {
 namespace {
@@ -36,8 +35,8 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "--relaxed",
-                                     "--printer", "/dev/usb/lp0", "deck.nec"});
+                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "--printer",
+                                     "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);
@@ -84,10 +83,19 @@ TEST(Options, RefusesBadCommandLinesWithAReason) {
       {{"--keys-file", "/nonexistent/keys.txt"}, "/nonexistent/keys.txt"},
       {{"--wires=yes"}, "--wires"},
       {{"--relaxed=no"}, "--relaxed"},
+      {{"--check=yes"}, "--check"},
+      {{"--freq"}, "--freq"},
+      {{"--freq", "0"}, "0"},
+      {{"--freq", "-14"}, "-14"},
+      {{"--freq", "14MHz"}, "14MHz"},
+      {{"--freq", "inf"}, "inf"},
+      {{"--freq", "nan"}, "nan"},
       {{"--nec2=1"}, "--nec2"},
       {{"--segments=all"}, "--segments"},
       // One listing at a time.
       {{"--wires", "--segments", "deck.nec"}, "--wires and --segments"},
+      {{"--check", "--wires", "deck.nec"}, "--check cannot be given with --wires or --segments"},
+      {{"--segments", "--check", "deck.nec"}, "--check cannot be given with --wires or --segments"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);
@@ -164,6 +172,19 @@ TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
     EXPECT_FALSE(parsed.options) << c.named;
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
+}
+
+TEST(Options, CheckAndItsFrequency) {
+  const auto parsed = parse_options({"--check", "--freq", "14.2", "deck.nec"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_TRUE(parsed.options->check);
+  EXPECT_EQ(parsed.options->frequency_mhz, 14.2);
+  EXPECT_FALSE(parsed.options->wires);
+  const auto inline_value = parse_options({"--freq=1e3"});
+  ASSERT_TRUE(inline_value.options) << inline_value.error;
+  EXPECT_EQ(inline_value.options->frequency_mhz, 1000.0);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->check);
+  EXPECT_FALSE(parse_options({"deck.nec"}).options->frequency_mhz);
 }
 
 // A key script file is read up to its limit; what it cannot be read for is said in the system's

@@ -1,0 +1,28 @@
+// The deck check of one structure: every finding about its wires, their pairs and its cards, as
+// the listing orders them. It reports; it never changes the structure.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "check/finding.h"
+#include "check/pair_search.h"
+#include "deck/card_notes.h"
+#include "geometry/wire_table.h"
+
+namespace check {
+
+struct CheckSettings {
+  std::optional<double> frequency_mhz;  // --freq: segments are measured against the wavelength
+  SearchSettings search;
+};
+
+// The card findings first, in deck-line order; then the wire findings by wire, segment, kind,
+// other wire and other segment.
+std::vector<Finding> check_structure(const geometry::WireTable& table, const deck::CardNotes& notes,
+                                     const CheckSettings& settings = {});
+
+// At least one finding is an error.
+bool has_error(const std::vector<Finding>& findings);
+
+}  // namespace check

@@ -1,0 +1,171 @@
+"""--check as a script uses it: the listing of each structure, the same from both programs, exit
+status 0 without an error row, 5 with one and 1 for a deck the reader refuses; the examples check
+as the README says; and the J key headless, its finding row read back from the picture's pixels
+with the program's own font and the other wire of a pair in the highlight colour."""
+import os
+import re
+
+from e2e_support import SKIP, main, run, screen_of
+
+HEADER = "SEVERITY\tKIND\tWIRE\tSEG\tLINE\tOTHER_WIRE\tOTHER_SEG\tOTHER_LINE\tVALUE\tNOTE"
+PICTURE = (0, 0, 640, 442)  # the picture area and its frame
+FINDING_ROW = 60  # 640 x 480: the first row below the data line that D's distance leaves free
+HIGHLIGHT = (255, 85, 85)  # light red, colour 12, the selected wire's at the start
+
+
+def source_root(c):
+    return os.path.dirname(os.path.abspath(c.examples))
+
+
+def deck(c, name):
+    return os.path.join(c.examples, name)
+
+
+def check(c, *args, program=None):
+    return run(program or c.tolvane, ["--check", *args])
+
+
+def rows(listing):
+    return [line.split("\t") for line in listing.splitlines()
+            if line and line[0] != "#" and line != HEADER]
+
+
+def the_readmes_listing_of_the_faults_deck(c):
+    with open(os.path.join(source_root(c), "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    command = "tolvane --check --freq 20 examples/faults.nec"
+    block = re.search(r"\$ " + re.escape(command) + r"\n(.*?)```", readme, re.S)
+    assert block, "the README shows no listing of " + command
+    for program in (c.tolvane, c.velmira):
+        r = check(c, "--freq", "20", deck(c, "faults.nec"), program=program)
+        assert r.status == 5, r
+        assert r.out == block.group(1), r.out
+        kinds = {row[1] for row in rows(r.out)}
+        assert len(kinds) == 15 and len(rows(r.out)) == 15, kinds
+
+
+def statuses_and_structures(c):
+    clean = check(c, deck(c, "dipole.nec"))
+    assert (clean.status, clean.out, clean.err) == (0, "# structure 1\n" + HEADER + "\n", ""), clean
+    warned = check(c, deck(c, "spiral.nec"))
+    assert warned.status == 0 and rows(warned.out), warned
+    assert all(row[0] == "warning" for row in rows(warned.out)), warned
+    three = check(c, deck(c, "three_structures.nec"))
+    assert three.status == 0, three
+    assert [line for line in three.out.splitlines() if line.startswith("#")] == [
+        "# structure 1", "# structure 2", "# structure 3"], three.out
+    # A deck the reader refuses ends as --wires ends it, with its message.
+    refused = os.path.join(c.data, "deck_over_length.nec")
+    listed = run(c.tolvane, ["--wires", refused])
+    checked = check(c, refused)
+    assert checked.status == listed.status == 1, checked
+    assert checked.err == listed.err and checked.err, checked
+    for args in (["--freq", "0"], ["--freq", "x"], ["--wires"]):
+        bad = check(c, *args, deck(c, "dipole.nec"))
+        assert bad.status == 2 and bad.out == "", bad
+
+
+def examples_check_as_the_readme_explains(c):
+    # The kinds of row each example lists; the README says why.
+    want = {
+        "bowtie.nec": {},
+        "dipole.nec": {},
+        "quad_loop.nec": {},
+        "three_structures.nec": {},
+        "yagi3.nec": {"crossing": 3},
+        "helix.nec": {"below-ground": 41, "crossing": 1},
+        "stacked_loops.nec": {"crossing": 4},
+        "spiral.nec": {"thin": 16},
+        "phased_pair.nec": {},
+        "vertical_feet.nec": {"gs-scale": 1},
+    }
+    names = sorted(n for n in os.listdir(c.examples) if n.endswith(".nec") and n != "faults.nec")
+    assert names == sorted(want), names
+    for name, kinds in want.items():
+        r = check(c, deck(c, name))
+        found = {}
+        for row in rows(r.out):
+            found[row[1]] = found.get(row[1], 0) + 1
+        assert found == kinds, (name, found)
+        assert r.status == (5 if "crossing" in kinds else 0), (name, r)
+
+
+def glyphs(c):
+    """The 8 x 8 cells of the program's font, as the rows of 'X' and '.' its source draws."""
+    with open(os.path.join(source_root(c), "src", "console", "font8x8.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    cells = re.findall(r'\{\{((?:\s*"[.X]{8}",?){8})\s*\}\}', source)
+    assert len(cells) == 95, len(cells)
+    return {tuple(re.findall(r'"([.X]{8})"', cell)): chr(32 + k) for k, cell in enumerate(cells)}
+
+
+def row_text(image, row, font):
+    """The text of a text row (from 1), each cell read as the glyph whose pixels it shows."""
+    text = ""
+    for column in range(80):
+        cell = tuple("".join("." if image.getpixel((column * 8 + x, (row - 1) * 8 + y)) == (0, 0, 0)
+                             else "X" for x in range(8)) for y in range(8))
+        text += font.get(cell, "?")
+    return text.rstrip()
+
+
+def highlighted(shot, without):
+    """The picture's pixels in the highlight colour in `shot` and not in `without`."""
+    return {(x, y) for y in range(PICTURE[3]) for x in range(PICTURE[2])
+            if shot.getpixel((x, y)) == HIGHLIGHT and without.getpixel((x, y)) != HIGHLIGHT}
+
+
+def j_shows_each_finding_and_its_pair(c):
+    font = glyphs(c)
+    faults = deck(c, "faults.nec")
+    for program in (c.tolvane, c.velmira):
+        first = screen_of(c, program, "j ESC", faults, "first")
+        assert row_text(first, FINDING_ROW, font) == \
+            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
+        shot = screen_of(c, program, "j j j j j j j ESC", faults, "seventh")
+        assert row_text(shot, FINDING_ROW, font) == \
+            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
+        # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
+        own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
+        other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")
+        far = screen_of(c, program, "n 1 3 ENTER ESC", faults, "far")
+        pair = highlighted(other, far)
+        assert pair - highlighted(own, far), "wire 4 shows nowhere apart from wire 3"
+        expected = own.crop(PICTURE)
+        for p in pair:
+            expected.putpixel(p, HIGHLIGHT)
+        assert shot.crop(PICTURE).tobytes() == expected.tobytes()
+        listing = (0, 56 * 8, 640, 58 * 8)  # the header and the data line
+        assert shot.crop(listing).tobytes() == own.crop(listing).tobytes()
+
+
+def j_leaves_no_trace_once_the_selection_moves(c):
+    font = glyphs(c)
+    clean = screen_of(c, c.tolvane, "j ESC", deck(c, "dipole.nec"), "clean")
+    assert row_text(clean, FINDING_ROW, font) == "NO FINDINGS"
+    yagi = deck(c, "yagi3.nec")
+    # The second finding selects wire 2; + then selects wire 3.
+    assert screen_of(c, c.tolvane, "j j + ESC", yagi, "walked").tobytes() == \
+        screen_of(c, c.tolvane, "+ + ESC", yagi, "plain").tobytes()
+    three = deck(c, "three_structures.nec")
+    assert screen_of(c, c.velmira, "j HOME ESC", three, "walked").tobytes() == \
+        screen_of(c, c.velmira, "HOME ESC", three, "plain").tobytes()
+    shot = os.path.join(c.scratch, "ega.png")
+    r = run(c.tolvane, ["--display", "ega", "--keys", "j ESC", "--screenshot", shot, yagi])
+    assert r.status == 0, r
+    from PIL import Image
+    with Image.open(shot) as image:
+        ega = image.convert("RGB")
+    assert ega.size == (640, 350), ega.size
+    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 1 (0)"
+
+
+if __name__ == "__main__":
+    try:
+        import PIL  # noqa: F401
+    except ImportError:
+        print("skipped: python3-pil is not installed")
+        raise SystemExit(SKIP)
+    main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
+          examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
+          j_leaves_no_trace_once_the_selection_moves])

@@ -1,0 +1,166 @@
+// Every kind of finding, each with a small deck that shows it and one that just misses it: the
+// joining distance at 0.9 and 1.1 of itself, RAD_a + RAD_b crossed by a little either way, a gap
+// of 0.09 and 0.11 of the segment length, a length ratio of 5.1 and 4.9, and the like. Both decks'
+// whole findings are compared, field by field and value by value.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "check_test_support.h"
+
+namespace check {
+namespace {
+
+using check_test::card_finding;
+using check_test::check_deck;
+using check_test::deck_of;
+using check_test::finding;
+using check_test::rows_of;
+using K = FindingKind;
+
+struct KindCase {
+  const char* name;
+  std::string fault_deck;
+  std::vector<Finding> fault;
+  std::string miss_deck;
+  std::vector<Finding> miss;
+  CheckSettings settings = {};
+};
+
+// A float deck value as the check measures it, in double.
+double d(float value) { return static_cast<double>(value); }
+
+std::vector<KindCase> kind_cases() {
+  // Wires of radius 1e-5 come nowhere near the radii rules.
+  CheckSettings one_metre_wavelength;
+  one_metre_wavelength.frequency_mhz = 299.792458;
+  return {
+      {"zero-length",
+       deck_of({"GW 1 1 0 0 0 0 0 0 .001"}),
+       {finding(K::kZeroLength, 1, 0, 2)},
+       deck_of({"GW 1 1 0 0 0 0 0 .001 .0001"}),
+       {}},
+      {"segments below 1",
+       deck_of({"GW 1 0 0 0 0 0 0 1 .001", "GW 2 -3 2 0 0 2 0 1 .001"}),
+       {finding(K::kSegments, 1, 0, 2), finding(K::kSegments, 2, 0, 3)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 .001"}),
+       {}},
+      {"radius 0 or below",
+       deck_of({"GW 1 1 0 0 0 0 0 1 0", "GW 2 1 2 0 0 2 0 1 -1"}),
+       {finding(K::kRadius, 1, 0, 2), finding(K::kRadius, 2, 0, 3)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-6"}),
+       {}},
+      {"thin: s below 8 radii",
+       deck_of({"GW 1 1 0 0 0 0 0 1 .127"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, 1.0 / d(.127F))},
+       deck_of({"GW 1 1 0 0 0 0 0 1 .123"}),
+       {}},
+      {"wavelength: s above a tenth",
+       deck_of({"GW 1 1 0 0 0 0 0 .11 .001"}),
+       {finding(K::kWavelength, 1, 0, 2, 0, 0, 0, d(.11F))},
+       deck_of({"GW 1 1 0 0 0 0 0 .09 .001"}),
+       {},
+       one_metre_wavelength},
+      {"overlap: ends 0.9 and 1.1 joining distances off the other piece",
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 .0009 0 .5 .0009 0 1.5 1E-5"}),
+       {finding(K::kOverlap, 1, 1, 2, 2, 1, 3, 0.5)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 .0011 0 .5 .0011 0 1.5 1E-5"}),
+       {}},
+      {"overlap: a duplicate",
+       deck_of({"GW 1 3 0 0 0 0 0 3 1E-5", "GW 2 3 0 0 0 0 0 3 1E-5"}),
+       {finding(K::kOverlap, 1, 1, 2, 2, 1, 3, 1.0)},
+       deck_of({"GW 1 3 0 0 0 0 0 3 1E-5", "GW 2 3 0 0 3 0 0 6 1E-5"}),
+       {}},
+      {"crossing: axes RAD_a + RAD_b less and more a little",
+       deck_of({"GW 1 1 -1 0 0 1 0 0 .01", "GW 2 1 0 -1 .0199 0 1 .0199 .01"}),
+       {finding(K::kCrossing, 1, 1, 2, 2, 1, 3, d(.0199F))},
+       deck_of({"GW 1 1 -1 0 0 1 0 0 .01", "GW 2 1 0 -1 .0201 0 1 .0201 .01"}),
+       {}},
+      {"crossing: no radii, the joining distance",
+       deck_of({"GW 1 1 -1 0 0 1 0 0 0", "GW 2 1 0 -1 .0018 0 1 .0018 0"}),
+       {finding(K::kRadius, 1, 0, 2), finding(K::kCrossing, 1, 1, 2, 2, 1, 3, d(.0018F)),
+        finding(K::kRadius, 2, 0, 3)},
+       deck_of({"GW 1 1 -1 0 0 1 0 0 0", "GW 2 1 0 -1 .0022 0 1 .0022 0"}),
+       {finding(K::kRadius, 1, 0, 2), finding(K::kRadius, 2, 0, 3)}},
+      {"crossing: an end on the middle of a segment",
+       deck_of({"GW 1 1 -1 0 0 1 0 0 .001", "GW 2 1 0 0 0 0 0 1 .001"}),
+       {finding(K::kCrossing, 1, 1, 2, 2, 1, 3, 0.0)},
+       deck_of({"GW 1 2 -1 0 0 1 0 0 .001", "GW 2 1 0 0 0 0 0 1 .001"}),
+       {}},
+      {"gap: 0.09 and 0.11 of the segment length",
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.09 0 0 2.09 1E-5"}),
+       {finding(K::kGap, 1, 1, 2, 2, 1, 3, d(1.09F) - 1.0)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.11 0 0 2.11 1E-5"}),
+       {}},
+      {"joined at 0.9 of the joining distance, a gap at 1.1",
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.0011 0 0 2 1E-5"}),
+       {finding(K::kGap, 1, 1, 2, 2, 1, 3, d(1.0011F) - 1.0)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.0009 0 0 2 1E-5"}),
+       {}},
+      {"junction ratio 5.1 and 4.9",
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1 0 0 1.196 1E-5"}),
+       {finding(K::kJunctionRatio, 1, 1, 2, 2, 1, 3, 1.0 / (d(1.196F) - 1.0))},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1 0 0 1.204 1E-5"}),
+       {}},
+      {"below ground: an end more than the joining distance under z = 0",
+       deck_of({"GW 1 1 0 0 -.0011 0 0 .9989 .001", "GW 2 3 2 0 1 2 0 -.00037 .001"}, "GE 1"),
+       {finding(K::kBelowGround, 1, 1, 2), finding(K::kBelowGround, 2, 3, 3)},
+       deck_of({"GW 1 1 0 0 -.0009 0 0 .9991 .001", "GW 2 3 2 0 1 2 0 -.0003 .001"}, "GE 1"),
+       {}},
+      {"below ground: GE -1 is a ground too, GE 0 is none",
+       deck_of({"GW 1 1 0 0 -1 0 0 1 .001"}, "GE -1"),
+       {finding(K::kBelowGround, 1, 1, 2)},
+       deck_of({"GW 1 1 0 0 -1 0 0 1 .001"}, "GE 0"),
+       {}},
+      {"field-text: text after the number, or no number",
+       deck_of({"GW A 1 0 0 0 0 0 1..5 .001m", "GW 2 1 1 0 0 1 0 1 0.5O"}),
+       {card_finding(K::kFieldText, 2, "GW ITG \"A\" read as 0"),
+        card_finding(K::kFieldText, 2, "GW ZW2 \"1..5\" read as 1"),
+        card_finding(K::kFieldText, 2, "GW RAD \".001m\" read as 0.001"),
+        card_finding(K::kFieldText, 3, "GW RAD \"0.5O\" read as 0.5"),
+        finding(K::kThin, 2, 0, 3, 0, 0, 0, 2.0)},
+       deck_of({"GW 1 1 0 0 0 0 0 1.5 .001", "GW 2 1 1 0 0 1 0 1 0.05"}),
+       {}},
+      {"fraction: an integer field rounded",
+       deck_of({"GW 1 2.5 0 0 0 0 0 1 .001", "GA 2 3.5 1 0 90 .001"}),
+       {card_finding(K::kFraction, 2, "GW NS \"2.5\" rounded to 2"),
+        card_finding(K::kFraction, 3, "GA NS \"3.5\" rounded to 4")},
+       deck_of({"GW 1 2.0 0 0 0 0 0 1 .001", "GA 2 4. 1 0 90 .001"}),
+       {}},
+      {"unknown card in the geometry",
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\ngc 0 0 1\nGC 0 0 1 .001 .002\n\nGE 0\n",
+       {card_finding(K::kUnknownCard, 3, "card \"gc\" is not read"),
+        card_finding(K::kUnknownCard, 4, "card \"GC\" is not read")},
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\n   \nGE 0\nGC 0 0 1 .001 .002\nEN\n",
+       {}},
+      {"geometry cards after GS",
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 1\nGW 2 1 0 0 2 0 0 3 .001\nGM 0 0 0 0 90\nGE 0\n"
+       "GW 3 1 0 0 2 0 0 3 .001\n",
+       {card_finding(K::kAfterGs, 4, "GW card after GS on line 3 is not read"),
+        card_finding(K::kAfterGs, 5, "GM card after GS on line 3 is not read")},
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\nGW 2 1 0 0 2 0 0 3 .001\nGS 0 0 1\nGE 0\n",
+       {}},
+      {"GS scale not 1",
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 .0254\nGE 0\n",
+       {card_finding(K::kGsScale, 3, "scale \".0254\" not applied: wires shown in the deck's unit",
+                     0.0254)},
+       "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 1.0\nGE 0\n",
+       {}},
+  };
+}
+
+void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
+
+class Kinds : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(Kinds, FaultShowsAndTheNearMissDoesNot) {
+  const KindCase& c = GetParam();
+  EXPECT_EQ(rows_of(check_deck(c.fault_deck, c.settings)), rows_of(c.fault)) << c.name;
+  EXPECT_EQ(rows_of(check_deck(c.miss_deck, c.settings)), rows_of(c.miss)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, Kinds, ::testing::ValuesIn(kind_cases()));
+
+}  // namespace
+}  // namespace check

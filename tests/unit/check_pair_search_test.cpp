@@ -1,0 +1,171 @@
+// The grid pair search against the brute-force search over every pair of segments: the same
+// findings, value for value, on a few hundred random structures from a fixed seed, built to meet
+// often (shared ends, ends on other wires, collinear pieces, near misses), at scales from
+// micrometres to far from the origin, with wires of very different sizes mixed, and with the
+// wires cut into pieces of one and of several segments.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <vector>
+
+#include "check/pair_search.h"
+#include "check_test_support.h"
+
+namespace check {
+namespace {
+
+using check_test::brute_force_pairs;
+
+// Coordinates that are 32-bit floats, held in double.
+struct Point {
+  double x, y, z;
+};
+
+double as_float(double v) { return static_cast<double>(static_cast<float>(v)); }
+Point as_float(Point p) { return {as_float(p.x), as_float(p.y), as_float(p.z)}; }
+
+// A random structure whose wires often touch: ends taken from earlier ends or from points along
+// earlier wires, or nudged off them by about a joining distance, or new lattice points.
+class RandomStructure {
+ public:
+  RandomStructure(std::mt19937& random, double scale, Point offset)
+      : random_(random), scale_(scale), offset_(offset) {}
+
+  void fill(geometry::WireTable& table) {
+    const int count = pick(2, 48);
+    table.wire_count = 0;
+    for (int i = 1; i <= count; ++i) {
+      const Point a = as_float(end_point());
+      Point b = as_float(end_point());
+      if (pick(0, 9) == 0) b = a;  // now and then a wire of no length
+      geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+      w.tag = static_cast<std::int16_t>(i);
+      w.segs = static_cast<std::int16_t>(pick(0, 20) == 0 ? pick(-1, 0) : pick(1, 9));
+      w.x1 = static_cast<float>(a.x);
+      w.y1 = static_cast<float>(a.y);
+      w.z1 = static_cast<float>(a.z);
+      w.x2 = static_cast<float>(b.x);
+      w.y2 = static_cast<float>(b.y);
+      w.z2 = static_cast<float>(b.z);
+      constexpr std::array<double, 7> kRadii{0.0, 1e-5, 1e-3, 0.01, 0.05, 0.2, -0.01};
+      w.rad = static_cast<float>(kRadii[static_cast<std::size_t>(pick(0, 6))] * scale_);
+      table.wire_count = static_cast<std::int16_t>(i);
+      ends_.push_back(a);
+      ends_.push_back(b);
+      wires_.push_back({a, b, std::max<int>(w.segs, 1)});
+    }
+  }
+
+ private:
+  struct Made {
+    Point a, b;
+    int segs;
+  };
+
+  int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  Point lattice() {
+    const auto coordinate = [this](double offset) { return pick(-16, 16) / 8.0 * scale_ + offset; };
+    return {coordinate(offset_.x), coordinate(offset_.y), coordinate(offset_.z)};
+  }
+
+  Point end_point() {
+    const int how = pick(0, 9);
+    Point p = lattice();
+    if (how <= 2 && !ends_.empty()) {
+      p = ends_[static_cast<std::size_t>(pick(0, static_cast<int>(ends_.size()) - 1))];
+    } else if (how <= 4 && !wires_.empty()) {
+      // A segment end or a point inside a segment of an earlier wire.
+      const Made& m =
+          wires_[static_cast<std::size_t>(pick(0, static_cast<int>(wires_.size()) - 1))];
+      const double t = pick(0, 2 * m.segs) / (2.0 * m.segs);
+      p = {m.a.x + (m.b.x - m.a.x) * t, m.a.y + (m.b.y - m.a.y) * t, m.a.z + (m.b.z - m.a.z) * t};
+    }
+    if (pick(0, 3) == 0) {
+      // Off by a few thousandths of the lattice step, about the joining and gap distances.
+      constexpr std::array<double, 6> kNudges{-0.02, -0.0011, -0.0009, 0.0009, 0.0011, 0.02};
+      const double nudge = kNudges[static_cast<std::size_t>(pick(0, 5))] * scale_;
+      double& c = pick(0, 2) == 0 ? p.x : (pick(0, 1) == 0 ? p.y : p.z);
+      c += nudge;
+    }
+    return p;
+  }
+
+  std::mt19937& random_;
+  double scale_;
+  Point offset_;
+  std::vector<Point> ends_;
+  std::vector<Made> wires_;
+};
+
+void expect_same(const std::vector<Finding>& fast, const std::vector<Finding>& brute, int deck) {
+  ASSERT_EQ(fast.size(), brute.size()) << "deck " << deck;
+  for (std::size_t k = 0; k < fast.size(); ++k) {
+    const Finding& f = fast[k];
+    const Finding& b = brute[k];
+    EXPECT_TRUE(f.kind == b.kind && f.wire == b.wire && f.seg == b.seg &&
+                f.other_wire == b.other_wire && f.other_seg == b.other_seg && f.value == b.value)
+        << "deck " << deck << " finding " << k << ": " << kind_name(f.kind) << " " << f.wire << "/"
+        << f.seg << " " << f.other_wire << "/" << f.other_seg << " " << f.value.value_or(-1)
+        << " against " << kind_name(b.kind) << " " << b.wire << "/" << b.seg << " " << b.other_wire
+        << "/" << b.other_seg << " " << b.value.value_or(-1);
+  }
+}
+
+TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
+  std::mt19937 random(20240617);
+  constexpr std::array<double, 4> kScales{1.0, 1e-6, 1e3, 0.3};
+  constexpr std::array<Point, 3> kOffsets{{{0, 0, 0}, {1e4, -2e4, 3e3}, {-0.5, 0.25, 7}}};
+  std::map<FindingKind, int> seen;
+  geometry::WireTable table;
+  for (int deck = 0; deck < 400; ++deck) {
+    const double scale = kScales[static_cast<std::size_t>(deck) % kScales.size()];
+    const Point offset = kOffsets[static_cast<std::size_t>(deck / 4) % kOffsets.size()];
+    const Point scaled{offset.x * scale, offset.y * scale, offset.z * scale};
+    RandomStructure(random, scale, scaled).fill(table);
+    const std::vector<CheckedWire> wires = checked_wires(table);
+    const std::vector<Finding> brute = brute_force_pairs(wires);
+    for (const Finding& f : brute) ++seen[f.kind];
+    for (const int per_piece : {0, 1, 3, 7}) {
+      SearchSettings settings;
+      settings.segments_per_piece = per_piece;
+      expect_same(search_pairs(wires, settings), brute, deck);
+    }
+  }
+  // The structures meet in every way a pair rule tells apart.
+  for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
+                                 FindingKind::kJunctionRatio}) {
+    EXPECT_GT(seen[kind], 20) << kind_name(kind);
+  }
+}
+
+// One long wire of many segments among short ones, and short wires far from each other's size:
+// the cells of the grid come in many levels.
+TEST(PairSearch, WiresOfVerySizesMeetAcrossTheLevels) {
+  geometry::WireTable table;
+  const auto add = [&table](geometry::Wire w) {
+    table.wires[static_cast<std::size_t>(++table.wire_count)] = w;
+  };
+  add({1, 1, -1000, 0, 0, 1000, 0, 0, 0.001F});  // one segment 2 km long
+  add({2, 400, -1000, 1, 0, 1000, 1, 0, 0.001F});
+  for (int k = 0; k < 50; ++k) {
+    const auto x = static_cast<float>(k * 37 - 900);
+    add({3, 1, x, 0, 0, x, 0, 1e-3F, 1e-6F});                    // an end on the long wire's middle
+    add({4, 3, x, 1, 0, x, 1.5F, 0, 0.01F});                     // on wire 2's axis
+    add({5, 1, x, 0.5F, 1e-4F, x + 1e-3F, 0.5F, 1e-4F, 1e-7F});  // tiny, touching nothing
+  }
+  const std::vector<CheckedWire> wires = checked_wires(table);
+  const std::vector<Finding> brute = brute_force_pairs(wires);
+  EXPECT_GE(brute.size(), 100U);
+  for (const int per_piece : {0, 5, 64}) {
+    SearchSettings settings;
+    settings.segments_per_piece = per_piece;
+    expect_same(search_pairs(wires, settings), brute, per_piece);
+  }
+}
+
+}  // namespace
+}  // namespace check
