@@ -82,6 +82,10 @@ Finding card_finding(const deck::CardNote& note) {
       f.value = note.value;
       f.note = "scale " + quoted(note.text) + " not applied: wires shown in the deck's unit";
       break;
+    case deck::CardNoteKind::kMarker:
+      f.kind = FindingKind::kMarker;
+      f.note = note.card + " card marks nothing: " + note.text;
+      break;
   }
   return f;
 }

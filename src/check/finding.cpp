@@ -34,6 +34,8 @@ std::string_view kind_name(FindingKind kind) {
       return "after-gs";
     case FindingKind::kGsScale:
       return "gs-scale";
+    case FindingKind::kMarker:
+      return "marker";
   }
   return "?";
 }
@@ -58,6 +60,7 @@ bool is_card_kind(FindingKind kind) {
     case FindingKind::kUnknownCard:
     case FindingKind::kAfterGs:
     case FindingKind::kGsScale:
+    case FindingKind::kMarker:
       return true;
     default:
       return false;

@@ -29,6 +29,7 @@ enum class FindingKind {
   kUnknownCard,
   kAfterGs,
   kGsScale,
+  kMarker,
 };
 
 // The name in the listing's KIND column ("zero-length", "junction-ratio", ...).

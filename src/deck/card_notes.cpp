@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 
 #include "deck/card_layouts.h"
 #include "fieldtext/field_splitter.h"
@@ -176,6 +177,18 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
 void note_ge_card(CardNotes& notes, std::string_view card_line) {
   const auto flag = fieldtext::read_integer_value(free_field(card_line, 1));
   notes.ground = flag && (*flag == 1 || *flag == -1);
+}
+
+void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason) {
+  CardNote note;
+  note.kind = CardNoteKind::kMarker;
+  note.line = line;
+  note.card = std::string(card);
+  note.text = std::move(reason);
+  // The control cards come after the geometry, but a note of a card after GS may follow them.
+  auto at = notes.notes.end();
+  while (at != notes.notes.begin() && std::prev(at)->line > line) --at;
+  notes.notes.insert(at, std::move(note));
 }
 
 }  // namespace deck

@@ -19,6 +19,7 @@ enum class CardNoteKind {
   kUnknownCard,  // a card in the geometry that the reader skips: `text` is its name
   kAfterGs,      // a geometry card after GS, not read: `text` is its name, `gs_line` GS's line
   kGsScale,      // a GS card whose scale is not 1: `text` the scale field, `value` the scale
+  kMarker,       // an EX, LD or TL card naming a segment the structure lacks: `text` why
 };
 
 struct CardNote {
@@ -62,5 +63,8 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line);
 
 // The structure's GE card (its fields separated by blanks): whether its first field is 1 or -1.
 void note_ge_card(CardNotes& notes, std::string_view card_line);
+
+// A control card that places no marker, for the reason given: one note in deck-line order.
+void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason);
 
 }  // namespace deck

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "deck/card_notes.h"
+#include "deck/markers.h"
 #include "deck/nec2_reader.h"
 
 namespace deck {
@@ -137,18 +138,35 @@ void note_line_after_gs(CardNotes& notes, const DeckPosition& position,
 
 }  // namespace
 
+namespace {
+
+// The control cards that place no marker on the structure read, for the notes of the check.
+void note_skipped_markers(const StructureResult& result, const geometry::WireTable& table,
+                          CardNotes& notes) {
+  if (result.stopped() || result.control_cards.cards.empty()) return;
+  for (SkippedMarker& skipped : place_markers(result.control_cards, table).skipped) {
+    note_skipped_marker(notes, skipped.card, skipped.line, std::move(skipped.reason));
+  }
+}
+
+}  // namespace
+
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,
                                const ReadSettings& settings) {
+  StructureResult result;
+  if (settings.notes != nullptr) settings.notes->clear();
   // A deck that is not open is refused as the system's reading refuses it.
   if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
-    StructureResult result = read_nec2_structure(position, context);
+    result = read_nec2_structure(position, context);
     // The feeds, loads and lines among the program cards, for the markers of the picture.
     for (const ProgramCard& card : result.program_cards) {
       scan_control_line(card.text, card.line, settings, result.control_cards);
     }
-    return result;
+  } else {
+    result = read_structure(position, context, card_table(), settings);
   }
-  return read_structure(position, context, card_table(), settings);
+  if (settings.notes != nullptr) note_skipped_markers(result, context.table, *settings.notes);
+  return result;
 }
 
 StructureResult read_structure(DeckPosition& position, geometry::BuildContext& context,

@@ -147,6 +147,13 @@ std::vector<KindCase> kind_cases() {
                      0.0254)},
        "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 1.0\nGE 0\n",
        {}},
+      {"control card naming a segment the structure lacks",
+       "CE\nGW 1 5 0 0 -.5 0 0 .5 .001\nGE 0\nEX 0 1 6 0 1\nEN\n",
+       {card_finding(K::kMarker, 4,
+                     "EX card marks nothing: names segment 6 of tag 1, which the structure does "
+                     "not have")},
+       "CE\nGW 1 5 0 0 -.5 0 0 .5 .001\nGE 0\nEX 0 1 5 0 1\nEN\n",
+       {}},
   };
 }
 

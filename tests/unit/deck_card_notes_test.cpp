@@ -104,7 +104,8 @@ struct NoteCase {
 };
 
 std::string written(const CardNote& note) {
-  constexpr const char* kKinds[] = {"field-text", "fraction", "unknown", "after-gs", "gs-scale"};
+  constexpr const char* kKinds[] = {"field-text", "fraction", "unknown", "after-gs", "gs-scale",
+                                    "marker"};
   std::string text = std::to_string(note.line);
   text.append(" ").append(kKinds[static_cast<int>(note.kind)]).append(" ").append(note.card);
   if (!note.field.empty()) text.append(" ").append(note.field);
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"4 unknown XY [XY]", "5 unknown G [G]", "6 unknown NX [NX]"}},
                  {true}},
         NoteCase{"cards after GS up to GE, and GE's ground",
-                 "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 1\nGW 2 1 0 0 0 0 0 1 .001\nEX 0\n"
+                 "CE\nGW 1 1 0 0 0 0 0 1 .001\nGS 0 0 1\nGW 2 1 0 0 0 0 0 1 .001\nEX 0 1 1\n"
                  "GA 3 4 1 0 90 .001\nGE -1\nGW 4 1 0 0 0 0 0 1 .001\nGE 0\nEN\n",
                  {{"4 after-gs GW [GW] gs 3", "6 after-gs GA [GA] gs 3"}},
                  {true}},
