@@ -162,6 +162,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
     for (const ProgramCard& card : result.program_cards) {
       scan_control_line(card.text, card.line, settings, result.control_cards);
     }
+    if (settings.notes != nullptr) settings.notes->ground = result.ground;
   } else {
     result = read_structure(position, context, card_table(), settings);
   }

@@ -48,6 +48,7 @@ struct StructureResult {
   ControlCards control_cards;
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
+  bool ground = false;  // read as NEC-2 engines read it: the GE card asks for a ground
 
   bool stopped() const { return refusal.has_value() || failure.has_value(); }
 };

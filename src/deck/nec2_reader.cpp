@@ -122,6 +122,8 @@ class Nec2Reading {
       return std::move(result_);
     }
     geometry::fill_wire_table(structure_, context_.table, context_.extent_fixed);
+    // Each wire carries the line of the card that made it (a copy that of the card copying it).
+    for (std::size_t i = 0; i < wire_lines_.size(); ++i) context_.table.lines[i + 1] = wire_lines_[i];
     return std::move(result_);
   }
 
@@ -219,7 +221,11 @@ class Nec2Reading {
       if (auto refused = geometry::check_changed_values(structure_)) {
         return refuse(line, kind->name, std::move(refused->message));
       }
-      if (kind->name == "GE") return true;
+      wire_lines_.resize(structure_.wires.size(), line);
+      if (kind->name == "GE") {
+        result_.ground = card.i1 == 1 || card.i1 == -1;
+        return true;
+      }
       if (!next()) return refuse_at_end("the deck ends before a GE card ends its geometry");
     }
   }
@@ -268,6 +274,7 @@ class Nec2Reading {
   geometry::BuildContext& context_;
   geometry::Nec2Structure& structure_;
   StructureResult result_;
+  std::vector<int> wire_lines_;  // the card line of each wire of the structure, in its order
 };
 
 }  // namespace

@@ -65,6 +65,24 @@ def statuses_and_structures(c):
         assert bad.status == 2 and bad.out == "", bad
 
 
+def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
+    # Read as NEC-2 engines read it, a copy made by GM carries GM's line, as in the system's own
+    # reading; a feed on a segment the structure lacks is a marker warning in both readings.
+    path = os.path.join(c.scratch, "nec2_check.nec")
+    with open(path, "w") as f:
+        f.write("CM check\nCE\nGW 1 3 0 0 0 0 0 1 .001\nGW 2 1 0 0 .5 1 0 .5 .001\n"
+                "GM 0 1 0 0 0 0 0 .25 2\nGE 0\nEX 0 1 4 0 1\nEN\n")
+    for reading in ([], ["--nec2"]):
+        r = check(c, *reading, path)
+        assert r.status == 5, (reading, r)
+        got = [(row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]) for row in rows(r.out)]
+        assert got == [
+            ("warning", "marker", "-", "-", "7", "-", "-", "-"),
+            ("error", "crossing", "1", "2", "3", "2", "1", "4"),
+            ("error", "crossing", "1", "3", "3", "3", "1", "5"),
+        ], (reading, r.out)
+
+
 def examples_check_as_the_readme_explains(c):
     # The kinds of row each example lists; the README says why.
     want = {
@@ -167,5 +185,6 @@ if __name__ == "__main__":
         print("skipped: python3-pil is not installed")
         raise SystemExit(SKIP)
     main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
+          the_nec2_reading_is_checked_with_its_lines_and_markers,
           examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
           j_leaves_no_trace_once_the_selection_moves])
