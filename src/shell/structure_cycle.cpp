@@ -65,9 +65,12 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
 
 namespace {
 
-// What belongs to the deck shown, beside its file and name, set aside while another is tried.
+// What belongs to the deck shown, beside its file and name, set aside while another is tried:
+// everything the reading of a structure writes, so that a deck refused halfway leaves nothing.
 struct DeckSetAside {
   geometry::WireTable table;
+  geometry::Nec2Structure nec2_structure;
+  deck::CardNotes card_notes;
   deck::DeckPosition position;
   bool next_structure_flag = false;
   bool end_of_deck_flag = false;
@@ -78,6 +81,8 @@ void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, st
   state.deck_file.swap(file);
   std::swap(state.deck_name, name);
   std::swap(state.table, other.table);
+  std::swap(state.nec2_structure, other.nec2_structure);
+  std::swap(state.card_notes, other.card_notes);
   std::swap(state.position, other.position);
   std::swap(state.next_structure_flag, other.next_structure_flag);
   std::swap(state.end_of_deck_flag, other.end_of_deck_flag);

@@ -263,5 +263,18 @@ TEST_F(Window, ADeckThatCannotBeShownIsReportedAndTheDeckShownStays) {
   }
 }
 
+// The reading of a refused deck fills the card notes before it stops; the J key on the deck still
+// shown finds what that deck's own cards hold.
+TEST_F(Window, ARefusedDeckLeavesTheShownDecksCardFindings) {
+  const std::string shown = deck("noted.nec", "CE\nGW 1 1 0 0 0 1 0 0 .1m\nGE\nEN\n");
+  const std::string refused =
+      deck("refused.nec", "CE\nGW 1 1 0 0 0 1 0 0 2.5.\nGA 2 0 1 0 90 .1\nGE\n");
+  const auto plain = run_in_window(shown, "j ESC");
+  const auto r = run_in_window(shown, "DROP:" + refused + " j ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  ASSERT_EQ(r->window->errors.size(), 1U);
+  EXPECT_EQ(r->console.screen.pixels(), plain->console.screen.pixels());
+}
+
 }  // namespace
 }  // namespace shell
