@@ -66,17 +66,60 @@ std::string_view free_field(std::string_view card_line, int number) {
 }
 
 template <typename Card>
-CardNote field_note(CardNoteKind kind, std::string_view fixed_card, int line,
+CardNote field_note(CardNoteKind kind, std::string_view card_name, int line,
                     const Field<Card>& field, std::string_view text, double value) {
   CardNote note;
   note.kind = kind;
   note.line = line;
-  note.card = name_of(fixed_card);
+  note.card = std::string(card_name);
   note.field = std::string(field.name);
   note.text = std::string(text);
   note.value = value;
   note.integer = field.kind == FieldKind::kInteger;
   return note;
+}
+
+// One field's text, without the blanks around it: text after its number, or the fraction of an
+// integer field.
+template <typename Card>
+void note_field(CardNotes& notes, std::string_view card_name, int line, const Field<Card>& field,
+                const FieldText& field_text_of) {
+  const std::string_view text = field_text_of.text;
+  if (text.empty() || (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal)) {
+    return;  // a blank field, or one read as a text
+  }
+  // Most fields are a number and nothing else, in whole digits where an integer is read: they
+  // get no note, and are not read a second time to find that out.
+  const bool text_after = !field_text_of.plain && fieldtext::number_length(text) != text.size();
+  const bool fraction_possible =
+      field.kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
+  if (!text_after && !fraction_possible) return;
+  // A value its handler refuses stops the deck; only values it takes are noted.
+  double value = 0.0;
+  if (field.kind == FieldKind::kInteger) {
+    const auto read = fieldtext::read_integer_value(text);
+    if (!read) return;
+    value = *read;
+  } else {
+    const auto read = fieldtext::read_real_value(text);
+    if (!read) return;
+    value = *read;
+  }
+  if (text_after) {
+    notes.notes.push_back(field_note(CardNoteKind::kFieldText, card_name, line, field, text, value));
+  }
+  if (fraction_possible) {
+    const double number = fieldtext::read_number(text);
+    if (number != std::floor(number)) {
+      notes.notes.push_back(
+          field_note(CardNoteKind::kFraction, card_name, line, field, text, value));
+    }
+  }
+}
+
+template <typename Card>
+const Field<Card>& field_at(const CardLayout<Card>& layout, std::size_t k) {
+  return k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
 }
 
 // The number fields of the layout that stand on the fixed card (the tail only when it is there).
@@ -86,44 +129,21 @@ void note_layout_fields(CardNotes& notes, const CardLayout<Card>& layout,
   const std::size_t count = layout.fields.size() + layout.tail.size();
   std::size_t column = kFirstFieldColumn;
   for (std::size_t k = 0; k < count; ++k) {
-    const Field<Card>& field =
-        k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
+    const Field<Card>& field = field_at(layout, k);
     if (column > fixed_card.size()) break;
-    const FieldText field_text_of =
-        field_text(fieldtext::fixed_field(fixed_card, column, field.width));
-    const std::string_view text = field_text_of.text;
+    note_field(notes, name_of(fixed_card), line, field,
+               field_text(fieldtext::fixed_field(fixed_card, column, field.width)));
     column += field.width;
-    if (text.empty() || (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal)) {
-      continue;  // a blank field, or one read as a text
-    }
-    // Most fields are a number and nothing else, in whole digits where an integer is read: they
-    // get no note, and are not read a second time to find that out.
-    const bool text_after = !field_text_of.plain && fieldtext::number_length(text) != text.size();
-    const bool fraction_possible =
-        field.kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
-    if (!text_after && !fraction_possible) continue;
-    // A value its handler refuses stops the deck; only values it takes are noted.
-    double value = 0.0;
-    if (field.kind == FieldKind::kInteger) {
-      const auto read = fieldtext::read_integer_value(text);
-      if (!read) continue;
-      value = *read;
-    } else {
-      const auto read = fieldtext::read_real_value(text);
-      if (!read) continue;
-      value = *read;
-    }
-    if (text_after) {
-      notes.notes.push_back(
-          field_note(CardNoteKind::kFieldText, fixed_card, line, field, text, value));
-    }
-    if (fraction_possible) {
-      const double number = fieldtext::read_number(text);
-      if (number != std::floor(number)) {
-        notes.notes.push_back(
-            field_note(CardNoteKind::kFraction, fixed_card, line, field, text, value));
-      }
-    }
+  }
+}
+
+// The same fields from their texts as they were taken off the card line, which the fixed card
+// holds right-aligned in their columns.
+template <typename Card>
+void note_layout_texts(CardNotes& notes, const CardLayout<Card>& layout, const FieldTexts& texts,
+                       std::string_view card_name, int line) {
+  for (std::size_t k = 0; k < texts.count; ++k) {
+    note_field(notes, card_name, line, field_at(layout, k), field_text(texts.texts[k]));
   }
 }
 
@@ -137,6 +157,16 @@ void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed
   if (normaliser == normalise_gm) note_layout_fields(notes, kGmLayout, fixed_card, line);
   if (normaliser == normalise_gx) note_layout_fields(notes, kGxLayout, fixed_card, line);
   if (normaliser == normalise_gr) note_layout_fields(notes, kGrLayout, fixed_card, line);
+}
+
+void note_field_texts(CardNotes& notes, Normaliser normaliser, const FieldTexts& texts,
+                      std::string_view card_name, int line) {
+  if (normaliser == normalise_gw) note_layout_texts(notes, kGwLayout, texts, card_name, line);
+  if (normaliser == normalise_ga) note_layout_texts(notes, kGaLayout, texts, card_name, line);
+  if (normaliser == normalise_gh) note_layout_texts(notes, kGhLayout, texts, card_name, line);
+  if (normaliser == normalise_gm) note_layout_texts(notes, kGmLayout, texts, card_name, line);
+  if (normaliser == normalise_gx) note_layout_texts(notes, kGxLayout, texts, card_name, line);
+  if (normaliser == normalise_gr) note_layout_texts(notes, kGrLayout, texts, card_name, line);
 }
 
 void note_unknown_card(CardNotes& notes, std::string_view card_line, int line) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "deck/field_texts.h"
 #include "deck/normalisers.h"
 
 namespace deck {
@@ -49,6 +50,11 @@ struct CardNotes {
 // at all, and the fraction of an integer field. The text fields (GX's mirror digits, GR's tag
 // increment) are read as texts and not looked at.
 void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line);
+
+// The same notes from the fields' texts as the card reader takes them off the card line (the
+// fixed card holds each of them right-aligned in its columns).
+void note_field_texts(CardNotes& notes, Normaliser normaliser, const FieldTexts& texts,
+                      std::string_view card_name, int line);
 
 // A line between CE and the end of the geometry that no card of the table reads. Blank lines
 // are no cards and get no note.

@@ -76,13 +76,16 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     return refusal;
   };
   // A card of the deck is read from its fields' texts where its kind can be, without a fixed
-  // card; that takes the same steps in the same order. The notes of the deck check look at the
-  // fixed card's columns, so a reading that notes takes the fixed card's way.
-  if (settings.notes == nullptr && kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
+  // card; that takes the same steps in the same order.
+  if (kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
     if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
       return at_card(std::move(*refused));
     }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
+    if (settings.notes != nullptr) {
+      note_field_texts(*settings.notes, kind->normalise, position.field_texts,
+                       card.substr(0, 2), position.line_number);
+    }
     if (auto refused = kind->act_on_texts(position.field_texts, context)) {
       return at_card(std::move(*refused));
     }
