@@ -51,35 +51,15 @@ bool is_plain_number(std::string_view field) {
   return false;
 }
 
-// #N, N a gauge: digits alone ("00" to "0000" the gauges above 0).
-bool gauge_value(std::string_view digits, double& radius, std::string& error) {
-  int gauge = 0;
-  bool valid = !digits.empty() && digits.size() <= 4;
-  for (const char c : digits) valid = valid && is_digit(c);
-  if (valid) {
-    if (digits.size() > 1 && digits.find_first_not_of('0') == std::string_view::npos) {
-      gauge = 1 - static_cast<int>(digits.size());  // 00 -1, 000 -2, 0000 -3
-    } else {
-      for (const char c : digits) gauge = gauge * 10 + (c - '0');
-    }
-  }
-  const auto value = valid ? awg_radius(gauge) : std::nullopt;
-  if (!value) {
-    error = join({"#", digits, " is no wire gauge (#0000 to #40)"});
-    return false;
-  }
-  radius = *value;
-  return true;
-}
-
 bool field_value(std::string_view text, std::uint32_t bit, const Symbols& symbols,
                  const FieldRules& rules, DialectReading& reading, double& value) {
   if (text.empty()) {
     value = 0.0;
     return true;
   }
-  if (text.front() == '#' && (rules.gauge_fields & bit) != 0) {
-    return gauge_value(text.substr(1), value, reading.error);
+  if (text.find('#') != std::string_view::npos && (rules.gauge_fields & bit) == 0) {
+    reading.error = join({"a wire gauge (", text, ") stands only in a radius field"});
+    return false;
   }
   if (text.back() == '%' && (rules.percent_fields & bit) != 0) {
     text.remove_suffix(1);
@@ -107,12 +87,16 @@ bool read_by_dialect(const std::vector<DialectField>& fields, std::span<std::int
       reading.error_field = static_cast<int>(k) + 1;
       return false;
     }
+    reading.values.push_back(value);
     if (k >= integers.size()) {
       reals[k - integers.size()] = value;
       continue;
     }
     const double whole = std::round(value);
-    if (whole != value) reading.fractions.push_back(static_cast<int>(k) + 1);
+    // A percentage is resolved into its segment by the caller, from its value unrounded.
+    if (whole != value && (reading.percent & bit) == 0) {
+      reading.fractions.push_back(static_cast<int>(k) + 1);
+    }
     if (whole < std::numeric_limits<std::int32_t>::min() ||
         whole > std::numeric_limits<std::int32_t>::max()) {
       reading.error_field = static_cast<int>(k) + 1;

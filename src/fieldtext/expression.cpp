@@ -225,6 +225,7 @@ class Parser {
       return true;
     }
     if (is_digit(c) || c == '.') return number(value);
+    if (c == '#') return gauge(value);
     if (is_letter(c)) return name(value);
     if (c == ')') return fail("unbalanced parenthesis at " + quoted(rest()));
     if (c == '*' || c == '/' || c == '^') {
@@ -268,6 +269,27 @@ class Parser {
       }
       value *= *factor;
     }
+    return true;
+  }
+
+  // #N: the radius of wire gauge N (00 to 0000 the gauges above 0).
+  bool gauge(double& value) {
+    const std::size_t start = at_++;
+    while (at_ < text_.size() && is_digit(text_[at_])) ++at_;
+    const std::string_view digits = text_.substr(start + 1, at_ - start - 1);
+    int number = 0;
+    bool valid = !digits.empty() && digits.size() <= 4;
+    if (valid && digits.size() > 1 && digits.find_first_not_of('0') == std::string_view::npos) {
+      number = 1 - static_cast<int>(digits.size());
+    } else if (valid) {
+      for (const char d : digits) number = number * 10 + (d - '0');
+    }
+    const auto radius = valid ? awg_radius(number) : std::nullopt;
+    if (!radius) {
+      std::string reason(text_.substr(start, at_ - start));
+      return fail(reason.append(" is no wire gauge (#0000 to #40)"));
+    }
+    value = *radius;
     return true;
   }
 

@@ -6,7 +6,7 @@
 // number toward zero), MOD(a,b) (the remainder with the sign of a), MAX(a,b), MIN(a,b). The
 // constant PI and the units MM CM IN FT (in metres) and PF NF UF NH UH (in farads and henries)
 // are names too; a name defined by the deck hides the constant of that name. Names are letters,
-// digits and '_', starting with a letter, in any case.
+// digits and '_', starting with a letter, in any case. #N is the radius of wire gauge N.
 //
 // Every value is a finite double: an expression that cannot be evaluated (a name not defined,
 // division by zero, SQR of a negative number, an unbalanced parenthesis, ...) gives no value and

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EX 0 1 1 0 h2 0", 5, "h2 is not defined"},
         ErrorCase{"EX 0 1 1 0 (h/2 0", 5, "unbalanced parenthesis at \"(h/2\""},
         // A gauge only where a radius stands.
-        ErrorCase{"EX 0 1 #12", 3, "unexpected \"#\" at \"#12\""},
+        ErrorCase{"EX 0 1 #12", 3, "a wire gauge (#12) stands only in a radius field"},
         ErrorCase{"EX 0 1 1 1e10*h", 4, "the value 1e+11 does not fit a 32-bit integer"},
         // A card without the dialect is refused as plain fields refuse it.
         ErrorCase{"EX 0 1 1 1. 1", 0,

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"12in", 12 * 0.0254}, ValueCase{"2ft", 2 * 0.3048}, ValueCase{"378pF", 378 * 1e-12},
         ValueCase{"60.7uH", 60.7 * 1e-6}, ValueCase{"4.7nF", 4.7 * 1e-9}, ValueCase{"1uf", 1e-6},
         ValueCase{"22nH", 22 * 1e-9}, ValueCase{"3*in", 3 * 0.0254},
-        ValueCase{"1e-3mm", 1e-3 * 1e-3}));
+        ValueCase{"1e-3mm", 1e-3 * 1e-3},
+        // Wire gauges.
+        ValueCase{"#12", 0.0010262626942469739}, ValueCase{"#14*2", 2 * 0.00081386331689575254}));
 
 struct ErrorCase {
   std::string expression;
@@ -100,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"(-8)^(1/3)", "a negative number to a fractional power: -8 to the power 0.3333333333333333"},
         ErrorCase{"10^400", "the value is beyond the range of a double"},
         ErrorCase{"1e999", "the value is beyond the range of a double"},
-        ErrorCase{"EXP(1000)", "the value is beyond the range of a double"}));
+        ErrorCase{"EXP(1000)", "the value is beyond the range of a double"},
+        ErrorCase{"#41", "#41 is no wire gauge (#0000 to #40)"},
+        ErrorCase{"#", "# is no wire gauge (#0000 to #40)"}));
 
 TEST(Symbols, ARedefinedNameTakesItsNewValueAndEveryDefinitionIsKept) {
   Symbols symbols;
