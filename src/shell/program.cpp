@@ -195,6 +195,9 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   if (!display) {
     exit_sequence(console, state.deck_file);
     err << '\n' << kNoGraphicsMessage << '\n';
+    if (const std::string why = console.front->mode_failure(); !why.empty()) {
+      err << '(' << printable(why) << ")\n";
+    }
     return ExitStatus::kNoGraphics;
   }
   state.display = *display;
