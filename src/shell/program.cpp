@@ -261,7 +261,10 @@ ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
 
 int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
         ProgramStreams streams) {
-  const auto parsed = parse_options(args);
+  const std::string variable = options_variable(info.name);
+  const char* kept = std::getenv(variable.c_str());
+  const auto parsed =
+      parse_options(args, words_of(kept != nullptr ? std::string_view(kept) : ""), variable);
   if (!parsed.options) {
     report_usage_error(streams.err, info.name, parsed.error);
     return code_of(ExitStatus::kUsage);
