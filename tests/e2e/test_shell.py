@@ -77,6 +77,36 @@ def options_kept_in_the_environment(c):
     assert "TOLVANE_OPTIONS" in r.out, r
 
 
+def listings_of_several_decks(c):
+    dipole = os.path.join(c.examples, "dipole.nec")
+    faults = os.path.join(c.examples, "faults.nec")
+    refused = write_deck(c.scratch, "refused.nec", "CE\nGE\n")
+    missing = os.path.join(c.scratch, "missing.nec")
+    alone = {path: run(c.tolvane, [listing, path]) for listing in ("--check",)
+             for path in (dipole, faults)}
+    # Each deck's listing as it is alone, under a heading of its name; the worst status.
+    r = run(c.tolvane, ["--check", dipole, faults])
+    assert r.status == 5 and r.err == "", r
+    assert r.out == (f"# deck {dipole}\n" + alone[dipole].out + f"# deck {faults}\n"
+                     + alone[faults].out), r
+    for listing in ("--wires", "--segments"):
+        one = run(c.velmira, ["--nec2", listing, dipole])
+        r = run(c.velmira, ["--nec2", listing, dipole, dipole])
+        assert r.status == 0 and r.out == 2 * (f"# deck {dipole}\n" + one.out), (listing, r)
+    # A refused deck and one that does not open are told, and the rest are listed.
+    r = run(c.tolvane, ["--wires", dipole, refused, missing, dipole])
+    assert r.status == 4, r
+    assert r.err == ("No GW, GA, or GH cards!\n"
+                     f"tolvane: cannot open deck {missing}: No such file or directory\n"), r
+    assert r.out.count("# deck ") == 4 and r.out.endswith(run(c.tolvane, ["--wires", dipole]).out)
+    r = run(c.tolvane, ["--check", faults, refused])
+    assert r.status == 1, r
+    # A name with a blank in it, given as two words, is still one deck.
+    spaced = write_deck(c.scratch, "two words.nec", "CE\nGW 1 5 0 0 -1 0 0 1 .01\nGE\n")
+    r = run(c.tolvane, ["--wires", *spaced.split(" ")])
+    assert r.status == 0 and not r.out.startswith("# deck"), r
+
+
 def help_and_version(c):
     r = run(c.velmira, ["--help"])
     assert r.status == 0 and "Usage: velmira" in r.out and "--wires" in r.out, r
@@ -226,7 +256,7 @@ def home_steps_through_the_structures(c):
 
 
 main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors,
-      options_kept_in_the_environment, help_and_version,
+      options_kept_in_the_environment, listings_of_several_decks, help_and_version,
       screenshot_that_cannot_be_written, screenshot_only_of_a_picture_drawn,
       wires_listing_of_a_dipole,
       wires_listing_of_every_structure_is_the_same_in_both_programs, prompt_until_a_deck_opens,
