@@ -96,7 +96,9 @@ void set_up_view(ProgramState& state, console::Console& console) {
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
   // Fitted on the table as it is drawn, mirrored or not.
   if (state.first_picture.fit) {
-    viewer::fit_picture(screen, v.view, state.table, state.display.values);
+    viewer::fit_picture(screen, v.view, state.table, state.display.values,
+                        state.nec2_structure.patches, state.mirror == Mirror::kX);
+    v.turns_about_middle = true;
   }
 }
 
