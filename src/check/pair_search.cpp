@@ -476,6 +476,9 @@ void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings
   const Grid grid(pieces);
   // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that each
   // lie in one cell meet only there.
+  const auto stopped = [&settings] {
+    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+  };
   const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
     const Piece& p = pieces[k];
     const Piece& q = pieces[other];
@@ -490,6 +493,7 @@ void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings
   };
   // Pieces of one level meet in the cells they share.
   for (const Grid::Cell& cell : grid.cells()) {
+    if (stopped()) return;
     const std::span<const std::uint32_t> in_cell = grid.pieces_in(cell);
     for (std::size_t i = 0; i < in_cell.size(); ++i) {
       for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
@@ -498,6 +502,7 @@ void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings
   // A piece meets the coarser ones in the cells of their level that its box lies in.
   if (grid.levels().size() > 1) {
     for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+      if (stopped()) return;
       for (const int level : grid.levels()) {
         if (level <= pieces[k].level) continue;
         for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
@@ -516,6 +521,7 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     firsts.push_back(wires[members.front()]);
   }
   for (std::uint32_t c = 0; c < classes.members.size(); ++c) {
+    if (settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed)) return;
     if (classes.members[c].size() > 1) {
       visit(c, c, wire_pair_hits(firsts[c], firsts[c]), [] { return std::vector<PairHitAt>{}; });
     }

@@ -14,6 +14,7 @@
 // long wires, nor with their square. Wires of one geometry (stacked copies) are paired once.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <span>
 #include <vector>
@@ -26,6 +27,8 @@ namespace check {
 struct SearchSettings {
   // Segments in one piece of wire; 0 chooses the pieces from each wire's size and direction.
   int segments_per_piece = 0;
+  // Set from another thread to end the search early; what it has found by then is incomplete.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 // A run of segments first..last of a wire; empty when last < first.
