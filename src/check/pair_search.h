@@ -38,7 +38,7 @@ struct SegmentRange {
 };
 
 // The segments of the wire that may lie within `distance` of the piece x0-x1: every one that
-// does, and at most a segment more at either end.
+// does, and at most two segments more at either end.
 SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& x1,
                            double distance);
 
