@@ -278,6 +278,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     return code_of(run_batch(options, info, streams.err, progress));
   }
+  if (!options.html.empty()) return code_of(run_html_page(options, info, streams.err));
 
   auto state = make_program_state(options, info);
   bool answer_too_long = false;
