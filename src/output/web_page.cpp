@@ -203,6 +203,14 @@ std::string data_json(const WebPage& page) {
   put_view(json, page.view);
   json.key("selected");
   json.integer(page.selected_wire);
+  json.key("turnsAboutMiddle");
+  json.boolean(page.turns_about_middle);
+  json.key("axisCycle");
+  json.open('[');
+  json.integer(page.axis_views.step);
+  json.number(page.axis_views.left_phi);
+  json.number(page.axis_views.left_theta);
+  json.close(']');
   json.key("tags");
   json.boolean(page.annotations.tags);
   json.key("wireNumbers");

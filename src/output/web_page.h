@@ -45,6 +45,8 @@ struct WebPage {
   int frame_bottom = 440;
   std::int16_t selected_wire = 1;
   viewer::Annotations annotations;
+  viewer::AxisViewCycle axis_views;  // where V has got to
+  bool turns_about_middle = false;   // fitted: the view turns about the structure's middle
   bool checked = false;  // the findings below were asked for (--check)
   std::vector<check::Finding> findings;
   WebColouring colouring;

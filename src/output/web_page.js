@@ -55,7 +55,10 @@
   var otherWire = 0;
   var tags = !!data.tags;
   var wireNumbers = !!data.wireNumbers;
-  var axisCycle = { step: 0, phi: 0, theta: 0 };
+  var axisCycle = { step: data.axisCycle[0], phi: f32(data.axisCycle[1]), theta: f32(data.axisCycle[2]) };
+  // After a fit (F, or a picture fitted from the start) the view turns about the structure's
+  // middle and V fits each view along an axis; 0 ends that.
+  var turnsAboutMiddle = !!data.turnsAboutMiddle;
 
   // --- Numbers as the templates write them --------------------------------------------------
 
@@ -259,33 +262,63 @@
       project_x(p, x2, wires[at + 6]), project_y(p, x2, wires[at + 6], wires[at + 7]), colour);
   }
 
-  function draw_patches(m, p, colour) {
-    var corners = [[1, 1], [-1, 1], [-1, -1], [1, -1]];
+  // The corners of patch n in turn round its square (+t1 +t2, -t1 +t2, -t1 -t2, +t1 -t2), as
+  // drawn; null for a patch of no area.
+  var CORNERS = [[1, 1], [-1, 1], [-1, -1], [1, -1]];
+  function patch_corners(n) {
+    var at = 10 * n;
+    var area = patches[at + 9];
+    if (!(area > 0) || !isFinite(area)) return null;
     var sign = mirror ? -1 : 1;
-    for (var at = 0; at + 10 <= patches.length; at += 10) {
-      var area = patches[at + 9];
-      if (!(area > 0) || !isFinite(area)) continue;
-      var half = Math.sqrt(area) / 2;
+    var half = Math.sqrt(area) / 2;
+    var corners = [];
+    for (var k = 0; k < 4; ++k) {
+      var a = CORNERS[k][0] * half;
+      var b = CORNERS[k][1] * half;
+      corners.push([f32(sign * (patches[at] + a * patches[at + 3] + b * patches[at + 6])),
+        f32(patches[at + 1] + a * patches[at + 4] + b * patches[at + 7]),
+        f32(patches[at + 2] + a * patches[at + 5] + b * patches[at + 8])]);
+    }
+    return corners;
+  }
+  var patchCount = patches.length / 10;
+
+  function draw_patches(m, p, colour) {
+    for (var n = 0; n < patchCount; ++n) {
+      var corners = patch_corners(n);
+      if (!corners) continue;
       var sx = [], sy = [];
       for (var k = 0; k < 4; ++k) {
-        var a = corners[k][0] * half;
-        var b = corners[k][1] * half;
-        var x = f32(sign * (patches[at] + a * patches[at + 3] + b * patches[at + 6]));
-        var y = f32(patches[at + 1] + a * patches[at + 4] + b * patches[at + 7]);
-        var z = f32(patches[at + 2] + a * patches[at + 5] + b * patches[at + 8]);
-        sx.push(project_x(p, x, y));
-        sy.push(project_y(p, x, y, z));
+        sx.push(project_x(p, corners[k][0], corners[k][1]));
+        sy.push(project_y(p, corners[k][0], corners[k][1], corners[k][2]));
       }
       for (k = 0; k < 4; ++k) draw_world_line(m, sx[k], sy[k], sx[(k + 1) % 4], sy[(k + 1) % 4], colour);
     }
   }
 
-  function label_of(i) {
+  // The label of a run of wires of one tag: the tag with A, the wire number or the range of
+  // wire numbers with W.
+  function label_of(first, last) {
     var text = "";
-    if (tags) text += String(wire_value(i, 0));
+    if (tags) text += String(wire_value(first, 0));
     if (tags && wireNumbers) text += "/";
-    if (wireNumbers) text += String(i);
+    if (wireNumbers) text += String(first) + (last !== first ? "-" + String(last) : "");
     return text;
+  }
+
+  // Each run of consecutive wires of one tag, in table order.
+  function label_runs() {
+    var runs = [];
+    var first = 0;
+    for (var i = 1; i <= wireCount + 1; ++i) {
+      var inside = i <= wireCount;
+      if (first !== 0 && (!inside || wire_value(i, 0) !== wire_value(first, 0))) {
+        runs.push([first, i - 1]);
+        first = 0;
+      }
+      if (inside && first === 0) first = i;
+    }
+    return runs;
   }
 
   // Beside the middle of the line, on the side toward the top of the picture (the right of a
@@ -329,8 +362,32 @@
     }
   }
 
+  // One label a run, beside its middle wire; none over another: the selected wire's run first,
+  // then the runs in table order. The room taken is counted on the whole screen.
   function draw_labels(m, p) {
-    for (var i = 1; i <= wireCount; ++i) {
+    var screenHeight = FRAME_BOTTOM === 440 ? 480 : 350;
+    var taken = new Uint8Array(640 * screenHeight);
+    var take = function (x, y, length) {
+      var x1 = Math.max(x, 0), y1 = Math.max(y, 0);
+      var x2 = Math.min(x + length * 8, 640), y2 = Math.min(y + 8, screenHeight);
+      var row, column;
+      for (row = y1; row < y2; ++row) {
+        for (column = x1; column < x2; ++column) if (taken[row * 640 + column]) return false;
+      }
+      for (row = y1; row < y2; ++row) {
+        for (column = x1; column < x2; ++column) taken[row * 640 + column] = 1;
+      }
+      return true;
+    };
+    var runs = label_runs();
+    var order = [];
+    var selectedRun = -1;
+    runs.forEach(function (run, n) {
+      if (selected >= run[0] && selected <= run[1]) { selectedRun = n; order.push(run); }
+    });
+    runs.forEach(function (run, n) { if (n !== selectedRun) order.push(run); });
+    order.forEach(function (run) {
+      var i = Math.floor((run[0] + run[1]) / 2);
       var at = 9 * (i - 1);
       var x1 = mirror ? -wires[at + 2] : wires[at + 2];
       var x2 = mirror ? -wires[at + 5] : wires[at + 5];
@@ -338,10 +395,12 @@
       var ay = FRAME_BOTTOM + (project_y(p, x1, wires[at + 3], wires[at + 4]) - m.y1) * m.ys;
       var bx = AREA_LEFT + (project_x(p, x2, wires[at + 6]) - m.x1) * m.xs;
       var by = FRAME_BOTTOM + (project_y(p, x2, wires[at + 6], wires[at + 7]) - m.y1) * m.ys;
-      var text = label_of(i);
+      var text = label_of(run[0], run[1]);
       var corner = label_corner(ax, ay, bx, by, text.length);
-      if (corner) draw_text(corner[0], corner[1], text, LABEL_COLOUR);
-    }
+      if (corner && take(corner[0], corner[1], text.length)) {
+        draw_text(corner[0], corner[1], text, LABEL_COLOUR);
+      }
+    });
   }
 
   var lastFrameTime = 0;
@@ -398,12 +457,62 @@
   }
   function whole_degrees_mod_360(d) { return f32(rint(d) % 360); }
 
+  // The middle of the structure's extent in space, of its wire ends and patch corners as drawn;
+  // null when there is none or it is not finite.
+  function structure_middle() {
+    var low = [Infinity, Infinity, Infinity];
+    var high = [-Infinity, -Infinity, -Infinity];
+    var take = function (x, y, z) {
+      var point = [x, y, z];
+      for (var k = 0; k < 3; ++k) {
+        low[k] = Math.min(low[k], point[k]);
+        high[k] = Math.max(high[k], point[k]);
+      }
+    };
+    for (var i = 1; i <= wireCount; ++i) {
+      var at = 9 * (i - 1);
+      take(mirror ? -wires[at + 2] : wires[at + 2], wires[at + 3], wires[at + 4]);
+      take(mirror ? -wires[at + 5] : wires[at + 5], wires[at + 6], wires[at + 7]);
+    }
+    for (var n = 0; n < patchCount; ++n) {
+      var corners = patch_corners(n);
+      if (corners) corners.forEach(function (c) { take(c[0], c[1], c[2]); });
+    }
+    var middle = [];
+    for (var k = 0; k < 3; ++k) {
+      middle.push(low[k] + (high[k] - low[k]) / 2);
+      if (!isFinite(middle[k])) return null;
+    }
+    return middle;
+  }
+
+  // After a turn from the angles `before`, the shifts that keep the middle where it was.
+  function rotated(before) {
+    if (!turnsAboutMiddle) return;
+    var point = structure_middle();
+    if (!point) return;
+    var x = point[0], y = point[1], z = point[2];
+    var across = function (p) { return -x * p.sa + y * p.ca; };
+    var up = function (p) { return z * p.sb - x * p.cb * p.ca - y * p.cb * p.sa; };
+    var then = projection(before[0], before[1]);
+    var now = projection(view.phi, view.theta);
+    var shiftX = view.shiftX + (across(now) - across(then));
+    var shiftY = view.shiftY + (up(now) - up(then));
+    if (!isFinite(f32(shiftX)) || !isFinite(f32(shiftY))) return;
+    view.shiftX = f32(shiftX);
+    view.shiftY = f32(shiftY);
+  }
+
+  function angles() { return [view.phi, view.theta]; }
+
   function turn_view(phiBy, thetaBy) {
+    var before = angles();
     var phi = (view.phi + phiBy) % 360;
     if (phi < 0) phi += 360;
     if (phi >= 360) phi -= 360;
     view.phi = f32(phi);
     view.theta = f32(Math.min(Math.max(view.theta + thetaBy, 0), 180));
+    rotated(before);
   }
 
   function change_scale(factor) {
@@ -446,28 +555,48 @@
     }
   }
 
-  function turn_right() { view.phi = whole_degrees_mod_360(view.phi + 370); }
+  function turn_right() {
+    var before = angles();
+    view.phi = whole_degrees_mod_360(view.phi + 370);
+    rotated(before);
+  }
   function turn_left() {
+    var before = angles();
     view.phi = f32(view.phi - 10);
     if (view.phi < 0) view.phi = f32(view.phi + 360);
+    rotated(before);
   }
   function turn_up() {
+    var before = angles();
     view.theta = f32(view.theta + 10);
     if (view.theta > 180) {
       view.theta = f32(360 - view.theta);
       view.phi = whole_degrees_mod_360(view.phi + 180);
     }
+    rotated(before);
   }
   function turn_down() {
+    var before = angles();
     view.theta = f32(view.theta - 10);
     if (view.theta < 0) {
       view.theta = f32(-view.theta);
       view.phi = whole_degrees_mod_360(view.phi + 180);
     }
+    rotated(before);
   }
 
   var AXIS_VIEWS = [[0, 90], [90, 90], [0, 0]];
   function next_axis_view() {
+    var before = angles();
+    step_axis_views();
+    if (turnsAboutMiddle) {
+      fit();
+    } else {
+      rotated(before);
+    }
+  }
+
+  function step_axis_views() {
     var cycle = axisCycle;
     if (cycle.step > 0) {
       var shown = AXIS_VIEWS[cycle.step - 1];
@@ -496,7 +625,7 @@
   // The fit of the F key: every wire end inside the area with a twentieth of its height clear
   // on each side (as many pixels at the sides), centred on the middle of the projected extent.
   function fit() {
-    if (wireCount < 1) return;
+    turnsAboutMiddle = true;
     var p = projection(view.phi, view.theta);
     var lowX = Infinity, highX = -Infinity, lowY = Infinity, highY = -Infinity;
     var take = function (x, y) {
@@ -510,6 +639,11 @@
       take(project_x(p, x1, wires[at + 3]), project_y(p, x1, wires[at + 3], wires[at + 4]));
       take(project_x(p, x2, wires[at + 6]), project_y(p, x2, wires[at + 6], wires[at + 7]));
     }
+    for (var n = 0; n < patchCount; ++n) {
+      var corners = patch_corners(n);
+      if (corners) corners.forEach(function (c) { take(project_x(p, c[0], c[1]), project_y(p, c[0], c[1], c[2])); });
+    }
+    if (lowX > highX) return;
     if (!isFinite(lowX) || !isFinite(highX) || !isFinite(lowY) || !isFinite(highY)) return;
     var margin = 1 / 20;
     var columns = AREA_RIGHT - AREA_LEFT;
@@ -639,7 +773,7 @@
     "8": function () { shift(0, -1); }, "2": function () { shift(0, 1); },
     "9": function () { shift(-1, -1); }, "7": function () { shift(1, -1); },
     "3": function () { shift(-1, 1); }, "1": function () { shift(1, 1); },
-    "0": function () { view.shiftX = 0; view.shiftY = 0; },
+    "0": function () { turnsAboutMiddle = false; view.shiftX = 0; view.shiftY = 0; },
     f: fit, v: next_axis_view,
     a: function () { tags = !tags; }, w: function () { wireNumbers = !wireNumbers; },
     "+": function () { select_wire(selected >= wireCount ? 1 : selected + 1); },

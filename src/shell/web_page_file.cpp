@@ -28,6 +28,8 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   page.frame_bottom = state.display.values.frame_bottom;
   page.selected_wire = session.selected_wire;
   page.annotations = session.annotations;
+  page.axis_views = session.axis_views;
+  page.turns_about_middle = session.turns_about_middle;
   if (origin.check) {
     page.checked = true;
     page.findings = check::check_structure(state.table, state.card_notes, state.check_settings);

@@ -189,6 +189,11 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
                                                                        "f"]]),
         ("v v + + -", lambda p: [p.key(k) for k in ("v", "v", "+", "+", "-")]),
         ("a w", lambda p: [p.key(k) for k in ("a", "w")]),
+        # Once fitted, the view turns about the structure's middle, and V fits each axis view.
+        ("f RIGHT UP DRAG(30,-20) v v 0 LEFT", lambda p: [p.key("f"), p.key("ArrowRight"),
+                                                          p.key("ArrowUp"), drag(p, 30, -20),
+                                                          p.key("v"), p.key("v"), p.key("0"),
+                                                          p.key("ArrowLeft")]),
     ]
     for keys, act in cases:
         screen = program_picture(c, c.tolvane, deck, keys, "input")
@@ -200,6 +205,17 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
         assert text_of(page, "axis-length") == screen.text_row(4, glyphs)[67:], keys
         assert text_of(page, "data-line") == screen.text_row(58, glyphs), keys
         page.close()
+    # A page of a fitted picture goes on turning about the middle, as the viewer would.
+    fitted = page_of(c, c.velmira, deck, "fitted", ("--fit", "--view", "30,75"), "a w v")
+    screen = program_picture(c, c.velmira, deck, "a w v DRAG(-25,10) v", "fitted",
+                             ("--fit", "--view", "30,75"))
+    page = browser.open(url_of(fitted))
+    drag(page, -25, 10)
+    page.key("v")
+    redraw(page)
+    assert_same_picture(screen, page, 440, 8, "fitted")
+    assert text_of(page, "angles") == screen.text_row(16, glyphs)[67:]
+    page.close()
     # RIGHT and UP past a pole round PHI to the even whole degree on a tie, as the program does.
     for view, keys, expected in (("30.5,60", "RIGHT", 40), ("31.5,60", "RIGHT", 42),
                                  ("10.5,175", "UP", 190)):
