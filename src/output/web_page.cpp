@@ -159,11 +159,15 @@ void put_wires(Json& json, const geometry::WireTable& table, bool mirrored) {
   json.close(']');
 }
 
+// X1, Y1, Z1, X2, Y2, Z2, RAD and TAG of every segment the engines number, in one flat array;
+// in 32 bits, as the picture draws them (the wire table holds them so too).
 void put_segments(Json& json, std::span<const geometry::Nec2Segment> segments) {
   json.key("segments");
   json.open('[');
   for (const geometry::Nec2Segment& s : segments) {
-    for (const double v : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) json.number(v);
+    for (const double v : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
+      json.number(static_cast<float>(v));
+    }
     json.integer(s.tag);
   }
   json.close(']');
