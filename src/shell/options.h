@@ -31,6 +31,7 @@ struct Options {
   bool fit = false;                 // --fit: each structure's first picture fitted to it
   std::optional<ViewAngles> view;   // --view: the first picture's angles
   std::string batch;           // --batch OUTDIR; empty: none
+  std::string html;            // --html FILE: the web page of the deck; empty: none
   int jobs = 0;                // decks a batch draws at once; 0: one per processor
   std::vector<std::string> arguments;  // the arguments after the options, as given
   std::string deck_name;               // the arguments joined

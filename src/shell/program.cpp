@@ -337,6 +337,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     return code_of(run_batch(options, info, streams.err, progress));
   }
+  if (!options.html.empty()) return code_of(run_html_page(options, info, streams.err));
 
   const bool listing = options.wires || options.segments || options.check;
   if (listing && names_several_decks(options)) {
