@@ -86,19 +86,10 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
           std::to_string(layout.picture_width) + "\" height=\"" +
           std::to_string(layout.picture_height) + "\" alt=\"" + html_escaped(deck.name) +
           ", structure " + number + "\"></a>\n";
-  page += "<figcaption>Structure " + number + ": " + std::to_string(picture.wire_count) +
-          (picture.wire_count == 1 ? " wire" : " wires");
-  constexpr std::array<const char*, 3> kAxes{"X", "Y", "Z"};
-  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
-    page += axis == 0 ? "; " : ", ";
-    page += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
-            number_text(picture.high[axis]);
+  page += "<figcaption>" + html_escaped(picture_caption(picture)) + "</figcaption>\n";
+  if (!picture.page.empty()) {
+    page += "<a class=\"turn\" href=\"" + link_to(picture.page) + "\">Turn it in the browser</a>\n";
   }
-  if (picture.wire_count > 0 && !picture.unit.empty()) {
-    page += ' ';
-    page += html_escaped(picture.unit);
-  }
-  page += "</figcaption>\n";
   put_findings(page, picture.findings);
   page += "</figure>\n";
 }
@@ -130,6 +121,23 @@ void put_contents(std::string& page, const BookletLayout& layout,
 }
 
 }  // namespace
+
+std::string picture_caption(const BookletPicture& picture) {
+  std::string caption = "Structure " + std::to_string(picture.structure) + ": " +
+                        std::to_string(picture.wire_count) +
+                        (picture.wire_count == 1 ? " wire" : " wires");
+  constexpr std::array<const char*, 3> kAxes{"X", "Y", "Z"};
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    caption += axis == 0 ? "; " : ", ";
+    caption += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
+               number_text(picture.high[axis]);
+  }
+  if (picture.wire_count > 0 && !picture.unit.empty()) {
+    caption += ' ';
+    caption += picture.unit;
+  }
+  return caption;
+}
 
 std::string html_escaped(std::string_view text) {
   std::string out;
@@ -214,6 +222,7 @@ std::string booklet_page(const BookletLayout& layout, const std::vector<BookletD
       ".path { color: #555; }\n"
       ".comment { font-style: italic; }\n"
       ".refusal { color: #a00; white-space: pre-wrap; }\n"
+      ".turn { display: block; }\n"
       ".run { color: #555; font-family: monospace; }\n"
       ".findings { border-collapse: collapse; font-size: small; }\n"
       ".findings td, .findings th { border: 1px solid #ccc; padding: 0 0.3em; }\n"
