@@ -205,8 +205,10 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
 
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
+  walk.beside_home_line = c.home_reads_next;
   if (!walk.checked) {
     if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
+    order_for_walk(walk.findings);
     walk.checked = true;
     walk.next = 0;
   }
