@@ -307,12 +307,33 @@ class Nec2Reading {
 
   bool read_continuation(const GeometryKind& kind, geometry::Nec2Card& continuation) {
     const std::string wanted(kind.continuation);
+    // A GW card of radius 0 without its GC card is most often a radius left out, or fields
+    // moved up by text that is no number: the fault is the GW card's, and told there.
+    const int line = position_.line_number;
+    const std::string card = position_.card_line;
+    const auto refuse_gw = [&] {
+      std::string why = "the radius is 0: give a radius, or follow the card with a GC card for a "
+                        "tapered wire";
+      if (const auto passed = fieldtext::first_passed_over(card, 2, 7)) {
+        constexpr std::array<const char*, 9> kNames{"ITG", "NS",  "XW1", "YW1", "ZW1",
+                                                    "XW2", "YW2", "ZW2", "RAD"};
+        why += " (field " + std::to_string(passed->field) + " (" + kNames[passed->field - 1] +
+               "): \"" + passed->text + "\" is not a number" +
+               (passed->field < kNames.size() ? ", and the fields after it moved up)" : ")");
+      }
+      return refuse(line, "GW", std::move(why));
+    };
     if (!next()) {
+      if (kind.name == "GW" && !stopped()) {
+        result_.end_of_deck = false;
+        return refuse_gw();
+      }
       return refuse_at_end("the deck ends where the " + std::string(kind.name) +
                            " card before needs its " + wanted + " card");
     }
     if (!has_name()) return false;
     if (name_of(position_.card_line) != kind.continuation) {
+      if (kind.name == "GW") return refuse_gw();
       return refuse_card("the " + std::string(kind.name) + " card before needs a " + wanted +
                          " card here");
     }
