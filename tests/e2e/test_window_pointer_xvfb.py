@@ -368,6 +368,24 @@ def a_deck_error_waits_in_a_message_box(c):
     in_session(c, [deck], act)
 
 
+def a_lost_display_under_a_message_box_is_told_once(c):
+    """The X server goes while the box is up (the box has a connection of its own): the run ends
+    with status 4 and the lost display told once, after the deck's error."""
+    deck = os.path.join(c.data, "deck_no_geometry.nec")
+
+    def act(s):
+        s.message_box()
+        name = s.display.name
+        s.display.stop()
+        status, _, err = s.finish()
+        assert status == 4 and err == (
+            "No GW, GA, or GH cards!\n"
+            f"tolvane: cannot show the window on display {name}: the connection to it was lost\n"
+        ), f"status {status}\n{err}"
+
+    in_session(c, [deck], act)
+
+
 if __name__ == "__main__":
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
         print("skipped: Xvfb or xdotool is not installed")
@@ -376,4 +394,4 @@ if __name__ == "__main__":
     main([the_mouse_gives_the_screens_of_its_tokens, a_click_on_a_wire_selects_it,
           any_size_keeps_the_shape_with_black_borders,
           the_title_names_the_deck_file_and_the_structure, a_dropped_deck_opens_with_the_view_kept,
-          a_deck_error_waits_in_a_message_box])
+          a_deck_error_waits_in_a_message_box, a_lost_display_under_a_message_box_is_told_once])
