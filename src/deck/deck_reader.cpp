@@ -52,7 +52,7 @@ bool read_line(DeckPosition& position) {
 // in relaxed reading with tabs; these become blanks in place, so that the length and the columns
 // of the line stay as read.
 void blank_separators(std::string& line, const ReadSettings& settings) {
-  const std::string_view separators = settings.relaxed ? ",;\t" : ",;";
+  const std::string_view separators = tabs_separate(settings.reading) ? ",;\t" : ",;";
   for (const char separator : separators) {
     for (auto at = line.find(separator); at != std::string::npos;
          at = line.find(separator, at + 1)) {
@@ -66,7 +66,7 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
 geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
                            geometry::BuildContext& context, std::span<const CardKind> card_kinds,
                            const ReadSettings& settings) {
-  const WideFields wide_fields = settings.relaxed ? WideFields::kShorten : WideFields::kStop;
+  const WideFields wide_fields = settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
   std::string_view card = position.card_line;
   // A refusal is told at the card line that led to it, under that line's name.
@@ -145,7 +145,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   StructureResult result;
   if (settings.notes != nullptr) settings.notes->clear();
   // A deck that is not open is refused as the system's reading refuses it.
-  if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
+  if (settings.reading == Reading::kNec2 && position.file != nullptr && position.file->is_open()) {
     result = read_nec2_structure(position, context);
     // The feeds, loads and lines among the program cards, for the markers of the picture.
     for (const ProgramCard& card : result.program_cards) {

@@ -185,8 +185,7 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
 std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info) {
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
-  state->read_settings.relaxed = options.relaxed;
-  state->read_settings.nec2 = options.nec2;
+  state->read_settings.reading = reading_of(options);
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
   return state;

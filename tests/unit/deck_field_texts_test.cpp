@@ -183,7 +183,8 @@ TEST(FieldTexts, DecksReadWithAndWithoutNotesAlike) {
       deck_test::Reader noting(path.string());
       ASSERT_TRUE(plain.opened && noting.opened);
       CardNotes notes;
-      plain.settings.relaxed = noting.settings.relaxed = relaxed;
+      plain.settings.reading = noting.settings.reading =
+          relaxed ? Reading::kRelaxed : Reading::kSystem;
       noting.settings.notes = &notes;
       for (int structure = 0; structure < 4; ++structure) {
         const StructureResult a = plain.read();

@@ -50,7 +50,7 @@ TEST(ReadStructure, RelaxedReadingOfWideFieldsStoresTheValuesOfNarrowOnes) {
   Reader narrow(data_path("deck_narrow_fields.nec"));
   Reader wide(data_path("deck_wide_fields.nec"));
   ASSERT_TRUE(narrow.opened && wide.opened);
-  wide.settings.relaxed = true;
+  wide.settings.reading = Reading::kRelaxed;
   for (int structure = 1; structure <= 2; ++structure) {
     SCOPED_TRACE(structure);
     const StructureResult expected = narrow.read();
@@ -480,7 +480,7 @@ class RelaxedDispatch : public Dispatch, public ::testing::WithParamInterface<Re
 TEST_P(RelaxedDispatch, RewritesWideNumbersInTheirShortestText) {
   const RelaxedCase& c = GetParam();
   const StructureResult result =
-      read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{true});
+      read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{Reading::kRelaxed});
   if (c.message.empty()) {
     ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
     ASSERT_GE(recorded_.cards.size(), 2U);
