@@ -84,7 +84,13 @@ def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
 
 
 def examples_check_as_the_readme_explains(c):
-    # The kinds of row each example lists; the README says why.
+    # The kinds of row each example lists with --all, and without it where the wires of one card
+    # make one row; the README says why.
+    grouped = {
+        "helix.nec": {"below-ground": 3, "crossing": 1},
+        "stacked_loops.nec": {"crossing": 2},
+        "spiral.nec": {"thin": 2},
+    }
     want = {
         "bowtie.nec": {},
         "dipole.nec": {},
@@ -100,12 +106,13 @@ def examples_check_as_the_readme_explains(c):
     names = sorted(n for n in os.listdir(c.examples) if n.endswith(".nec") and n != "faults.nec")
     assert names == sorted(want), names
     for name, kinds in want.items():
-        r = check(c, deck(c, name))
-        found = {}
-        for row in rows(r.out):
-            found[row[1]] = found.get(row[1], 0) + 1
-        assert found == kinds, (name, found)
-        assert r.status == (5 if "crossing" in kinds else 0), (name, r)
+        for args, expected in (([], grouped.get(name, kinds)), (["--all"], kinds)):
+            r = check(c, *args, deck(c, name))
+            found = {}
+            for row in rows(r.out):
+                found[row[1]] = found.get(row[1], 0) + 1
+            assert found == expected, (name, args, found)
+            assert r.status == (5 if "crossing" in kinds else 0), (name, r)
 
 
 def glyphs(c):
@@ -137,12 +144,20 @@ def j_shows_each_finding_and_its_pair(c):
     font = glyphs(c)
     faults = deck(c, "faults.nec")
     for program in (c.tolvane, c.velmira):
+        # Errors first, then warnings, each in the listing's order.
         first = screen_of(c, program, "j ESC", faults, "first")
         assert row_text(first, FINDING_ROW, font) == \
-            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
-        shot = screen_of(c, program, "j j j j j j j ESC", faults, "seventh")
+            "1/14 ERROR SEG 3: OVERLAP WITH WIRE 2 SEG 1 (0.1)", row_text(first, FINDING_ROW, font)
+        sixth = screen_of(c, program, "j j j j j j ESC", faults, "sixth")
+        assert row_text(sixth, FINDING_ROW, font) == \
+            '6/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(sixth, FINDING_ROW, font)
+        # Values in three figures: the gap of 0.00999999.
+        gap = screen_of(c, program, " ".join(["j"] * 11) + " ESC", faults, "gap")
+        assert row_text(gap, FINDING_ROW, font) == \
+            "11/14 WARNING SEG 2: GAP WITH WIRE 6 SEG 1 (0.01)", row_text(gap, FINDING_ROW, font)
+        shot = screen_of(c, program, "j j ESC", faults, "second")
         assert row_text(shot, FINDING_ROW, font) == \
-            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
+            "2/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
         # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
         own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
         other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")
