@@ -24,7 +24,8 @@ class ReportRefusal : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ReportRefusal, WritesTheRefusalAndOnlyAfterAStrictOverLengthStopTheHint) {
   const ReportCase& c = GetParam();
   std::ostringstream err;
-  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, deck::ReadSettings{c.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem}),
+  const deck::ReadSettings settings{c.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem};
+  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, settings),
             c.status);
   EXPECT_EQ(err.str(), c.text);
 }
