@@ -164,7 +164,8 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   std::ostringstream messages;
   if ((settings & kWiresBit) != 0) {
     std::ostringstream listing;
-    if (state->read_settings.reading == deck::Reading::kNec2 || (print_byte & kSegmentsPrintBit) != 0) {
+    if (state->read_settings.reading == deck::Reading::kNec2 ||
+        (print_byte & kSegmentsPrintBit) != 0) {
       shell::list_segments(*state, info.name, listing, messages);
     } else {
       shell::list_wires(*state, info.name, listing, messages);

@@ -26,6 +26,9 @@ struct ReadSettings {
   // When set, the reader notes there what it passes over in each structure (see card_notes.h);
   // what it reads stays the same.
   CardNotes* notes = nullptr;
+  // Read as NEC-2 engines read it, each structure is also written out as a plain NEC-2 deck
+  // (StructureResult::expanded).
+  bool expand = false;
 };
 
 // Whether a tab separates fields like a blank in the reading.

@@ -22,6 +22,7 @@ struct Options {
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit
+  bool expand = false;    // write the deck as a plain NEC-2 deck and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set
@@ -62,9 +63,10 @@ std::vector<std::string> words_of(std::string_view text);
 std::string options_variable(std::string_view program);
 
 // The reading the options choose (deck::Reading): --nec2 wins over --relaxed, which then changes
-// nothing; without either, the system's own.
+// nothing, and so does --expand, since only the NEC-2 reading evaluates a deck's symbols; without
+// any of them, the system's own.
 constexpr deck::Reading reading_of(const Options& options) {
-  if (options.nec2) return deck::Reading::kNec2;
+  if (options.nec2 || options.expand) return deck::Reading::kNec2;
   return options.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem;
 }
 
