@@ -8,11 +8,13 @@
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_map>
 
+#include "check/pair_rules.h"
 #include "check/segments.h"
 
 namespace check {
@@ -20,9 +22,11 @@ namespace check {
 namespace {
 
 constexpr double kThinRatio = 8.0;           // segments shorter than this many radii
+constexpr double kThinRatioExtendedKernel = 2.0;  // the same under the extended kernel (EK)
+constexpr double kShortWireRadii = 2.0;      // wires shorter than this many radii
+constexpr double kRadiusWavelengthLimit = 0.1;  // 2 pi RAD / wavelength
 constexpr double kWavelengthFraction = 0.1;  // segments longer than this part of a wavelength
 constexpr double kLightMetresMicroseconds = 299.792458;
-constexpr double kJoiningFraction = 1e-3;
 
 // The deck's text in double quotes, with the quote, the backslash and every byte outside
 // printable ASCII escaped, so that a note never holds a tab or a line end.
@@ -104,22 +108,40 @@ Finding wire_finding(FindingKind kind, const CheckedWire& wire, int seg = 0) {
 }
 
 void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const deck::CardNotes& notes,
-                const CheckSettings& settings, std::vector<Finding>& findings) {
+                const std::optional<double>& frequency_mhz, std::vector<Finding>& findings) {
   if (wire.zero_length) findings.push_back(wire_finding(FindingKind::kZeroLength, wire));
   if (stored.segs < 1) findings.push_back(wire_finding(FindingKind::kSegments, wire));
   const double s = wire.length;
   if (wire.rad <= 0.0) {
     findings.push_back(wire_finding(FindingKind::kRadius, wire));
-  } else if (s > 0.0 && s < kThinRatio * wire.rad) {
-    Finding f = wire_finding(FindingKind::kThin, wire);
-    f.value = s / wire.rad;
-    findings.push_back(f);
+  } else {
+    const double thin = notes.extended_kernel ? kThinRatioExtendedKernel : kThinRatio;
+    if (s > 0.0 && s < thin * wire.rad) {
+      Finding f = wire_finding(FindingKind::kThin, wire);
+      f.value = s / wire.rad;
+      if (notes.extended_kernel) f.note = "extended thin-wire kernel (EK): thin below 2 radii";
+      findings.push_back(f);
+    }
+    const double length = s * wire.segs;
+    if (length > 0.0 && length < kShortWireRadii * wire.rad) {
+      Finding f = wire_finding(FindingKind::kShortWire, wire);
+      f.value = length / wire.rad;
+      findings.push_back(f);
+    }
   }
-  if (settings.frequency_mhz) {
-    const double wavelength = kLightMetresMicroseconds / *settings.frequency_mhz;
+  if (frequency_mhz) {
+    // The wavelength in the deck's unit: GS's scale, where the reading leaves it unapplied,
+    // turns the deck's lengths into metres.
+    const double wavelength = kLightMetresMicroseconds / *frequency_mhz / notes.scale;
     if (s > kWavelengthFraction * wavelength) {
       Finding f = wire_finding(FindingKind::kWavelength, wire);
       f.value = s / wavelength;
+      findings.push_back(f);
+    }
+    const double around = 2.0 * std::numbers::pi * wire.rad / wavelength;
+    if (around > kRadiusWavelengthLimit) {
+      Finding f = wire_finding(FindingKind::kRadiusWavelength, wire);
+      f.value = around;
       findings.push_back(f);
     }
   }
@@ -138,7 +160,9 @@ auto wire_order(const Finding& f) {
 
 // Whether a smaller value is the worse fault of the kind: a thinner segment, axes closer.
 bool smaller_is_worse(FindingKind kind) {
-  return kind == FindingKind::kThin || kind == FindingKind::kCrossing;
+  return kind == FindingKind::kThin || kind == FindingKind::kCrossing ||
+         kind == FindingKind::kShortWire || kind == FindingKind::kJunctionAngle ||
+         kind == FindingKind::kEndOnWire;
 }
 
 // The rows of a structure's wires. Without `all`, a kind's findings on the wires of one card, or
@@ -276,6 +300,7 @@ void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
       f.other_seg = hit.other_seg;
       f.other_line = high.line;
       f.value = hit.value;
+      f.note = hit_note({hit.kind, hit.value, hit.limit});
       rows.add(f, count);
     }
   };
@@ -302,10 +327,14 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
 
   Rows rows(settings.all);
   const std::vector<CheckedWire> wires = checked_wires(table);
+  const std::optional<double> frequency_mhz =
+      settings.frequency_mhz ? settings.frequency_mhz
+                             : (settings.frequency_from_deck ? notes.frequency_mhz : std::nullopt);
   std::vector<Finding> of_wire;
   for (const CheckedWire& wire : wires) {
     of_wire.clear();
-    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, settings, of_wire);
+    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, frequency_mhz,
+               of_wire);
     for (Finding& f : of_wire) {
       f.line = table.lines[static_cast<std::size_t>(f.wire)];
       rows.add(f);

@@ -374,7 +374,30 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
   return {first, last};
 }
 
-std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
+void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
+                Junctions& junctions) {
+  if (!pairs_with_others(a) || !pairs_with_others(b)) return;
+  const double joining = kJoiningFraction * std::min(a.length, b.length);
+  // Each wire end of one against the segment ends of the other, as the pair rules measure them.
+  const auto ends_against = [&](const CheckedWire& w, std::uint32_t iw, const CheckedWire& other,
+                                std::uint32_t io) {
+    for (const int end : {0, w.segs}) {
+      const Vec3 point = segment_end(w, end);
+      const SegmentRange near = segments_near(other, point, point, joining);
+      for (int k = near.first - 1; k <= near.last; ++k) {
+        if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
+          junctions.join(iw, end, io, k);
+        }
+      }
+    }
+  };
+  ends_against(a, ia, b, ib);
+  ends_against(b, ib, a, ia);
+}
+
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
+                                      const CheckedWire& b, std::uint32_t ib,
+                                      const Junctions* junctions) {
   std::vector<PairHitAt> first;
   const auto add = [&first](int i, int j, const PairHits& hits) {
     for (int k = 0; k < hits.count; ++k) {
@@ -382,25 +405,48 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
       const auto same = std::find_if(first.begin(), first.end(),
                                      [&hit](const PairHitAt& h) { return h.kind == hit.kind; });
       if (same == first.end()) {
-        first.push_back({hit.kind, i, j, hit.value});
-      } else if (std::tie(i, j) < std::tie(same->seg, same->other_seg)) {
-        *same = {hit.kind, i, j, hit.value};
+        first.push_back({hit.kind, i, j, hit.value, hit.limit});
+      } else if (is_earlier(hit.kind, hit.value, i, j, same->value, same->seg, same->other_seg)) {
+        *same = {hit.kind, i, j, hit.value, hit.limit};
       }
     }
   };
   if (!pairs_with_others(a) || !pairs_with_others(b)) return first;
+  const auto classify = [&](int i, int j, const Segment& sa) {
+    const Segment sb = segment_of(b, j);
+    return junctions == nullptr ? classify_pair(sa, sb)
+                                : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
+  };
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
-  // apart they can only cross.
+  // apart they can only cross, or miss each other by an open end.
   const double near = kGapFraction * shorter;
   const double radii = std::max(a.rad, 0.0) + std::max(b.rad, 0.0);
   const double touching = radii > 0.0 ? radii : kJoiningFraction * shorter;
+  const double missing = std::max(near, radii);
 
   const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
   for (int i = near_a.first; i <= near_a.last; ++i) {
     const Segment sa = segment_of(a, i);
     const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
-    for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify_pair(sa, segment_of(b, j)));
+    for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify(i, j, sa));
+  }
+  // The segments at open ends, against every segment an open end can miss.
+  if (junctions != nullptr && missing > near) {
+    for (const int end : {0, a.segs}) {
+      if (!junctions->open(ia, end)) continue;
+      const int i = end == 0 ? 1 : a.segs;
+      const Segment sa = segment_of(a, i);
+      const SegmentRange range = segments_near(b, sa.a, sa.b, missing);
+      for (int j = range.first; j <= range.last; ++j) add(i, j, classify(i, j, sa));
+    }
+    for (const int end : {0, b.segs}) {
+      if (!junctions->open(ib, end)) continue;
+      const int j = end == 0 ? 1 : b.segs;
+      const Segment sb = segment_of(b, j);
+      const SegmentRange range = segments_near(a, sb.a, sb.b, missing);
+      for (int i = range.first; i <= range.last; ++i) add(i, j, classify(i, j, segment_of(a, i)));
+    }
   }
   // The first crossing farther apart than `near`: at the lowest segment of a, then of b.
   if (touching > near) {
@@ -412,15 +458,16 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
       if (crossing != first.end() && crossing->seg < i) break;
       const Segment sa = segment_of(a, i);
       const SegmentRange touching_b = segments_near(b, sa.a, sa.b, touching);
-      const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
       const bool searched_near = i >= near_a.first && i <= near_a.last;
+      const SegmentRange near_b =
+          searched_near ? segments_near(b, sa.a, sa.b, near) : SegmentRange{};
       bool found = false;
       for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
         if (searched_near && j >= near_b.first && j <= near_b.last) {
           j = near_b.last;
           continue;
         }
-        const PairHits hits = classify_pair(sa, segment_of(b, j));
+        const PairHits hits = classify(i, j, sa);
         for (int k = 0; k < hits.count; ++k) {
           if (hits.hits[static_cast<std::size_t>(k)].kind == FindingKind::kCrossing) found = true;
         }
@@ -432,6 +479,10 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
   std::sort(first.begin(), first.end(),
             [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
   return first;
+}
+
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
+  return wire_pair_hits(a, 0, b, 0, nullptr);
 }
 
 WireClasses classes_of(std::span<const CheckedWire> wires) {
@@ -520,17 +571,31 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   for (const std::vector<std::uint32_t>& members : classes.members) {
     firsts.push_back(wires[members.front()]);
   }
+  // The junctions first, over every near pair, which are kept for the rules after.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
+  for_each_near_pair(firsts, settings,
+                     [&](std::uint32_t c, std::uint32_t d) { near_pairs.emplace_back(c, d); });
+  const auto stopped = [&settings] {
+    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+  };
+  Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.members.size(); ++c) {
-    if (settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed)) return;
+    if (classes.members[c].size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
+  }
+  for (const auto& [c, d] : near_pairs) join_wires(firsts[c], c, firsts[d], d, junctions);
+  for (std::uint32_t c = 0; c < classes.members.size(); ++c) {
+    if (stopped()) return;
     if (classes.members[c].size() > 1) {
-      visit(c, c, wire_pair_hits(firsts[c], firsts[c]), [] { return std::vector<PairHitAt>{}; });
+      visit(c, c, wire_pair_hits(firsts[c], c, firsts[c], c, &junctions),
+            [] { return std::vector<PairHitAt>{}; });
     }
   }
-  for_each_near_pair(firsts, settings, [&](std::uint32_t c, std::uint32_t d) {
+  for (const auto& [c, d] : near_pairs) {
+    if (stopped()) return;
     // c's first member comes before d's; d's others may come before some of c's.
-    visit(c, d, wire_pair_hits(firsts[c], firsts[d]),
-          [&] { return wire_pair_hits(firsts[d], firsts[c]); });
-  });
+    visit(c, d, wire_pair_hits(firsts[c], c, firsts[d], d, &junctions),
+          [&, c = c, d = d] { return wire_pair_hits(firsts[d], d, firsts[c], c, &junctions); });
+  }
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
@@ -540,7 +605,7 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
   const auto add = [&](std::uint32_t a, std::uint32_t b, const std::vector<PairHitAt>& hits) {
     for (const PairHitAt& hit : hits) {
       PairHits one;
-      one.hits[0] = {hit.kind, hit.value};
+      one.hits[0] = {hit.kind, hit.value, hit.limit};
       one.count = 1;
       reducer.add(wires[a].number, hit.seg, wires[b].number, hit.other_seg, one);
     }

@@ -48,11 +48,22 @@ struct PairHitAt {
   int seg = 0;
   int other_seg = 0;
   double value = 0.0;
+  double limit = 0.0;  // as PairHit's
 };
 
 // For wire a against wire b (taken as the higher-numbered, even when it is a itself: a copy of
-// it), each rule's hit at the lowest segment of a, then of b, ordered by kind.
+// it), each rule's hit at the lowest segment of a, then of b (the closest for near-miss and
+// end-on-wire), ordered by kind. With the junctions of the structure (a and b known by their
+// indices `ia` and `ib` there) the rules see open ends and junctions; without, none.
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
+                                      const CheckedWire& b, std::uint32_t ib,
+                                      const Junctions* junctions);
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b);
+
+// Joins, in the junctions, each wire end of a or b that lies within the joining distance of a
+// segment end of the other.
+void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
+                Junctions& junctions);
 
 // The wires grouped by geometry: equal ends, SEGS and RAD.
 struct WireClasses {

@@ -169,6 +169,8 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
   static const deck::CardNotes kNoNotes;
   const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
   check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
+  // Without --freq, the structure's own FR card.
+  if (!settings.frequency_mhz) settings.frequency_from_deck = true;
   console::FrontEnd* front = c.console.front;
   if (front == nullptr || !front->keys_while_busy()) {
     findings = check::check_structure(c.table, notes, settings);

@@ -41,7 +41,7 @@ def the_readmes_listing_of_the_faults_deck(c):
         assert r.status == 5, r
         assert r.out == block.group(1), r.out
         kinds = {row[1] for row in rows(r.out)}
-        assert len(kinds) == 15 and len(rows(r.out)) == 15, kinds
+        assert len(kinds) == 20 and len(rows(r.out)) == 22, kinds
 
 
 def statuses_and_structures(c):
@@ -78,8 +78,8 @@ def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
         got = [(row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]) for row in rows(r.out)]
         assert got == [
             ("warning", "marker", "-", "-", "7", "-", "-", "-"),
-            ("error", "crossing", "1", "2", "3", "2", "1", "4"),
-            ("error", "crossing", "1", "3", "3", "3", "1", "5"),
+            ("error", "end-on-wire", "1", "2", "3", "2", "1", "4"),
+            ("error", "end-on-wire", "1", "3", "3", "3", "1", "5"),
         ], (reading, r.out)
 
 
@@ -87,7 +87,7 @@ def examples_check_as_the_readme_explains(c):
     # The kinds of row each example lists with --all, and without it where the wires of one card
     # make one row; the README says why.
     grouped = {
-        "helix.nec": {"below-ground": 3, "crossing": 1},
+        "helix.nec": {"below-ground": 3, "end-on-wire": 1},
         "stacked_loops.nec": {"crossing": 2},
         "spiral.nec": {"thin": 2},
     }
@@ -96,8 +96,8 @@ def examples_check_as_the_readme_explains(c):
         "dipole.nec": {},
         "quad_loop.nec": {},
         "three_structures.nec": {},
-        "yagi3.nec": {"crossing": 3},
-        "helix.nec": {"below-ground": 41, "crossing": 1},
+        "yagi3.nec": {"end-on-wire": 2, "crossing": 1},
+        "helix.nec": {"below-ground": 41, "end-on-wire": 1},
         "stacked_loops.nec": {"crossing": 4},
         "spiral.nec": {"thin": 16},
         "phased_pair.nec": {},
@@ -112,7 +112,8 @@ def examples_check_as_the_readme_explains(c):
             for row in rows(r.out):
                 found[row[1]] = found.get(row[1], 0) + 1
             assert found == expected, (name, args, found)
-            assert r.status == (5 if "crossing" in kinds else 0), (name, r)
+            errors = {"crossing", "end-on-wire", "below-ground"}
+            assert r.status == (5 if errors & set(kinds) else 0), (name, r)
 
 
 def glyphs(c):
@@ -146,10 +147,10 @@ def j_shows_each_finding_and_its_pair(c):
     for program in (c.tolvane, c.velmira):
         first = screen_of(c, program, "j ESC", faults, "first")
         assert row_text(first, FINDING_ROW, font) == \
-            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
+            '1/22 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
         shot = screen_of(c, program, "j j j j j j j ESC", faults, "seventh")
         assert row_text(shot, FINDING_ROW, font) == \
-            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
+            "7/22 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
         # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
         own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
         other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")
@@ -182,7 +183,7 @@ def j_leaves_no_trace_once_the_selection_moves(c):
     with Image.open(shot) as image:
         ega = image.convert("RGB")
     assert ega.size == (640, 350), ega.size
-    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 1 (0)"
+    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: END-ON-WIRE WITH WIRE 4 SEG 1 (0)"
 
 
 if __name__ == "__main__":
