@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -108,7 +110,7 @@ Finding wire_finding(FindingKind kind, const CheckedWire& wire, int seg = 0) {
 }
 
 void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const deck::CardNotes& notes,
-                const std::optional<double>& frequency_mhz, std::vector<Finding>& findings) {
+                double frequency_mhz, std::vector<Finding>& findings) {
   if (wire.zero_length) findings.push_back(wire_finding(FindingKind::kZeroLength, wire));
   if (stored.segs < 1) findings.push_back(wire_finding(FindingKind::kSegments, wire));
   const double s = wire.length;
@@ -129,10 +131,10 @@ void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const dec
       findings.push_back(f);
     }
   }
-  if (frequency_mhz) {
+  if (frequency_mhz > 0.0) {
     // The wavelength in the deck's unit: GS's scale, where the reading leaves it unapplied,
     // turns the deck's lengths into metres.
-    const double wavelength = kLightMetresMicroseconds / *frequency_mhz / notes.scale;
+    const double wavelength = kLightMetresMicroseconds / frequency_mhz / notes.scale;
     if (s > kWavelengthFraction * wavelength) {
       Finding f = wire_finding(FindingKind::kWavelength, wire);
       f.value = s / wavelength;
@@ -150,6 +152,75 @@ void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const dec
     if (wire.p1.z < below || wire.p2.z < below) {
       findings.push_back(
           wire_finding(FindingKind::kBelowGround, wire, wire.p1.z < below ? 1 : wire.segs));
+    }
+  }
+}
+
+// A wire end on a patch's face, away from its centre, where the engines would join it.
+void check_patch_ends(std::span<const CheckedWire> wires, std::span<const geometry::Patch> patches,
+                      std::vector<Finding>& findings) {
+  if (patches.empty()) return;
+  // The patches in cells as wide as the widest patch: an end meets those of its cell and the
+  // cells around it.
+  double widest = 0.0;
+  for (const geometry::Patch& patch : patches) widest = std::max(widest, std::sqrt(patch.area));
+  if (!(widest > 0.0) || !std::isfinite(widest)) return;
+  const auto cell_of = [widest](double x, double y, double z) {
+    return std::array<long long, 3>{static_cast<long long>(std::floor(x / widest)),
+                                    static_cast<long long>(std::floor(y / widest)),
+                                    static_cast<long long>(std::floor(z / widest))};
+  };
+  struct CellHash {
+    std::size_t operator()(const std::array<long long, 3>& c) const {
+      return std::hash<long long>{}(c[0] * 73856093LL ^ c[1] * 19349663LL ^ c[2] * 83492791LL);
+    }
+  };
+  std::unordered_map<std::array<long long, 3>, std::vector<std::uint32_t>, CellHash> cells;
+  for (std::uint32_t k = 0; k < patches.size(); ++k) {
+    cells[cell_of(patches[k].x, patches[k].y, patches[k].z)].push_back(k);
+  }
+  for (const CheckedWire& wire : wires) {
+    if (!pairs_with_others(wire)) continue;
+    for (const int end : {0, wire.segs}) {
+      const Vec3 p = segment_end(wire, end);
+      const auto home = cell_of(p.x, p.y, p.z);
+      double nearest = std::numeric_limits<double>::infinity();
+      std::uint32_t on = 0;
+      for (long long dx = -1; dx <= 1; ++dx) {
+        for (long long dy = -1; dy <= 1; ++dy) {
+          for (long long dz = -1; dz <= 1; ++dz) {
+            const auto found = cells.find({home[0] + dx, home[1] + dy, home[2] + dz});
+            if (found == cells.end()) continue;
+            for (const std::uint32_t k : found->second) {
+              const geometry::Patch& patch = patches[k];
+              const Vec3 d{p.x - patch.x, p.y - patch.y, p.z - patch.z};
+              const Vec3 t1{patch.t1[0], patch.t1[1], patch.t1[2]};
+              const Vec3 t2{patch.t2[0], patch.t2[1], patch.t2[2]};
+              const std::array<double, 3> n = geometry::normal_of(patch);
+              const double half = std::sqrt(patch.area) / 2.0;
+              const double joining = kJoiningFraction * std::min(wire.length, 2.0 * half);
+              const double across = std::fabs(dot(d, {n[0], n[1], n[2]}));
+              const double u = dot(d, t1);
+              const double v = dot(d, t2);
+              const double from_centre = std::sqrt(u * u + v * v);
+              // At the corner the quarters of a patch share, the end is where the engine joined
+              // it to the patch it quartered.
+              const bool corner = half - std::fabs(u) <= joining && half - std::fabs(v) <= joining;
+              if (across <= joining && std::fabs(u) <= half && std::fabs(v) <= half &&
+                  from_centre > joining && !corner && from_centre < nearest) {
+                nearest = from_centre;
+                on = k + 1;
+              }
+            }
+          }
+        }
+      }
+      if (on != 0) {
+        Finding f = wire_finding(FindingKind::kPatchEnd, wire, end == 0 ? 1 : wire.segs);
+        f.value = nearest;
+        f.note = "on patch " + std::to_string(on) + " away from its centre, where it would be joined";
+        findings.push_back(f);
+      }
     }
   }
 }
@@ -319,7 +390,8 @@ void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
 }  // namespace
 
 std::vector<Finding> check_structure(const geometry::WireTable& table, const deck::CardNotes& notes,
-                                     const CheckSettings& settings) {
+                                     const CheckSettings& settings,
+                                     std::span<const geometry::Patch> patches) {
   std::vector<Finding> findings;
   for (const deck::CardNote& note : notes.notes) findings.push_back(card_finding(note));
   std::stable_sort(findings.begin(), findings.end(),
@@ -327,9 +399,9 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
 
   Rows rows(settings.all);
   const std::vector<CheckedWire> wires = checked_wires(table);
-  const std::optional<double> frequency_mhz =
-      settings.frequency_mhz ? settings.frequency_mhz
-                             : (settings.frequency_from_deck ? notes.frequency_mhz : std::nullopt);
+  // 0 for none.
+  const double frequency_mhz = settings.frequency_mhz.value_or(
+      settings.frequency_from_deck ? notes.frequency_mhz.value_or(0.0) : 0.0);
   std::vector<Finding> of_wire;
   for (const CheckedWire& wire : wires) {
     of_wire.clear();
@@ -339,6 +411,12 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
       f.line = table.lines[static_cast<std::size_t>(f.wire)];
       rows.add(f);
     }
+  }
+  of_wire.clear();
+  check_patch_ends(wires, patches, of_wire);
+  for (Finding& f : of_wire) {
+    f.line = table.lines[static_cast<std::size_t>(f.wire)];
+    rows.add(f);
   }
   const WireClasses classes = classes_of(wires);
   std::vector<std::optional<std::vector<LineRun>>> runs(classes.members.size());

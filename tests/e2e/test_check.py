@@ -186,6 +186,57 @@ def j_leaves_no_trace_once_the_selection_moves(c):
     assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: END-ON-WIRE WITH WIRE 4 SEG 1 (0)"
 
 
+def the_decks_own_frequency_and_patches(c):
+    # --freq auto takes each structure's first FR card in both readings; a structure without one
+    # gets no wavelength rows. J without --freq takes it too.
+    path = os.path.join(c.scratch, "fr.nec")
+    with open(path, "w") as f:
+        f.write("CE\nGW 1 1 0 0 0 0 0 .11 .001\nGE 0\nFR 0 1 0 0 299.792458 0\nNX\n"
+                "CE\nGW 1 1 0 0 0 0 0 .11 .001\nGE 0\nEN\n")
+    for reading in ([], ["--nec2"]):
+        r = check(c, *reading, "--freq", "auto", path)
+        assert r.status == 0, (reading, r)
+        assert [(row[1], row[2], row[8]) for row in rows(r.out)] == [("wavelength", "1", "0.11")], \
+            (reading, r.out)
+        plain = check(c, *reading, path)
+        assert rows(plain.out) == [], (reading, plain.out)
+    font = glyphs(c)
+    shot = screen_of(c, c.tolvane, "j ESC", path, "fr")
+    # The row's first 57 columns; the side panel's last row stands beside them.
+    assert row_text(shot, FINDING_ROW, font)[:57].rstrip() == "1/1 WARNING: WAVELENGTH (0.11)", \
+        row_text(shot, FINDING_ROW, font)
+    # Read as NEC-2 engines read it, a wire end on a patch away from its centre; one at the
+    # centre is joined (the patch quartered about it).
+    patch = os.path.join(c.scratch, "patch.nec")
+    with open(patch, "w") as f:
+        f.write("CE\nSP 0 0 0 0 0 90 0 .04\nGW 1 4 .03 .02 0 .03 .02 1 .001\n"
+                "GW 2 4 .5 0 0 .5 0 1 .001\nGE 0\nEN\n")
+    r = check(c, "--nec2", patch)
+    assert r.status == 0, r
+    assert [row[1:4] + row[8:] for row in rows(r.out)] == [
+        ["patch-end", "1", "1", "0.0360555",
+         "on patch 1 away from its centre, where it would be joined"]], r.out
+    with open(patch, "w") as f:
+        f.write("CE\nSP 0 0 0 0 0 90 0 .04\nGW 1 4 0 0 0 0 0 1 .001\nGE 0\nEN\n")
+    r = check(c, "--nec2", patch)
+    assert r.status == 0 and rows(r.out) == [], r.out
+
+
+def all_lists_each_row(c):
+    path = os.path.join(c.scratch, "copies.nec")
+    with open(path, "w") as f:
+        f.write("CE\nGW 1 1 0 0 0 1 0 0 .001\nGM 0 4 0 0 0 0 0 0 0\nGE 0\nEN\n")
+    grouped = check(c, path)
+    assert [row[1:8] + row[9:] for row in rows(grouped.out)] == [
+        ["overlap", "1", "1", "2", "2", "1", "3", "and 3 more pairs of wires of the same cards"],
+        ["overlap", "2", "1", "3", "3", "1", "3", "and 5 more pairs of wires of the same card"],
+    ], grouped.out
+    each = check(c, "--all", path)
+    assert each.status == grouped.status == 5
+    assert [(row[2], row[5]) for row in rows(each.out)] == [
+        (str(a), str(b)) for a in range(1, 6) for b in range(a + 1, 6)], each.out
+
+
 if __name__ == "__main__":
     try:
         import PIL  # noqa: F401
@@ -195,4 +246,5 @@ if __name__ == "__main__":
     main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
           the_nec2_reading_is_checked_with_its_lines_and_markers,
           examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
-          j_leaves_no_trace_once_the_selection_moves])
+          j_leaves_no_trace_once_the_selection_moves, the_decks_own_frequency_and_patches,
+          all_lists_each_row])
