@@ -318,7 +318,7 @@ struct LineRun {
   std::vector<int> numbers;  // ascending
 };
 
-std::vector<LineRun> runs_by_line(const std::vector<std::uint32_t>& members,
+std::vector<LineRun> runs_by_line(std::span<const std::uint32_t> members,
                                   std::span<const CheckedWire> wires,
                                   const geometry::WireTable& table) {
   std::vector<LineRun> runs;
@@ -357,23 +357,29 @@ PairCount ordered_pairs(const std::vector<int>& low, const std::vector<int>& hig
   return out;
 }
 
+// The hits of wire a (from the card on `line`) against wire b, for `count` such pairs.
+void add_hits(Rows& rows, int a, int line, int b, int other_line,
+              const std::vector<PairHitAt>& hits, std::int64_t count) {
+  for (const PairHitAt& hit : hits) {
+    Finding f;
+    f.kind = hit.kind;
+    f.wire = a;
+    f.seg = hit.seg;
+    f.line = line;
+    f.other_wire = b;
+    f.other_seg = hit.other_seg;
+    f.other_line = other_line;
+    f.value = hit.value;
+    f.note = hit_note({hit.kind, hit.value, hit.limit});
+    rows.add(f, count);
+  }
+}
+
 void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
                const std::vector<PairHitAt>& hits, bool all) {
   if (hits.empty()) return;
   const auto add = [&](int a, int b, std::int64_t count) {
-    for (const PairHitAt& hit : hits) {
-      Finding f;
-      f.kind = hit.kind;
-      f.wire = a;
-      f.seg = hit.seg;
-      f.line = low.line;
-      f.other_wire = b;
-      f.other_seg = hit.other_seg;
-      f.other_line = high.line;
-      f.value = hit.value;
-      f.note = hit_note({hit.kind, hit.value, hit.limit});
-      rows.add(f, count);
-    }
+    add_hits(rows, a, low.line, b, high.line, hits, count);
   };
   if (all) {
     for (const int a : low.numbers) {
@@ -419,14 +425,28 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
     rows.add(f);
   }
   const WireClasses classes = classes_of(wires);
-  std::vector<std::optional<std::vector<LineRun>>> runs(classes.members.size());
+  // Classes of more than one wire, split by line when first needed.
+  std::unordered_map<std::uint32_t, std::vector<LineRun>> runs;
   const auto runs_of = [&](std::uint32_t c) -> const std::vector<LineRun>& {
-    if (!runs[c]) runs[c] = runs_by_line(classes.members[c], wires, table);
-    return *runs[c];
+    const auto [at, made] = runs.try_emplace(c);
+    if (made) at->second = runs_by_line(classes.members(c), wires, table);
+    return at->second;
   };
   for_each_class_pair(wires, classes, settings.search,
-                      [&](std::uint32_t c, std::uint32_t d, const std::vector<PairHitAt>& hits,
-                          const std::function<std::vector<PairHitAt>()>& reversed) {
+                      [&](const ClassPair& pair) {
+                        const std::uint32_t c = pair.c;
+                        const std::uint32_t d = pair.d;
+                        const std::vector<PairHitAt>& hits = *pair.hits;
+                        if (hits.empty() && c == d) return;
+                        // Two wires alone: their one pair, as the hits give it.
+                        if (c != d && classes.members(c).size() == 1 &&
+                            classes.members(d).size() == 1) {
+                          const int a = wires[classes.members(c)[0]].number;
+                          const int b = wires[classes.members(d)[0]].number;
+                          add_hits(rows, a, table.lines[static_cast<std::size_t>(a)], b,
+                                   table.lines[static_cast<std::size_t>(b)], hits, 1);
+                          return;
+                        }
                         const std::vector<LineRun>& cs = runs_of(c);
                         const std::vector<LineRun>& ds = runs_of(d);
                         std::optional<std::vector<PairHitAt>> back;
@@ -434,7 +454,7 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
                           for (const LineRun& high : ds) {
                             add_pairs(rows, low, high, hits, settings.all);
                             if (c == d || high.numbers.front() > low.numbers.back()) continue;
-                            if (!back) back = reversed();
+                            if (!back) back = pair.reversed();
                             add_pairs(rows, high, low, *back, settings.all);
                           }
                         }

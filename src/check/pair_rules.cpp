@@ -192,20 +192,36 @@ PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& co
   return result;
 }
 
-Junctions::Junctions(std::span<const CheckedWire> wires) : nodes_(wires.size()) {
+Junctions::Junctions(std::span<const CheckedWire> wires) {
   segs_.reserve(wires.size());
   for (const CheckedWire& wire : wires) segs_.push_back(wire.segs);
+  first_node_.assign(wires.size() + 1, 0);
 }
 
-std::uint32_t Junctions::node(std::uint32_t wire, int end) {
-  for (const Node& n : nodes_[wire]) {
-    if (n.end == end) return n.id;
+namespace {
+
+std::uint64_t node_key(std::uint32_t wire, int end) {
+  return (std::uint64_t{wire} << 32U) | std::uint64_t{static_cast<std::uint32_t>(end)};
+}
+
+}  // namespace
+
+void Junctions::join(std::uint32_t a, int end, std::uint32_t b, int other_end) {
+  joins_.push_back({a, end, b, other_end});
+  settled_ = false;
+}
+
+void Junctions::join_to_copies(std::uint32_t a) {
+  copied_.push_back(a);
+  settled_ = false;
+}
+
+std::uint32_t Junctions::id_of(std::uint32_t wire, int end) const {
+  const std::uint64_t key = node_key(wire, end);
+  for (std::uint32_t k = first_node_[wire]; k < first_node_[wire + 1]; ++k) {
+    if (keys_[k] == key) return k;
   }
-  const auto id = static_cast<std::uint32_t>(parent_.size());
-  parent_.push_back(id);
-  joined_.push_back(false);
-  nodes_[wire].push_back({end, id});
-  return id;
+  return kNoNode;
 }
 
 std::uint32_t Junctions::root(std::uint32_t id) const {
@@ -213,48 +229,80 @@ std::uint32_t Junctions::root(std::uint32_t id) const {
   return id;
 }
 
-void Junctions::join(std::uint32_t a, int end, std::uint32_t b, int other_end) {
-  const std::uint32_t p = node(a, end);
-  const std::uint32_t q = node(b, other_end);
-  joined_[p] = true;
-  joined_[q] = true;
-  const std::uint32_t rp = root(p);
-  const std::uint32_t rq = root(q);
-  // The later root under the earlier, and every node on the way pointed at it, so that chains
-  // stay short.
-  const std::uint32_t top = std::min(rp, rq);
-  for (std::uint32_t id : {p, q}) {
-    while (parent_[id] != id) {
-      const std::uint32_t up = parent_[id];
-      parent_[id] = top;
-      id = up;
+void Junctions::settle() const {
+  if (settled_) return;
+  // The ends bucketed by wire (a counting sort), then each wire's few sorted and made unique.
+  std::vector<std::uint32_t> count(first_node_.size(), 0);
+  const auto each_end = [this](auto&& take) {
+    for (const Join& j : joins_) {
+      take(j.a, j.end);
+      take(j.b, j.other_end);
     }
-    parent_[id] = top;
+    for (const std::uint32_t a : copied_) {
+      take(a, 0);
+      take(a, segs_[a]);
+    }
+  };
+  each_end([&count](std::uint32_t wire, int) { ++count[wire + 1]; });
+  for (std::size_t w = 1; w < count.size(); ++w) count[w] += count[w - 1];
+  std::vector<std::uint64_t> bucketed(count.back());
+  std::vector<std::uint32_t> next(count.begin(), count.end() - 1);
+  each_end([&](std::uint32_t wire, int end) { bucketed[next[wire]++] = node_key(wire, end); });
+  keys_.clear();
+  first_node_[0] = 0;
+  for (std::size_t w = 0; w + 1 < count.size(); ++w) {
+    const auto begin = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w]);
+    const auto end = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w + 1]);
+    std::sort(begin, end);
+    keys_.insert(keys_.end(), begin, std::unique(begin, end));
+    first_node_[w + 1] = static_cast<std::uint32_t>(keys_.size());
   }
-}
-
-void Junctions::join_to_copies(std::uint32_t a) {
-  joined_[node(a, 0)] = true;
-  joined_[node(a, segs_[a])] = true;
+  parent_.resize(keys_.size());
+  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = k;
+  joined_.assign(keys_.size(), false);
+  for (const Join& j : joins_) {
+    const std::uint32_t p = id_of(j.a, j.end);
+    const std::uint32_t q = id_of(j.b, j.other_end);
+    joined_[p] = true;
+    joined_[q] = true;
+    // The later root under the earlier, and every node on the way pointed at it, so that
+    // chains stay short.
+    const std::uint32_t top = std::min(root(p), root(q));
+    for (std::uint32_t id : {p, q}) {
+      while (parent_[id] != id) {
+        const std::uint32_t up = parent_[id];
+        parent_[id] = top;
+        id = up;
+      }
+      parent_[id] = top;
+    }
+  }
+  for (const std::uint32_t a : copied_) {
+    joined_[id_of(a, 0)] = true;
+    joined_[id_of(a, segs_[a])] = true;
+  }
+  settled_ = true;
 }
 
 bool Junctions::open(std::uint32_t wire, int end) const {
-  for (const Node& n : nodes_[wire]) {
-    if (n.end == end) return !joined_[n.id];
-  }
-  return true;
+  settle();
+  const std::uint32_t id = id_of(wire, end);
+  return id == kNoNode || !joined_[id];
 }
 
 PairContext Junctions::context(std::uint32_t a, int seg, std::uint32_t b, int other_seg) const {
+  settle();
   PairContext c;
   c.open_a = {seg == 1 && open(a, 0), seg == segs_[a] && open(a, segs_[a])};
   c.open_b = {other_seg == 1 && open(b, 0), other_seg == segs_[b] && open(b, segs_[b])};
   // Within one segment of a junction: the junction at an end of the segment or of a neighbour.
-  for (const Node& p : nodes_[a]) {
-    if (p.end < seg - 2 || p.end > seg + 1) continue;
-    const std::uint32_t rp = root(p.id);
-    for (const Node& q : nodes_[b]) {
-      if (q.end >= other_seg - 2 && q.end <= other_seg + 1 && root(q.id) == rp) {
+  for (std::uint32_t p = first_node_[a]; p < first_node_[a + 1]; ++p) {
+    const int end = static_cast<int>(keys_[p] & 0xFFFFFFFFU);
+    if (end < seg - 2 || end > seg + 1) continue;
+    const std::uint32_t rp = root(p);
+    for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
+      const int other_end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
+      if (other_end >= other_seg - 2 && other_end <= other_seg + 1 && root(q) == rp) {
         c.near_junction = true;
         return c;
       }

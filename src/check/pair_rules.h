@@ -92,17 +92,26 @@ class Junctions {
   PairContext context(std::uint32_t a, int seg, std::uint32_t b, int other_seg) const;
 
  private:
-  struct Node {
-    int end;
-    std::uint32_t id;
-  };
-  std::uint32_t node(std::uint32_t wire, int end);
+  // The joined ends are gathered first and made into nodes at the first question.
+  void settle() const;
+  std::uint32_t id_of(std::uint32_t wire, int end) const;  // kNoNode when it has none
   std::uint32_t root(std::uint32_t id) const;
+  static constexpr std::uint32_t kNoNode = 0xFFFFFFFFU;
 
+  struct Join {
+    std::uint32_t a;
+    int end;
+    std::uint32_t b;
+    int other_end;
+  };
   std::vector<int> segs_;
-  std::vector<std::vector<Node>> nodes_;  // per wire, in the order made
-  std::vector<std::uint32_t> parent_;
-  std::vector<bool> joined_;  // per node: joined to another wire
+  std::vector<Join> joins_;
+  std::vector<std::uint32_t> copied_;
+  mutable bool settled_ = true;
+  mutable std::vector<std::uint64_t> keys_;        // wire and end of each node, ascending
+  mutable std::vector<std::uint32_t> first_node_;  // per wire, and one past the last
+  mutable std::vector<std::uint32_t> parent_;
+  mutable std::vector<bool> joined_;  // per node: joined to another wire
 };
 
 // Keeps, for each kind and pair of wires, the hit at the lowest segment of the lower-numbered
