@@ -48,6 +48,8 @@ std::string_view kind_name(FindingKind kind) {
       return "gs-scale";
     case FindingKind::kMarker:
       return "marker";
+    case FindingKind::kSymbols:
+      return "symbols";
   }
   return "?";
 }
@@ -75,6 +77,7 @@ bool is_card_kind(FindingKind kind) {
     case FindingKind::kAfterGs:
     case FindingKind::kGsScale:
     case FindingKind::kMarker:
+    case FindingKind::kSymbols:
       return true;
     default:
       return false;
