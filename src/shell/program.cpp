@@ -389,6 +389,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
   state->check_settings.all = options.all_findings;
+  state->check_settings.frequency_from_deck = options.frequency_from_deck;
   // --expand writes one deck: several would not make one deck an engine reads.
   if (listing || options.expand) {
     if (const auto failure = open_deck(*state)) {
