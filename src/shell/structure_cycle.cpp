@@ -38,7 +38,8 @@ std::optional<console::PlatformFailure> open_model(ProgramState& state, const st
     bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return console::PlatformFailure{"read deck", path, std::strerror(errno)};
-  state.read_settings.nec2 = true;  // the model's numbers are the NEC-2 reading's
+  // The model's numbers are the NEC-2 reading's.
+  state.read_settings.reading = deck::Reading::kNec2;
   const std::string base = std::filesystem::path(path).filename().string();
   auto converted = deck::convert_maa(bytes, base);
   if (const auto* refused = std::get_if<deck::MaaRefusal>(&converted)) {
@@ -80,7 +81,8 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
       if (deck::is_maa_model(path, head)) return open_model(state, path, in, std::move(head));
     }
   }
-  if (!state.read_settings.nec2 && std::filesystem::is_regular_file(path, error)) {
+  if (state.read_settings.reading != deck::Reading::kNec2 &&
+      std::filesystem::is_regular_file(path, error)) {
     console::TextFile scan;
     if (scan.open(path)) state.symbol_use = deck::find_symbol_use(scan);
   }
@@ -88,7 +90,7 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
 }
 
 void open_deck_bytes(ProgramState& state, std::string bytes) {
-  if (!state.read_settings.nec2) {
+  if (state.read_settings.reading != deck::Reading::kNec2) {
     console::TextFile scan;
     scan.open_bytes(bytes);
     state.symbol_use = deck::find_symbol_use(scan);
