@@ -186,7 +186,10 @@ bool read_dialect_fields(std::string_view card, std::span<std::int32_t> integers
   std::size_t at = kFirstFieldIndex;
   DialectField field;
   for (std::size_t k = 0; k < count && !reading.dialect && next_field(body, at, field); ++k) {
-    reading.dialect = holds_dialect(field.text);
+    // A number with a point or an exponent in an integer field is rounded, as any value there.
+    reading.dialect = holds_dialect(field.text) ||
+                      (k < integers.size() && is_plain_number(field.text) &&
+                       field.text.find_first_not_of("+-0123456789") != std::string_view::npos);
   }
   if (!reading.dialect) return read_free_fields(body, integers, reals, reading.error);
   return read_by_dialect(split_dialect_fields(card), integers, reals, symbols, rules, reading);
