@@ -300,8 +300,12 @@ void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
 // A patch on whose centre a segment ends (within a thousandth of the segment's length, measured
 // along the axes) is quartered; the first of its quarters takes the join and the later quarters
 // are looked at in their turn. The segments are gone through in order, first ends first.
-void join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                  std::vector<Patch>& patches, std::vector<Join>& joins) {
+// An end whose reach takes in the centre of a quarter it made would quarter that quarter, and its
+// quarters, without end (the engines never finish): such a patch is refused, as are quarters that
+// would make more patches than a structure may hold, so that the quartering is bounded by the
+// patches a structure holds.
+Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
+                     std::vector<Patch>& patches, std::vector<Join>& joins) {
   double widest = 0.0;
   std::vector<double> reaches(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -310,27 +314,54 @@ void join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
         (std::fabs(s.x2 - s.x1) + std::fabs(s.y2 - s.y1) + std::fabs(s.z2 - s.z1)) * kTouching;
     widest = std::max(widest, reaches[i]);
   }
+  // The end whose join made each patch a quarter, past the last end for a patch of a card.
+  const End none = segments.size() * 2;
+  std::vector<End> made_by(patches.size(), none);
   for (std::size_t p = 0; p < patches.size(); ++p) {
     const Point centre{patches[p].x, patches[p].y, patches[p].z};
     const auto found = grid.first_from(centre, widest, 0, [&](End e) {
       return manhattan(centre, position(segments, e)) <= reaches[segment_of(e)];
     });
     if (!found) continue;
+    if (made_by[p] == *found) {
+      return refusal("patch " + std::to_string(p + 1) + ", a quarter of a patch on which segment " +
+                     std::to_string(segment_of(*found) + 1) +
+                     " ends, has its centre within the segment's reach too, and would be "
+                     "quartered without end");
+    }
+    if (patches.size() + 3 > kMostPatches) {
+      return refusal("quartering the patches on which segments end would make more than " +
+                     std::to_string(kMostPatches) + " patches, more than a structure may hold");
+    }
     joins[*found] = {Join::Kind::kPatch, p};
     quarter_patch(patches, p);
+    made_by.insert(made_by.begin() + static_cast<std::ptrdiff_t>(p) + 1, 3, *found);
+    made_by[p] = *found;
   }
+  return std::nullopt;
 }
 
 // The ends of each junction met at their mean point. A junction is the chain of joins from an
 // end back round to it; it is taken once, from its end of the lowest segment, and a chain that
-// reaches a lower segment was taken there already.
+// reaches a lower segment was taken there already. A join need not be returned (each end's reach
+// is its own segment's), so a chain may instead run into a loop that leaves out its start: it
+// ends at the first end it meets again. Each end is gone through by one chain only, so that the
+// work is bounded by the ends: a chain that reaches an end an earlier chain went through would
+// follow that chain on to the same place, and ends as it ended (taken there already, unless it
+// was taken from the other end of the same segment, whose chain it would close).
 void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>& joins) {
+  constexpr End kNoChain = std::numeric_limits<End>::max();
+  // The start of the chain that went through each end, and whether that chain was met (false:
+  // it was taken before).
+  std::vector<End> chain_of(segments.size() * 2, kNoChain);
+  std::vector<bool> chain_met(segments.size() * 2, false);
   std::vector<End> members;
   for (std::size_t j = 0; j < segments.size(); ++j) {
     for (const bool second : {false, true}) {
       const End start = end_of(j, second);
-      if (joins[start].kind != Join::Kind::kEnd) continue;
+      if (joins[start].kind != Join::Kind::kEnd || chain_of[start] != kNoChain) continue;
       members.assign(1, start);
+      chain_of[start] = start;
       Point sum = position(segments, start);
       bool taken_before = false;
       for (Join join = joins[start]; join.kind == Join::Kind::kEnd; join = joins[join.end]) {
@@ -340,6 +371,11 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>&
           taken_before = true;
           break;
         }
+        if (const End earlier = chain_of[join.end]; earlier != kNoChain) {
+          taken_before = earlier != start && (!chain_met[earlier] || segment_of(earlier) < j);
+          break;
+        }
+        chain_of[join.end] = start;
         members.push_back(join.end);
         const Point p = position(segments, join.end);
         sum.x += p.x;
@@ -347,6 +383,7 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>&
         sum.z += p.z;
       }
       if (taken_before) continue;
+      chain_met[start] = true;
       const auto count = static_cast<double>(members.size());
       const Point mean{sum.x / count, sum.y / count, sum.z / count};
       for (const End e : members) {
@@ -387,7 +424,7 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
     EndGrid grid(segments, cell_size(segments));
     std::vector<Join> joins;
     if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
-    join_patches(segments, grid, structure.patches, joins);
+    if (auto refused = join_patches(segments, grid, structure.patches, joins)) return refused;
     meet_junctions(segments, joins);
   }
   structure.first_changed_segment = 0;
