@@ -48,6 +48,7 @@ struct StructureResult {
   ControlCards control_cards;
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
+  std::vector<SkippedCard> skipped_cards;  // read so: the cards after GE the engines stop at
   bool ground = false;  // read as NEC-2 engines read it: the GE card asks for a ground
 
   bool stopped() const { return refusal.has_value() || failure.has_value(); }

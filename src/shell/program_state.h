@@ -25,6 +25,10 @@ struct ProgramState {
   // cards.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
+  // The cards after GE that the reading of the structure passed over, and the last deck line of
+  // which the user has been told, so that a structure read again says nothing again.
+  std::vector<deck::SkippedCard> skipped_cards;
+  int told_through_line = 0;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
