@@ -1,7 +1,11 @@
 #include "viewer/view_loop.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "console/front_end.h"
 #include "viewer/distance_row.h"
@@ -47,6 +51,7 @@ KeyOutcome shift(ViewContext& c, int tenths_x, int tenths_y) {
 }
 
 KeyOutcome reset_shifts(ViewContext& c) {
+  c.session.turns_about_middle = false;
   c.session.view.axis_shift_x = 0.0F;
   c.session.view.axis_shift_y = 0.0F;
   set_world_window(c.console.screen, c.session.view);
@@ -61,42 +66,66 @@ void turn_phi(ViewState& v, double by) {
 // whole_degrees_mod_360): ten degrees on, where LEFT takes ten off and adds 360 below 0.
 constexpr double kRightTurn = 370.0;
 
-KeyOutcome rotated(ViewContext& c) {
+// The angles before a turn, so that a fitted view can keep the structure's middle in place.
+struct Angles {
+  float phi;
+  float theta;
+};
+
+Angles angles_of(const ViewContext& c) { return {c.session.view.phi, c.session.view.theta}; }
+
+KeyOutcome rotated(ViewContext& c, Angles before) {
+  if (c.session.turns_about_middle) {
+    if (const auto middle = structure_middle(c.table, c.patches, c.mirror_x)) {
+      keep_in_place(c.session.view, *middle, before.phi, before.theta);
+      set_world_window(c.console.screen, c.session.view);
+    }
+  }
   rewrite_angles(c.console.screen, c.session.view, c.mode);
   return KeyOutcome::kRedraw;
 }
 
+KeyOutcome fit(ViewContext& c) {
+  fit_picture(c.console.screen, c.session.view, c.table, c.mode, c.patches, c.mirror_x);
+  c.session.turns_about_middle = true;
+  return KeyOutcome::kRedraw;
+}
+
 KeyOutcome turn_right(ViewContext& c) {
+  const Angles before = angles_of(c);
   turn_phi(c.session.view, kRightTurn);
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome turn_left(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.phi -= 10.0F;
   if (v.phi < 0.0F) v.phi += 360.0F;
-  return rotated(c);
+  return rotated(c, before);
 }
 
 // THETA past a pole comes back on the far side of it, with PHI turned half a turn.
 KeyOutcome turn_up(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.theta += 10.0F;
   if (v.theta > 180.0F) {
     v.theta = 360.0F - v.theta;
     turn_phi(v, 180.0);
   }
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome turn_down(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.theta -= 10.0F;
   if (v.theta < 0.0F) {
     v.theta = -v.theta;
     turn_phi(v, 180.0);
   }
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome next_colour(std::int16_t& setting) {
@@ -132,13 +161,52 @@ KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
 
 // J: the next finding of the structure shown, its wire selected; the check runs at the first
 // press.
+// The check of the structure shown. In a window it runs beside the loop, which keeps the window
+// answering and ends the program at ESC (keys other than ESC pressed meanwhile are passed over);
+// a key script's keys wait for it, so that the script's run is the same on any machine. False
+// when ESC ended it.
+bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
+  static const deck::CardNotes kNoNotes;
+  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
+  check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
+  console::FrontEnd* front = c.console.front;
+  if (front == nullptr || !front->keys_while_busy()) {
+    findings = check::check_structure(c.table, notes, settings);
+    return true;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::exception_ptr failure;
+  settings.search.stop = &stop;
+  std::thread worker([&] {
+    try {
+      findings = check::check_structure(c.table, notes, settings);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  });
+  write_finding_row(c.console.screen, c.session.finding_walk, c.mode, kCheckingText);
+  front->show(c.console.screen);
+  bool ended = false;
+  constexpr auto kPoll = std::chrono::milliseconds(15);
+  while (!done) {
+    if (front->read_key() == std::string(1, console::kEscKey)) {
+      stop = true;
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  return !ended;
+}
+
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
   if (!walk.checked) {
-    static const deck::CardNotes kNoNotes;
-    static const check::CheckSettings kDefaults;
-    walk.findings = check::check_structure(c.table, c.card_notes ? *c.card_notes : kNoNotes,
-                                           c.check_settings ? *c.check_settings : kDefaults);
+    if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
     walk.checked = true;
     walk.next = 0;
   }
@@ -169,10 +237,16 @@ KeyOutcome mark_for_distance(ViewContext& c) {
   return KeyOutcome::kRedraw;
 }
 
+// A fitted view is fitted again along each axis, so that no view of it is cut off.
 KeyOutcome next_axis_view(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   viewer::next_axis_view(c.session.axis_views, v.phi, v.theta);
-  return rotated(c);
+  if (c.session.turns_about_middle) {
+    rewrite_angles(c.console.screen, v, c.mode);
+    return fit(c);
+  }
+  return rotated(c, before);
 }
 
 Annotations& annotations(ViewContext& c) { return c.session.annotations; }
@@ -222,11 +296,7 @@ constexpr KeyRow kKeyTable[] = {
     {{'3'}, [](ViewContext& c) { return shift(c, -1, 1); }},
     {{'1'}, [](ViewContext& c) { return shift(c, 1, 1); }},
     {{'0'}, reset_shifts},
-    {letter('f'),
-     [](ViewContext& c) {
-       fit_picture(c.console.screen, c.session.view, c.table, c.mode);
-       return KeyOutcome::kRedraw;
-     }},
+    {letter('f'), fit},
     {{scan::kRight}, turn_right},
     {{scan::kLeft}, turn_left},
     {{scan::kUp}, turn_up},
@@ -292,13 +362,14 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
 }
 
 KeyOutcome turn_view(ViewContext& c, double phi_by, double theta_by) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   double phi = std::fmod(static_cast<double>(v.phi) + phi_by, 360.0);
   if (phi < 0.0) phi += 360.0;
   if (phi >= 360.0) phi -= 360.0;  // a sliver below 0 that the addition rounded up to 360
   v.phi = static_cast<float>(phi);
   v.theta = static_cast<float>(std::clamp(static_cast<double>(v.theta) + theta_by, 0.0, 180.0));
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome zoom_view(ViewContext& c, int steps) {
