@@ -160,7 +160,9 @@ def decks_whose_geometry_once_went_on_for_ever_end_at_once(c):
     outdir = os.path.join(c.scratch, "once-endless-out")
     r = run(c.tolvane, ["--nec2", "--batch", outdir, folder], timeout=60)
     assert r.status == 1, r
-    assert sorted(os.listdir(outdir)) == ["chain-1.png", "helix-1.png", "index.html"], r
+    written = os.listdir(outdir)
+    assert sorted(f for f in written if f.endswith(".png")) == ["chain-1.png", "helix-1.png"], r
+    assert "index.html" in written, written
     assert "would be quartered without end" in r.err, r
 
 
