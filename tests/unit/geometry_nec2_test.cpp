@@ -455,6 +455,25 @@ TEST(Nec2Ge, QuartersBeyondThePatchesAStructureHoldsAreRefused) {
             "more than a structure may hold");
 }
 
+TEST(Nec2Ge, EndsFarApartForTheManyShortSegmentsAreJoinedAsNearOnes) {
+  // Two hundred segments of a millionth make the search's cubes tiny; the long wires' ends, a
+  // reach of a hundredth apart, are found all the same, and so is the patch the last one ends on.
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gw(card(1, 200, {100, 0, 0, 100, 2e-4, 0, 1e-7}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {0, 0, 0, 10, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(3, 1, {10.004, 0, 0, 20, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(4, 1, {30, 0, 0, 40, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_sp(card(0, 0, {20, 0, 0, 0, 0, 1}), nullptr, s));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), s));
+  const double mean = (10.0 + 10.004) / 2.0;
+  EXPECT_EQ(s.segments[200].x2, mean);
+  EXPECT_EQ(s.segments[201].x1, mean);
+  EXPECT_EQ(s.segments[200].x1, 0.0);
+  EXPECT_EQ(s.segments[202].x1, 30.0);  // ten away: joined to nothing
+  ASSERT_EQ(s.patches.size(), 4U);
+  EXPECT_EQ(s.patches[0].area, .25);
+}
+
 TEST(Nec2Ge, RefusesSegmentsOfNoLengthOrNoRadius) {
   Nec2Structure empty_length;
   ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 1, 0, 0, .01}), nullptr, empty_length));
