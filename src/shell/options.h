@@ -21,6 +21,7 @@ struct Options {
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit
+  bool expand = false;    // write the deck as a plain NEC-2 deck and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set
@@ -29,6 +30,7 @@ struct Options {
   std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
   int zoom = 0;
   bool fit = false;                 // --fit: each structure's first picture fitted to it
+  bool crop = false;  // --crop: pictures of the picture area alone, no wire shown selected
   std::optional<ViewAngles> view;   // --view: the first picture's angles
   std::string batch;           // --batch OUTDIR; empty: none
   std::string html;            // --html FILE: the web page of the deck; empty: none
