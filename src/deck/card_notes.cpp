@@ -193,6 +193,7 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
   constexpr int kScaleField = 3;  // after the two integer fields
   const std::string_view text = free_field(card_line, kScaleField);
   const double scale = fieldtext::read_number(text);
+  notes.scale = scale;
   if (scale == 1.0) return;
   CardNote note;
   note.kind = CardNoteKind::kGsScale;
@@ -207,6 +208,24 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
 void note_ge_card(CardNotes& notes, std::string_view card_line) {
   const auto flag = fieldtext::read_integer_value(free_field(card_line, 1));
   notes.ground = flag && (*flag == 1 || *flag == -1);
+}
+
+void note_program_card(CardNotes& notes, std::string_view card_line) {
+  std::string line(card_line);
+  for (char& c : line) {
+    if (c == ',' || c == ';' || c == '\t') c = ' ';
+  }
+  if (line.size() < 2) return;
+  const std::string name = name_of(line);
+  if ((name == "FR" || name == "fr") && !notes.frequency_mhz) {
+    constexpr int kFrequencyField = 5;  // FMHZ, after the four integer fields
+    const std::string_view text = free_field(line, kFrequencyField);
+    const double mhz = fieldtext::read_number(text);
+    if (!text.empty() && mhz > 0.0 && std::isfinite(mhz)) notes.frequency_mhz = mhz;
+  } else if (name == "EK" || name == "ek") {
+    const auto flag = fieldtext::read_integer_value(free_field(line, 1));
+    notes.extended_kernel = !flag || *flag != -1;
+  }
 }
 
 void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason) {

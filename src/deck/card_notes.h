@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,10 +41,19 @@ struct CardNotes {
   std::vector<CardNote> notes;
   // The structure's GE card has a first field of 1 or -1: a ground is there.
   bool ground = false;
+  // The scale of the GS card that ended the geometry, where the reading leaves it unapplied.
+  double scale = 1.0;
+  // An EK card (first field 0 or blank) asks for the extended thin-wire kernel; EK -1 ends it.
+  bool extended_kernel = false;
+  // The frequency of the structure's first FR card, in MHz.
+  std::optional<double> frequency_mhz;
 
   void clear() {
     notes.clear();
     ground = false;
+    scale = 1.0;
+    extended_kernel = false;
+    frequency_mhz.reset();
   }
 };
 
@@ -70,6 +80,10 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line);
 
 // The structure's GE card (its fields separated by blanks): whether its first field is 1 or -1.
 void note_ge_card(CardNotes& notes, std::string_view card_line);
+
+// A program card after the geometry (the card as the deck holds it): the first FR card's
+// frequency, and whether an EK card asks for the extended kernel.
+void note_program_card(CardNotes& notes, std::string_view card_line);
 
 // A control card that places no marker, for the reason given: one note in deck-line order.
 void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason);

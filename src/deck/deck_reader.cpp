@@ -164,6 +164,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
     // The feeds, loads and lines among the program cards, for the markers of the picture.
     for (const ProgramCard& card : result.program_cards) {
       scan_control_line(card.text, card.line, settings, result.control_cards);
+      if (settings.notes != nullptr) note_program_card(*settings.notes, card.text);
     }
     if (settings.notes != nullptr) {
       settings.notes->ground = result.ground;
@@ -235,6 +236,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
          !file->at_end()) {
     if (!next_line()) return result;
     if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
+    if (notes != nullptr) note_program_card(*notes, position.card_line);
     scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");
