@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "deck/card_layouts.h"
 #include "deck/field_texts.h"
-#include "deck/normalisers.h"
 
 namespace deck {
 
@@ -57,15 +57,26 @@ struct CardNotes {
   }
 };
 
-// The fields of a card its normaliser wrote into `fixed_card`: text after a number or no number
-// at all, and the fraction of an integer field. The text fields (GX's mirror digits, GR's tag
-// increment) are read as texts and not looked at.
-void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line);
+namespace notes_detail {
 
-// The same notes from the fields' texts as the card reader takes them off the card line (the
-// fixed card holds each of them right-aligned in its columns).
-void note_field_texts(CardNotes& notes, Normaliser normaliser, const FieldTexts& texts,
-                      std::string_view card_name, int line);
+// One field's text, as the normaliser took it: text after its number, or the fraction of an
+// integer field. Fields read as texts are not looked at.
+void note_field(CardNotes& notes, std::string_view card_name, int line,
+                std::string_view field_name, FieldKind kind, std::string_view text);
+
+}  // namespace notes_detail
+
+// The fields of a card as its normaliser took them: text after a number or no number at all, and
+// the fraction of an integer field. The text fields (GX's mirror digits, GR's tag increment) are
+// read as texts and not looked at.
+template <typename Card>
+void note_fields(CardNotes& notes, const CardLayout<Card>& layout, const FieldTexts& texts,
+                 std::string_view card_name, int line) {
+  for (std::size_t k = 0; k < texts.count; ++k) {
+    const Field<Card>& field = field_at(layout, k);
+    notes_detail::note_field(notes, card_name, line, field.name, field.kind, texts.texts[k]);
+  }
+}
 
 // A line between CE and the end of the geometry that no card of the table reads. Blank lines
 // are no cards and get no note.

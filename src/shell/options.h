@@ -9,6 +9,7 @@
 
 #include "console/front_end.h"
 #include "console/key_script.h"
+#include "deck/read_settings.h"
 #include "shell/first_picture.h"
 
 namespace shell {
@@ -61,6 +62,14 @@ std::vector<std::string> words_of(std::string_view text);
 
 // The variable that keeps a program's options: TOLVANE_OPTIONS for tolvane.
 std::string options_variable(std::string_view program);
+
+// The reading the options choose (deck::Reading): --nec2 wins over --relaxed, which then changes
+// nothing, and so does --expand, since only the NEC-2 reading evaluates a deck's symbols; without
+// any of them, the system's own.
+constexpr deck::Reading reading_of(const Options& options) {
+  if (options.nec2 || options.expand) return deck::Reading::kNec2;
+  return options.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem;
+}
 
 // The usage text.
 std::string usage_text(const std::string& program);

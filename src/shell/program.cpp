@@ -193,9 +193,7 @@ std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool
 std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info) {
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
-  state->read_settings.relaxed = options.relaxed;
-  // Only the NEC-2 reading evaluates a deck's symbols: --expand implies it.
-  state->read_settings.nec2 = options.nec2 || options.expand;
+  state->read_settings.reading = reading_of(options);
   state->read_settings.expand = options.expand;
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
