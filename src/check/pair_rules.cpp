@@ -273,6 +273,8 @@ void Junctions::settle() const {
       parent_[id] = top;
     }
   }
+  // Every node straight under its root, so that finding a root is one step.
+  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = root(k);
   settled_ = true;
 }
 
