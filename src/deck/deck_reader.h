@@ -48,6 +48,11 @@ struct StructureResult {
   ControlCards control_cards;
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
+  // Read as NEC-2 engines read them: the geometry cards up to GE (continuations included), as
+  // the reading took them. The deck an engine is given is written from these and the program
+  // cards alone, so a reading that expands cards (symbols and the like) hands in its expansions
+  // here.
+  std::vector<ProgramCard> geometry_cards;
   bool ground = false;  // read as NEC-2 engines read it: the GE card asks for a ground
 
   bool stopped() const { return refusal.has_value() || failure.has_value(); }

@@ -210,6 +210,7 @@ class Nec2Reading {
       const GeometryKind* kind = geometry_kind();
       if (kind == nullptr || !read_card_fields(card)) return false;
       const int line = position_.line_number;
+      result_.geometry_cards.push_back({line, std::string(kind->name), position_.card_line});
       geometry::Nec2Card continuation;
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
@@ -241,7 +242,10 @@ class Nec2Reading {
       return refuse_card("the " + std::string(kind.name) + " card before needs a " + wanted +
                          " card here");
     }
-    return read_card_fields(continuation);
+    if (!read_card_fields(continuation)) return false;
+    result_.geometry_cards.push_back(
+        {position_.line_number, std::string(kind.continuation), position_.card_line});
+    return true;
   }
 
   // Program cards up to NX or EN, or the end of the deck.

@@ -53,6 +53,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   }
   state.end_of_deck_flag = result.end_of_deck;
   state.program_cards = std::move(result.program_cards);
+  state.geometry_cards = std::move(result.geometry_cards);
   state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
   // Patches alone make a structure too, when the deck is read as NEC-2 engines read it.

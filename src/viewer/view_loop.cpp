@@ -259,6 +259,9 @@ constexpr KeyRow kKeyTable[] = {
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
+    // INS ends in the code of R, and acts as it does.
+    {letter('r'),
+     [](ViewContext& c) { return c.results_action ? c.results_action(c) : KeyOutcome::kRedraw; }},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -275,6 +278,7 @@ Scene scene_of(const ViewContext& c) {
       c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
       c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
+  scene.results = &c.session.results;
   return scene;
 }
 
