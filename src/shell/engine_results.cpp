@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <ostream>
 
 #include "console/engine_run.h"
@@ -154,7 +155,9 @@ viewer::KeyOutcome toggle_results(ProgramState& state, console::Console& console
     return viewer::KeyOutcome::kRedraw;
   }
   forget_results(state, console);
-  const std::string label = capitals(engine_label(state.engine));
+  // The row names the engine by its file name: a long folder would push the count off the row.
+  const std::string label =
+      capitals(printable(std::filesystem::path(state.engine.program).filename().string()));
   EngineWait wait;
   if (live) {
     wait = [&](double seconds) {
