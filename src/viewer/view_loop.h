@@ -45,6 +45,10 @@ struct ViewerSession {
   std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
   FindingWalk finding_walk;  // the J key's, for the structure shown
   ResultsView results;       // the R key's, for the structure shown
+  // Set by a fit (F, --fit) and cleared by 0: turning keeps the middle of the structure where it
+  // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
+  // origin and V keeps the scale.
+  bool turns_about_middle = false;
 };
 
 // Where the loop goes on after a key.
