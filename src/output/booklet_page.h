@@ -17,7 +17,11 @@ struct BookletPicture {
   int wire_count = 0;
   std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
   std::array<float, 3> high{};  // the greatest
+  std::string page;  // the structure's web page, in the page's folder; empty: none
 };
+
+// "Structure 1: 7 wires; X -1 to 1, Y 0 to 0, Z -0.5 to 0.5", as the picture's caption reads.
+std::string picture_caption(const BookletPicture& picture);
 
 struct BookletDeck {
   std::string name;     // the deck's file name
