@@ -313,6 +313,10 @@ constexpr OptionRow kOptionTable[] = {
            "  --zoom N              window scale factor (default: largest that fits)\n"),
     flag("--fit", &Options::fit,
          "  --fit                 fit each structure's first picture to the structure (F)\n"),
+    flag("--crop", &Options::crop,
+         "  --crop                with --batch or --screenshot: save the picture area alone,\n"
+         "                        without the side panel and the data line, and show no\n"
+         "                        wire as selected\n"),
     valued("--view", take_view,
            "  --view PHI,THETA      the angles of the first picture (default 320,60)\n"),
     valued("--html", take_html,
@@ -431,6 +435,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   }
   // The engine computes the deck as NEC-2 engines read it; its results are shown on that reading.
   if (options.results || options.currents) options.nec2 = true;
+  if (options.crop && options.batch.empty() && options.screenshot.empty()) {
+    return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
+  }
   options.deck_name = deck_name_of(name_parts);
   options.arguments = std::move(name_parts);
   if (auto refused = batch_refusal(options)) return refuse(std::move(*refused));
@@ -451,8 +458,9 @@ std::string usage_text(const std::string& program) {
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
       "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
-      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
-      "script has run out, every key is ESC.\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away: zoom in),\n"
+      "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y). Once the script has run out,\n"
+      "every key is ESC.\n"
       "\n"
       "Options kept in " + options_variable(program) +
       " (split at blanks) are read before those of\n"

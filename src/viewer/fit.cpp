@@ -165,7 +165,6 @@ std::optional<std::array<double, 3>> structure_middle(const geometry::WireTable&
 
 void keep_in_place(ViewState& view, const std::array<double, 3>& point, float phi_before,
                    float theta_before) {
-  // Plain names, not a structured binding: clang++ 14 cannot capture a binding in a lambda.
   const double x = point[0];
   const double y = point[1];
   const double z = point[2];
