@@ -231,6 +231,7 @@ Reason batch_refusal(const Options& options) {
   }
   if (options.wires) return "--batch and --wires cannot go together";
   if (options.segments) return "--batch and --segments cannot go together";
+  if (options.expand) return "--batch and --expand cannot go together";
   if (!options.screenshot.empty()) {
     return "--batch saves a picture of every structure; --screenshot cannot go with it";
   }
@@ -298,6 +299,9 @@ constexpr OptionRow kOptionTable[] = {
     valued("--engine-timeout", take_engine_timeout,
            "  --engine-timeout SECONDS  the engine's time limit (default 60)\n"),
     valued("--z0", take_z0, "  --z0 OHMS             the line the SWR is reckoned on (default 50)\n"),
+    flag("--expand", &Options::expand,
+         "  --expand              write the deck as a plain NEC-2 deck, its symbols and\n"
+         "                        expressions evaluated, and exit (implies --nec2)\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -435,6 +439,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   }
   // The engine computes the deck as NEC-2 engines read it; its results are shown on that reading.
   if (options.results || options.currents) options.nec2 = true;
+  if (options.expand && (options.wires || options.segments || options.check)) {
+    return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
+                  "listing");
+  }
   if (options.crop && options.batch.empty() && options.screenshot.empty()) {
     return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
   }

@@ -279,6 +279,20 @@ def the_engine_is_given_the_structures_own_cards(c):
                             "FR 0 1 0 0 7.0000000000000000e+00 0\nEX 0 1 11 0 1 0\nXQ\nEN\n")
 
 
+def symbol_decks_give_the_engine_their_numbers(c):
+    """A deck of symbols is computed as its plain expansion (--expand) is: the engine is given
+    every field as a number."""
+    deck = os.path.join(c.data, "dialect", "parametric_yagi.nec")
+    expanded = run(c.tolvane, ["--expand", deck])
+    assert expanded.status == 0, expanded
+    plain = write_deck(c.scratch, "expanded.nec", expanded.out)
+    r = run(c.tolvane, ["--currents", deck])
+    assert r.status == 0 and r.err == "", r
+    currents, feeds = oracle(c, plain)
+    rows, feed_rows = listing(r.out)[1]
+    assert rows == currents and [f[:4] for f in feed_rows] == feeds
+
+
 if __name__ == "__main__":
     if shutil.which("nec2c") is None:
         print("skipped: nec2c is not installed")
@@ -287,4 +301,5 @@ if __name__ == "__main__":
           dipole_colours_at_centre_quarter_and_end, r_again_gives_back_the_plain_picture,
           velmira_colours_the_mirrored_picture,
           faults_have_their_message_status_and_leave_no_folder,
-          the_engine_is_given_the_structures_own_cards])
+          the_engine_is_given_the_structures_own_cards,
+          symbol_decks_give_the_engine_their_numbers])
