@@ -439,6 +439,16 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   }
   // The engine computes the deck as NEC-2 engines read it; its results are shown on that reading.
   if (options.results || options.currents) options.nec2 = true;
+  // A listing ends before any screen is drawn: a screenshot of it would be a picture of nothing.
+  if (!options.screenshot.empty() && (options.wires || options.segments || options.check ||
+                                     options.currents)) {
+    const char* listing = options.wires      ? "--wires"
+                          : options.segments ? "--segments"
+                          : options.check    ? "--check"
+                                             : "--currents";
+    return refuse(std::string("--screenshot cannot be given with ") + listing +
+                  ": a listing draws no screen");
+  }
   if (options.expand && (options.wires || options.segments || options.check)) {
     return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
                   "listing");
