@@ -39,7 +39,7 @@ const Yagi& yagi() {
     bool next = false;
     geometry::BuildContext context{y.table, next, &y.structure};
     deck::ReadSettings settings;
-    settings.nec2 = true;
+    settings.reading = deck::Reading::kNec2;
     y.read = deck::read_structure(position, context, settings);
     const deck::EngineDeck written =
         deck::write_engine_deck(y.read.geometry_cards, y.read.program_cards, {});

@@ -90,7 +90,7 @@ EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) 
   const EngineSettings& settings = state.engine;
   const std::string label = engine_label(settings);
   EngineAnswer answer;
-  if (!state.read_settings.nec2) {
+  if (state.read_settings.reading != deck::Reading::kNec2) {
     answer.message = "the results need the deck read as NEC-2 engines read it (--nec2)";
     return answer;
   }
