@@ -94,6 +94,14 @@ EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) 
     answer.message = "the results need the deck read as NEC-2 engines read it (--nec2)";
     return answer;
   }
+  // A card the engine stops at would end its run before it computes what follows: the results
+  // would be of another deck than the one shown.
+  if (!state.skipped_cards.empty()) {
+    const deck::SkippedCard& card = state.skipped_cards.front();
+    answer.message = label + " would stop at the " + printable(card.name) + " card on line " +
+                     std::to_string(card.line) + " (" + card.reason + ")";
+    return answer;
+  }
   const deck::EngineDeck deck =
       deck::write_engine_deck(state.geometry_cards, state.program_cards, settings.frequency_mhz);
   answer.print_card_left_out = deck.print_card_left_out;
@@ -219,7 +227,9 @@ void write_currents(std::ostream& out, const ProgramState& state,
 ExitStatus list_currents(ProgramState& state, const std::string& program, std::ostream& out,
                          std::ostream& err) {
   for (;;) {
-    if (const auto stop = read_next_structure(state)) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, program, state);
+    if (stop) {
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }

@@ -219,6 +219,8 @@ def faults_have_their_message_status_and_leave_no_folder(c):
     dipole = results_deck(c, "half_wave_dipole.nec")
     no_ex = write_deck(c.scratch, "no_ex.nec",
                        "CE\nGW 1 21 0 -5.07 0 0 5.07 0 .001\nGE 0\nFR 0 1 0 0 14.2 0\nEN\n")
+    stops = write_deck(c.scratch, "stops.nec", "CE\nGW 1 21 0 -5.07 0 0 5.07 0 .001\nGE 0\n"
+                       "ZZ 1 2\nEX 0 1 11 0 1 0\nFR 0 1 0 0 14.2 0\nEN\n")
     failing = write_engine(c, "failing.sh",
                            'echo "  FAULTY DATA CARD LABEL AFTER GEOMETRY SECTION" >> "$4"\nexit 255')
     slow = write_engine(c, "slow.sh", "sleep 30")
@@ -237,6 +239,7 @@ def faults_have_their_message_status_and_leave_no_folder(c):
         (["--engine", garbage], dipole, None,
          f"{garbage} printed something this program cannot read: it printed no frequency"),
         ([], no_ex, None, "nec2c: no EX card in structure 1: nothing to compute"),
+        ([], stops, None, "nec2c would stop at the ZZ card on line 4 (not a NEC-2 program card)"),
     ]
     glyphs = font()
     for options, deck, path, message in cases:
@@ -245,16 +248,19 @@ def faults_have_their_message_status_and_leave_no_folder(c):
         env = dict(os.environ, TMPDIR=temporary)
         if path is not None:
             env["PATH"] = path
+        # A card the engine stops at is also warned of, as every reading of the deck warns.
+        warning = (f"tolvane: {deck}, line 4, ZZ card: not a NEC-2 program card; skipped "
+                   "(nec2c stops here)\n" if deck == stops else "")
         listed = run(c.tolvane, ["--currents", *options, deck], env=env)
         assert listed.status == ENGINE_FAILURE, (message, listed)
-        assert listed.err == f"tolvane: {message}\n" and listed.out == "", (message, listed)
+        assert listed.err == f"{warning}tolvane: {message}\n" and listed.out == "", (message, listed)
         shot = os.path.join(c.scratch, "fault.png")
         shown = run(c.tolvane, ["--results", *options, "--keys", "ESC", "--screenshot", shot,
                                 deck], env=env)
         assert shown.status == ENGINE_FAILURE, (message, shown)
-        assert shown.err == f"tolvane: {message}\n", (message, shown)
+        assert shown.err == f"{warning}tolvane: {message}\n", (message, shown)
         screen = Screen(shot)
-        assert screen.text_row(59, glyphs).rstrip() == message.upper()[:79], (
+        assert screen.text_row(59, glyphs).rstrip() == message.upper()[:79].rstrip(), (
             message, screen.text_row(59, glyphs))
         # The picture stands as it is without the results.
         plain = os.path.join(c.scratch, "plain.png")
