@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
 #include "console/screen.h"
 #include "output/print_picture.h"
@@ -18,8 +19,10 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
   std::mt19937 random(11);
   std::uniform_int_distribution<int> colour(0, 15);
   for (std::uint8_t& pixel : screen.pixels()) pixel = static_cast<std::uint8_t>(colour(random));
+  const std::string device = "/dev/null";
+  const output::PrintTarget target{printer_setting, 75, 'S', device};
   for (auto _ : state) {
-    const auto failure = output::print_picture(screen, printer_setting, 8, 440, "/dev/null");
+    const auto failure = output::print_picture(screen, target, 8, 440);
     if (failure) state.SkipWithError(failure->reason.c_str());
     benchmark::DoNotOptimize(failure);
   }

@@ -41,7 +41,12 @@ void redraw(benchmark::State& state, geometry::WireTable& table,
   console::Screen screen;
   screen.set_mode(console::ScreenMode::kVga);
   viewer::set_world_window(screen, view);
-  const viewer::Scene scene{table, view, 6000, false, 440, {}, annotations, markers};
+  const viewer::Scene scene{.table = table,
+                            .view = view,
+                            .selected_wire = 6000,
+                            .frame_bottom = 440,
+                            .annotations = annotations,
+                            .markers = markers};
   for (auto _ : state) {
     view.phi = std::fmod(view.phi + 10.0F, 360.0F);  // as a held arrow key turns it
     viewer::draw_picture(screen, scene);

@@ -24,10 +24,8 @@ enum class Mirror { kNone, kX };
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
-  // Read as NEC-2 engines read the deck: the structure's segments and patches, and its program
-  // cards.
+  // Read as NEC-2 engines read the deck: the structure's segments and patches.
   geometry::Nec2Structure nec2_structure;
-  std::vector<deck::ProgramCard> program_cards;
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;

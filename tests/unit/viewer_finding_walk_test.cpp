@@ -43,7 +43,10 @@ class FindingWalkKeys : public ::testing::TestWithParam<ScreenMode> {
   // The screen's pixels with the picture drawn over it, the wire `selected` highlighted.
   std::vector<std::uint8_t> drawn(std::int16_t selected) {
     console::Screen copy = v.screen();
-    draw_picture(copy, Scene{v.table(), v.view(), selected, false, v.mode().frame_bottom});
+    draw_picture(copy, Scene{.table = v.table(),
+                             .view = v.view(),
+                             .selected_wire = selected,
+                             .frame_bottom = v.mode().frame_bottom});
     return copy.pixels();
   }
 

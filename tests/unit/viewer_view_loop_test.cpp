@@ -164,7 +164,7 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     ViewerOnScreen v;
     v.add(0, 0, 0, 10, 0, 0);
     v.set_up();
-    v.context().home_reads_next = next_structure;
+    v.context().next_structure_flag = next_structure;
     const KeyOutcome outcome = v.press(key);
     return Seen{v.view().phi,
                 v.view().theta,
@@ -201,7 +201,7 @@ TEST_F(ViewLoop, EndAndUnboundKeysRedrawAndChangeNothing) {
 
 TEST_F(ViewLoop, HomeLeavesOnlyAfterAnNxCardAndEscQuits) {
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kWait);  // not even a redraw
-  v.context().home_reads_next = true;
+  v.context().next_structure_flag = true;
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kNextStructure);
   EXPECT_EQ(v.press("ESC"), KeyOutcome::kQuit);
 }
