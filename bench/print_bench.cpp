@@ -13,7 +13,7 @@
 
 namespace {
 
-void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
+void print_job(benchmark::State& state, const char* printer_setting) {
   console::Screen screen;
   screen.set_mode(console::ScreenMode::kVga);
   std::mt19937 random(11);
@@ -32,6 +32,6 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PrintJob, laserjet, "LASERJET")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PrintJob, epsonlq_24_pin, "EPSONLQ")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PrintJob, eight_pin, "8PIN")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, laserjet, "LASERJET")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, epsonlq_24_pin, "EPSONLQ")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, eight_pin, "8PIN")->Unit(benchmark::kMicrosecond);

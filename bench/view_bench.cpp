@@ -56,7 +56,7 @@ void redraw(benchmark::State& state, geometry::WireTable& table,
   state.SetItemsProcessed(state.iterations() * geometry::kTableCapacity);
 }
 
-void BM_RedrawStructure(benchmark::State& state) {
+void redraw_structure(benchmark::State& state) {
   geometry::WireTable table;
   fill(table);
   redraw(state, table, nullptr, nullptr);
@@ -64,7 +64,7 @@ void BM_RedrawStructure(benchmark::State& state) {
 
 // Every label of A and W on ("999/12000" at the longest), five segments to a wire and so six
 // segment-end marks, a feed, the loads of one tag and a transmission line.
-void BM_RedrawStructureAnnotated(benchmark::State& state) {
+void redraw_structure_annotated(benchmark::State& state) {
   geometry::WireTable table;
   fill(table);
   for (int i = 1; i <= table.wire_count; ++i) {
@@ -83,5 +83,5 @@ void BM_RedrawStructureAnnotated(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RedrawStructure)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawStructureAnnotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_structure)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_structure_annotated)->Unit(benchmark::kMillisecond);

@@ -15,9 +15,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 target=${FUZZ_TARGET:-deck}
 "$root/scripts/install-deps.sh" --test
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNECVIEW_FUZZ=ON -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF \
-  -DNECVIEW_WINDOW=OFF >/dev/null
+# The fuzz preset of CMakePresets.json.
+(cd "$root" && cmake --preset fuzz >/dev/null)
 cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
 
 seeds=$build/seeds-$target

@@ -167,8 +167,8 @@ KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
 // a key script's keys wait for it, so that the script's run is the same on any machine. False
 // when ESC ended it.
 bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
-  static const deck::CardNotes kNoNotes;
-  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
+  static const deck::CardNotes no_notes;
+  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : no_notes;
   check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
   // Without --freq, the structure's own FR card.
   if (!settings.frequency_mhz) settings.frequency_from_deck = true;
@@ -346,7 +346,8 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  const std::int16_t selected = c.session.shows_selection ? c.session.selected_wire : 0;
+  const std::int16_t selected =
+      c.session.shows_selection ? c.session.selected_wire : std::int16_t{0};
   return Scene{.table = c.table,
                .view = c.session.view,
                .selected_wire = selected,

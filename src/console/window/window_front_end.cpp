@@ -459,7 +459,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
 }
 
 Input WindowFrontEnd::read_input() {
-  const Input esc{std::string(1, kEscKey), {}, {}};
+  Input esc{std::string(1, kEscKey), {}, {}};
   if (window_ == nullptr) return closed_by_user_ ? esc : Input{};
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
