@@ -48,6 +48,6 @@ if [[ $which != format ]]; then
   warnings=$(grep -E '^/.*: (warning|error): ' "$report" | sort -u | wc -l)
 fi
 
-echo "files clang-format would change: $unformatted of ${#files[@]}"
-echo "clang-tidy warnings: $warnings"
+[[ $which != tidy ]] && echo "files clang-format would change: $unformatted of ${#files[@]}"
+[[ $which != format ]] && echo "clang-tidy warnings: $warnings"
 [[ $unformatted -eq 0 && $warnings -eq 0 ]]

@@ -179,6 +179,7 @@ TEST(FindingWalk, ErrorsComeFirstThenWarningsEachInTheCheckOrder) {
                                 {K::kZeroLength, 4, 0, 6, 0, 0, 0, std::nullopt, {}}};
   order_for_walk(findings);
   std::vector<K> kinds;
+  kinds.reserve(findings.size());
   for (const Finding& f : findings) kinds.push_back(f.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::kCrossing, K::kZeroLength, K::kThin, K::kFieldText}));
 }
