@@ -26,6 +26,10 @@ struct ProgramState {
   geometry::WireTable table;  // reserved once for the whole run
   // Read as NEC-2 engines read the deck: the structure's segments and patches.
   geometry::Nec2Structure nec2_structure;
+  // The cards after GE that the reading of the structure passed over, and the last deck line of
+  // which the user has been told, so that a structure read again says nothing again.
+  std::vector<deck::SkippedCard> skipped_cards;
+  int told_through_line = 0;
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;
