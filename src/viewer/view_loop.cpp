@@ -334,6 +334,9 @@ constexpr KeyRow kKeyTable[] = {
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
+    // INS ends in the code of R, and acts as it does.
+    {letter('r'),
+     [](ViewContext& c) { return c.results_action ? c.results_action(c) : KeyOutcome::kRedraw; }},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -356,7 +359,8 @@ Scene scene_of(const ViewContext& c) {
                .patches = c.patches,
                .annotations = &c.session.annotations,
                .markers = &c.session.markers,
-               .other_wire = c.session.finding_walk.other_wire};
+               .other_wire = c.session.finding_walk.other_wire,
+               .results = &c.session.results};
 }
 
 bool writes_output(char key) {
