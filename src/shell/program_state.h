@@ -33,8 +33,7 @@ struct EngineSettings {
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
-  // Read as NEC-2 engines read the deck: the structure's segments and patches, and its program
-  // cards.
+  // Read as NEC-2 engines read the deck: the structure's segments and patches.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
   std::vector<deck::ProgramCard> geometry_cards;  // the geometry cards, for the engine's deck

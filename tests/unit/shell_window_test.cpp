@@ -104,7 +104,7 @@ struct Run {
   // The screen above its last text row, where only the HOME line can differ.
   std::vector<std::uint8_t> above_last_row() const {
     const auto& p = console.screen.pixels();
-    return {p.begin(), p.begin() + 640 * 472};
+    return {p.begin(), p.begin() + std::ptrdiff_t{640} * 472};
   }
 };
 
@@ -165,7 +165,7 @@ class PipeWriterLater {
 class Window : public ::testing::Test {
  protected:
   std::string deck(const std::string& name, const std::string& text) {
-    const std::string path = scratch_.file(name);
+    std::string path = scratch_.file(name);
     std::ofstream(path) << text;
     return path;
   }
