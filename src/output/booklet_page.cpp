@@ -64,7 +64,18 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
     page += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
             number_text(picture.high[axis]);
   }
-  page += "</figcaption>\n</figure>\n";
+  if (!picture.svg_file.empty()) {
+    page += " (<a class=\"svg\" href=\"" + link_to(picture.svg_file) + "\">SVG</a>)";
+  }
+  page += "</figcaption>\n";
+  if (!picture.findings.empty()) {
+    page += "<ul class=\"findings\">\n";
+    for (const std::string& finding : picture.findings) {
+      page += "<li>" + html_escaped(finding) + "</li>\n";
+    }
+    page += "</ul>\n";
+  }
+  page += "</figure>\n";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ struct BookletPicture {
   int wire_count = 0;
   std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
   std::array<float, 3> high{};  // the greatest
+  std::string svg_file;  // the same picture as SVG, beside it; empty: none
+  std::vector<std::string> findings;  // the deck check's, one line each (--check)
 };
 
 struct BookletDeck {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/drawing_record.h"
 #include "console/png_writer.h"
 #include "console/replacing_file.h"
 #include "console/script_front_end.h"
@@ -25,6 +26,7 @@
 #include "deck/deck_comment.h"
 #include "output/booklet_page.h"
 #include "output/picture_file.h"
+#include "output/svg_picture.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "viewer/view_loop.h"
@@ -156,6 +158,7 @@ struct StructureRun {
   std::string messages;
   std::unique_ptr<ProgramState> state;
   console::Console console;
+  console::DrawingRecord record;  // with --svg
 };
 
 void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
@@ -173,6 +176,7 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
+  if (options.svg_beside) run.console.screen.record = &run.record;
   run.status = run_display(*run.state, run.console, info, messages);
   run.console.front = nullptr;
   run.messages = messages.str();
@@ -226,8 +230,20 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       drawn.end_message = message.str();
       return drawn;
     }
+    std::string svg_name;
+    if (options.svg_beside) {
+      svg_name = stem + "-" + std::to_string(n) + ".svg";
+      if (auto failure =
+              output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+        std::ostringstream message;
+        drawn.batch_end = report_platform_failure(message, info.name, *failure);
+        drawn.end_message = message.str();
+        return drawn;
+      }
+    }
     deck.pictures.push_back(
         facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name)));
+    deck.pictures.back().svg_file = std::move(svg_name);
     if (run.state->end_of_deck_flag) return drawn;
   }
 }

@@ -11,11 +11,13 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/drawing_record.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "console/text_file.h"
 #include "deck/markers.h"
 #include "output/picture_keys.h"
+#include "output/svg_picture.h"
 #include "output/printer_setting.h"
 #include "shell/batch.h"
 #include "shell/check_listing.h"
@@ -254,6 +256,21 @@ ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
   return ExitStatus::kOk;
 }
 
+ExitStatus save_svg(const console::Screen& screen, const console::DrawingRecord& record,
+                    bool picture_drawn, const std::string& path, const std::string& program,
+                    std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    err << program << ": no SVG written to " << printable(path)
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
+  if (const auto failure = output::write_svg(screen, record, path)) {
+    return report_platform_failure(err, program, *failure);
+  }
+  return ExitStatus::kOk;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
@@ -310,10 +327,15 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   auto front = make_front_end(options, info, deck_file_name(*state), window_factory, streams.err);
   console::Console console;
   console.front = front.get();
+  console::DrawingRecord record;
+  if (!options.svg.empty()) console.screen.record = &record;
   ExitStatus status = run_display(*state, console, info, streams.err);
   const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
                                           info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
+  const ExitStatus svg = save_svg(console.screen, record, state->picture_drawn, options.svg,
+                                  info.name, streams.err);
+  if (status == ExitStatus::kOk) status = svg;
   return code_of(status);
 }
 
