@@ -112,7 +112,7 @@ TEST(DrawingRecord, MarksAndLabelsAreKeptInOrderAndAFillStartsAfresh) {
   EXPECT_EQ(std::get<RecordedFill>(record.items[0]).colour, 0);
 }
 
-TEST(PixelDrawing, ARingIsClosedAndRoundAndCutAtTheArea) {
+TEST(PixelRing, IsClosedAndRoundAndCutAtTheArea) {
   Screen screen;
   set_up(screen);
   draw_ring(screen, 200, 200, 5, 12);
