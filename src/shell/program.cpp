@@ -94,6 +94,8 @@ void set_up_view(ProgramState& state, console::Console& console) {
   viewer::clear_distance_mark(screen, state.display.values, v.annotations);
   viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   v.markers = deck::place_markers(state.control_cards, state.table);
+  v.ground = viewer::ground_of(state.control_cards.ground, state.card_notes.ground);
+  viewer::clear_note(screen, v.note, state.display.values, viewer::rows_in_use(v));
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
   // Fitted on the table as it is drawn, mirrored or not.
   if (state.first_picture.fit) {

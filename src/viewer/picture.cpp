@@ -26,6 +26,9 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   console::fill_area(screen, picture_area(scene.frame_bottom), colour_of(colours.background_colour));
 
   const Projection p = projection_of(view.phi, view.theta);
+  if (scene.ground != nullptr && scene.annotations != nullptr && scene.annotations->ground) {
+    draw_ground(screen, p, scene.table, *scene.ground, scene.mirror_x);
+  }
   const float length = axis_length(view);
   const float x_end = scene.mirror_x ? -length : length;
   // The origin projects onto the origin of the plane.

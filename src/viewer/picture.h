@@ -13,6 +13,7 @@
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
+#include "viewer/ground_drawing.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
@@ -30,6 +31,7 @@ struct Scene {
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
+  const Ground* ground = nullptr;  // drawn under everything while the annotations ask for it
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

@@ -177,6 +177,18 @@ KeyOutcome next_axis_view(ViewContext& c) {
 
 Annotations& annotations(ViewContext& c) { return c.session.annotations; }
 
+// U: the ground the structure asks for on or off; with none asked for, FREE SPACE says so.
+KeyOutcome show_ground(ViewContext& c) {
+  ViewerSession& s = c.session;
+  if (s.ground.asked) return toggle(s.annotations.ground);
+  if (s.note.row != 0 && s.note.text == kFreeSpaceText) {
+    clear_note(c.console.screen, s.note, c.mode, rows_in_use(s));
+  } else {
+    write_note(c.console.screen, s.note, c.mode, rows_in_use(s), kFreeSpaceText);
+  }
+  return KeyOutcome::kRedraw;
+}
+
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
   return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
 }
@@ -259,6 +271,7 @@ constexpr KeyRow kKeyTable[] = {
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
+    {letter('u'), show_ground},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -275,7 +288,12 @@ Scene scene_of(const ViewContext& c) {
       c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
       c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
+  scene.ground = &c.session.ground;
   return scene;
+}
+
+RowsInUse rows_in_use(const ViewerSession& session) {
+  return {session.annotations, session.finding_walk, session.data_line_length};
 }
 
 bool writes_output(char key) {

@@ -21,6 +21,8 @@
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
 #include "viewer/finding_walk.h"
+#include "viewer/ground_drawing.h"
+#include "viewer/note_row.h"
 #include "viewer/picture.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
@@ -42,7 +44,12 @@ struct ViewerSession {
   deck::Markers markers;     // of the structure shown, from its control cards
   std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
   FindingWalk finding_walk;  // the J key's, for the structure shown
+  Ground ground;             // what the structure shown asks for, for the U key
+  NoteRow note;              // U's "FREE SPACE", or why a save could not be read
 };
+
+// The rows a note may take, as the session stands.
+RowsInUse rows_in_use(const ViewerSession& session);
 
 // Where the loop goes on after a key.
 enum class KeyOutcome {
