@@ -70,6 +70,10 @@ class FrontEnd {
   // An error the user has to read before the program goes on or ends (a message box that waits
   // to be closed); nothing without a window.
   virtual void show_error(const std::string& /*title*/, const std::string& /*text*/) {}
+  // Why the last graphics mode could not be opened, in a few words for the line after the mode
+  // message ("no display: DISPLAY is not set"); empty where there is nothing to add, as when
+  // the user offered no mode.
+  virtual std::string mode_failure() const { return {}; }
 };
 
 // Scan codes of the extended keys.

@@ -12,6 +12,7 @@ namespace console {
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string parent_of(const std::string& path) {
   const auto slash = path.find_last_of('/');
@@ -33,6 +34,7 @@ void TextFile::swap(TextFile& other) noexcept {
   buffer_.swap(other.buffer_);
   std::swap(start_, other.start_);
   std::swap(end_, other.end_);
+  std::swap(at_first_line_, other.at_first_line_);
 }
 
 bool TextFile::open(const std::string& path) {
@@ -48,6 +50,7 @@ bool TextFile::open(const std::string& path) {
   file_ = file;
   buffer_.resize(kBufferSize);
   start_ = end_ = 0;
+  at_first_line_ = true;
   return true;
 }
 
@@ -57,6 +60,7 @@ void TextFile::open_bytes(std::string bytes) {
   in_memory_ = true;
   start_ = 0;
   end_ = buffer_.size();
+  at_first_line_ = true;
 }
 
 bool TextFile::refill() {
@@ -111,6 +115,11 @@ bool TextFile::read_line(std::string& line) {
     break;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  // Editors on some desktops start a UTF-8 file with a byte-order mark; it is no part of the
+  // deck's first card.
+  if (std::exchange(at_first_line_, false) && line.starts_with(kByteOrderMark)) {
+    line.erase(0, kByteOrderMark.size());
+  }
   if (line.size() > kLineLimit) {
     line_too_long_ = true;
     return false;
@@ -119,6 +128,7 @@ bool TextFile::read_line(std::string& line) {
 }
 
 bool TextFile::rewind() {
+  at_first_line_ = true;
   if (in_memory_) {
     start_ = 0;
     end_ = buffer_.size();

@@ -1,4 +1,5 @@
-// The deck file: read as text lines, a line end being LF or CR LF and belonging to no line.
+// The deck file: read as text lines, a line end being LF or CR LF and belonging to no line; a
+// UTF-8 byte-order mark at the start of the file belongs to no line either.
 // End-of-file test, rewind to the first byte, close. Reading is buffered; a line reuses the
 // caller's string, so reading allocates nothing once the string is large enough. The same lines
 // can be read from bytes held in memory, without a file.
@@ -51,6 +52,7 @@ class TextFile {
   std::size_t start_ = 0;  // next unread byte of buffer_
   std::size_t end_ = 0;    // bytes held in buffer_
   bool line_too_long_ = false;
+  bool at_first_line_ = true;  // a byte-order mark before the first line is passed over
 };
 
 // What the file test of a name finds.

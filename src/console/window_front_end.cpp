@@ -187,6 +187,7 @@ class WindowFrontEnd final : public FrontEnd {
   Input wait_input(const Screen& screen) override;
   void set_title(const std::string& title) override;
   void show_error(const std::string& title, const std::string& text) override;
+  std::string mode_failure() const override { return mode_failure_; }
 
  private:
   bool start_video();
@@ -217,24 +218,40 @@ class WindowFrontEnd final : public FrontEnd {
   int frame_height_ = 0;
   std::deque<Input> pending_;
   bool closed_by_user_ = false;
+  std::string mode_failure_;
   Held held_ = Held::kNone;
   ScreenPoint pressed_at_;  // where the button went down
   ScreenPoint last_at_;     // where the last drag step ended
   bool dragged_ = false;    // the pointer has left the pixel it was pressed on
 };
 
+// Why no display could be reached: the variable a desktop sets when none is, else the window
+// library's own words.
+std::string no_display_reason() {
+  if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) return "no display: DISPLAY is not set";
+  const char* why = SDL_GetError();
+  return why != nullptr && why[0] != '\0' ? why : "no display could be opened";
+}
+
 bool WindowFrontEnd::start_video() {
   if (video_started_) return true;
   const bool user_chose_driver = is_set("SDL_VIDEODRIVER");
   if (!user_chose_driver) {
     const std::string drivers = display_drivers();
-    if (drivers.empty()) return false;
+    if (drivers.empty()) {
+      mode_failure_ = no_display_reason();
+      return false;
+    }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    mode_failure_ = no_display_reason();
+    return false;
+  }
   video_started_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (is_headless_driver(driver) && !user_chose_driver) {
+    mode_failure_ = no_display_reason();
     close();
     return false;
   }
@@ -326,6 +343,8 @@ bool WindowFrontEnd::open_mode(ScreenMode mode) {
   if (!start_video()) return false;
   const int height = screen_height(mode);
   if (!open_window(height)) {
+    const char* why = SDL_GetError();
+    mode_failure_ = why != nullptr && why[0] != '\0' ? why : "the window could not be made";
     close();
     return false;
   }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -293,43 +294,80 @@ std::string deck_name_of(const std::vector<std::string>& name_parts) {
 
 }  // namespace
 
-ParsedOptions parse_options(const std::vector<std::string>& args) {
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto start = text.find_first_not_of(" \t\n", at);
+    if (start == std::string_view::npos) break;
+    const auto end = std::min(text.find_first_of(" \t\n", start), text.size());
+    words.emplace_back(text.substr(start, end - start));
+    at = end;
+  }
+  return words;
+}
+
+std::string options_variable(std::string_view program) {
+  std::string name;
+  for (const char c : program) {
+    name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return name + "_OPTIONS";
+}
+
+ParsedOptions parse_options(const std::vector<std::string>& args,
+                            const std::vector<std::string>& kept_options,
+                            std::string_view kept_in) {
   const auto refuse = [](std::string why) { return ParsedOptions{std::nullopt, std::move(why)}; };
   Options options;
   std::vector<std::string> name_parts;
   bool options_ended = false;
-  const bool batch = batch_given(args);
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    if (options_ended || arg.size() < 2 || arg[0] != '-') {
-      name_parts.push_back(arg);
-      continue;
+  const bool batch = batch_given(kept_options) || batch_given(args);
+  // Takes the options of one list; a value is looked for in the same list only. What a user
+  // keeps in a variable is options alone: a refusal there names the variable.
+  const auto take_list = [&](const std::vector<std::string>& list, bool kept) -> Reason {
+    const auto in_list = [&](std::string why) -> Reason {
+      if (!kept) return why;
+      return "in " + std::string(kept_in) + ": " + why;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      std::string arg = list[i];
+      if (kept && (arg.size() < 2 || arg[0] != '-' || arg == "--")) {
+        return in_list("'" + arg + "' is no option: the variable holds options only");
+      }
+      if (options_ended || arg.size() < 2 || arg[0] != '-') {
+        name_parts.push_back(arg);
+        continue;
+      }
+      if (arg == "--") {
+        options_ended = true;
+        continue;
+      }
+      Value inline_value;
+      if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+        inline_value = arg.substr(eq + 1);
+        arg.resize(eq);
+      }
+      const OptionRow* row = find_option(arg);
+      if (row == nullptr || (row->flag != nullptr && inline_value)) {
+        return in_list("unknown option " + list[i]);
+      }
+      if (row->flag != nullptr) {
+        options.*row->flag = true;
+        continue;
+      }
+      if (batch && row->take == take_svg && !inline_value) {
+        options.svg_beside = true;
+        continue;
+      }
+      Value value = std::move(inline_value);
+      if (!value && i + 1 < list.size()) value = list[++i];
+      if (auto refused = row->take(options, value)) return in_list(std::move(*refused));
     }
-    if (arg == "--") {
-      options_ended = true;
-      continue;
-    }
-    Value inline_value;
-    if (const auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inline_value = arg.substr(eq + 1);
-      arg.resize(eq);
-    }
-    const OptionRow* row = find_option(arg);
-    if (row == nullptr || (row->flag != nullptr && inline_value)) {
-      return refuse("unknown option " + args[i]);
-    }
-    if (row->flag != nullptr) {
-      options.*row->flag = true;
-      continue;
-    }
-    if (batch && row->take == take_svg && !inline_value) {
-      options.svg_beside = true;
-      continue;
-    }
-    Value value = std::move(inline_value);
-    if (!value && i + 1 < args.size()) value = args[++i];
-    if (auto refused = row->take(options, value)) return refuse(std::move(*refused));
-  }
+    return std::nullopt;
+  };
+  if (auto refused = take_list(kept_options, true)) return refuse(std::move(*refused));
+  if (auto refused = take_list(args, false)) return refuse(std::move(*refused));
   if (options.wires && options.segments) {
     return refuse("--wires and --segments cannot be given together: choose one listing");
   }
@@ -358,6 +396,10 @@ std::string usage_text(const std::string& program) {
       "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
       "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
       "script has run out, every key is ESC.\n"
+      "\n"
+      "Options kept in " + options_variable(program) +
+      " (split at blanks) are read before those of\n"
+      "the command line, as in " + options_variable(program) + "=\"--nec2 --fit\".\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
       "4 platform failure, 5 --check found an error; a batch gives 0 when every deck\n"

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/front_end.h"
@@ -45,7 +46,19 @@ struct ParsedOptions {
 // Parses the arguments after the program name. A key script file is read here.
 // With --batch the arguments are decks and folders: the key script may not leave the structure
 // (HOME), and options that name one picture or one listing (--screenshot, --wires) are refused.
-ParsedOptions parse_options(const std::vector<std::string>& args);
+// Options a user keeps (`kept_options`, from the variable named `kept_in`) come before the
+// command line's: they hold options and their values only, and a refusal among them names the
+// variable.
+ParsedOptions parse_options(const std::vector<std::string>& args,
+                            const std::vector<std::string>& kept_options = {},
+                            std::string_view kept_in = {});
+
+// The words of a variable's text, split at blanks, tabs and line ends (no quoting, as a shell
+// variable such as LESS is split).
+std::vector<std::string> words_of(std::string_view text);
+
+// The variable that keeps a program's options: TOLVANE_OPTIONS for tolvane.
+std::string options_variable(std::string_view program);
 
 // The usage text.
 std::string usage_text(const std::string& program);

@@ -12,6 +12,7 @@
 
 #include "console/console.h"
 #include "console/drawing_record.h"
+#include "console/output_descriptor.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "console/text_file.h"
@@ -99,7 +100,9 @@ void set_up_view(ProgramState& state, console::Console& console) {
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
   // Fitted on the table as it is drawn, mirrored or not.
   if (state.first_picture.fit) {
-    viewer::fit_picture(screen, v.view, state.table, state.display.values);
+    viewer::fit_picture(screen, v.view, state.table, state.display.values,
+                        state.nec2_structure.patches, state.mirror == Mirror::kX);
+    v.turns_about_middle = true;
   }
 }
 
@@ -199,6 +202,9 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   if (!display) {
     exit_sequence(console, state.deck_file);
     err << '\n' << kNoGraphicsMessage << '\n';
+    if (const std::string why = console.front->mode_failure(); !why.empty()) {
+      err << '(' << printable(why) << ")\n";
+    }
     return ExitStatus::kNoGraphics;
   }
   state.display = *display;
@@ -273,11 +279,64 @@ ExitStatus save_svg(const console::Screen& screen, const console::DrawingRecord&
   return ExitStatus::kOk;
 }
 
+// How bad an end is, for the status of a listing of several decks: a fault found in a deck, a
+// deck refused, a file that could not be read or written.
+int weight_of(ExitStatus status) {
+  switch (status) {
+    case ExitStatus::kOk:
+      return 0;
+    case ExitStatus::kFindings:
+      return 1;
+    case ExitStatus::kDeckError:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+// The listing of each deck in turn, headed "# deck NAME", as the listing of one deck would be.
+// The status is the worst of theirs; a write to standard output that fails ends it at once.
+ExitStatus list_decks(const Options& options, const ProgramInfo& info, ProgramStreams streams) {
+  ExitStatus worst = ExitStatus::kOk;
+  for (const std::string& deck_name : options.arguments) {
+    auto state = make_program_state(options, info);
+    state->deck_name = deck_name;
+    state->check_settings.frequency_mhz = options.frequency_mhz;
+    streams.out << "# deck " << printable(deck_name) << '\n';
+    ExitStatus status = ExitStatus::kOk;
+    if (const auto failure = open_deck_file(*state, deck_name)) {
+      if (finish_output(streams.out, streams.err, info.name) != ExitStatus::kOk) {
+        return ExitStatus::kPlatformFailure;
+      }
+      status = report_platform_failure(streams.err, info.name, *failure);
+    } else if (options.check) {
+      status = list_findings(*state, info.name, streams.out, streams.err);
+    } else {
+      status = (options.wires ? list_wires : list_segments)(*state, info.name, streams.out,
+                                                           streams.err);
+    }
+    if (weight_of(status) > weight_of(worst)) worst = status;
+    if (console::write_error_of(streams.out) != 0) break;
+  }
+  return worst;
+}
+
+// Several words after the options name several decks to list when they do not name one file
+// together (a name with blanks in it) and the first of them opens.
+bool names_several_decks(const Options& options) {
+  return options.arguments.size() > 1 &&
+         console::file_test(options.deck_name) != console::FileTest::kOpens &&
+         console::file_test(options.arguments.front()) == console::FileTest::kOpens;
+}
+
 }  // namespace
 
 int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFactory window_factory,
         ProgramStreams streams) {
-  const auto parsed = parse_options(args);
+  const std::string variable = options_variable(info.name);
+  const char* kept = std::getenv(variable.c_str());
+  const auto parsed =
+      parse_options(args, words_of(kept != nullptr ? std::string_view(kept) : ""), variable);
   if (!parsed.options) {
     report_usage_error(streams.err, info.name, parsed.error);
     return code_of(ExitStatus::kUsage);
@@ -296,6 +355,11 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     // Progress only where a person watches: the process's own standard error, a terminal.
     const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     return code_of(run_batch(options, info, streams.err, progress));
+  }
+
+  const bool listing = options.wires || options.segments || options.check;
+  if (listing && names_several_decks(options)) {
+    return code_of(list_decks(options, info, streams));
   }
 
   auto state = make_program_state(options, info);
@@ -317,7 +381,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
-  if (options.wires || options.segments || options.check) {
+  if (listing) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "console/output_descriptor.h"
+#include "console/text_file.h"
+#include "deck/refusal_hints.h"
 
 namespace shell {
 
@@ -13,6 +15,14 @@ std::string location(const std::string& deck_name, const geometry::Refusal& refu
   std::string text = printable(deck_name) + ", line " + std::to_string(refusal.line);
   if (!refusal.card.empty()) text += ", " + printable(refusal.card) + " card";
   return text;
+}
+
+// Read again from its first line, under the name the reading opened.
+std::optional<std::string> hint_for_no_wires(const std::string& deck_name,
+                                             const deck::ReadSettings& settings) {
+  console::TextFile deck;
+  if (!deck.open(std::string(console::trim_blanks(deck_name)))) return std::nullopt;
+  return deck::why_no_wires(deck, settings.nec2);
 }
 
 }  // namespace
@@ -46,6 +56,7 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
       break;
     case geometry::RefusalKind::kNoWires:
       err << kNoWiresMessage << '\n';
+      if (auto why = hint_for_no_wires(deck_name, settings)) err << printable(*why) << '\n';
       break;
     case geometry::RefusalKind::kRefused:
       err << location(deck_name, refusal) << ": " << printable(refusal.message) << '\n';

@@ -17,7 +17,8 @@ namespace shell {
 inline constexpr const char* kNoWiresMessage = "No GW, GA, or GH cards!";
 // Follows an over-length stop when the deck was read without --relaxed.
 inline constexpr const char* kRelaxedHint =
-    "The option --relaxed reads fields wider than their columns.";
+    "The option --relaxed reads fields wider than their columns; --nec2 reads the deck as NEC-2 "
+    "engines do.";
 
 // Text from a deck, a name or the command line as a message quotes it: each control character
 // (and DEL) written as \xNN, so that an escape sequence in a field reaches the terminal as text
@@ -25,7 +26,8 @@ inline constexpr const char* kRelaxedHint =
 std::string printable(std::string_view text);
 
 // Writes the refusal and gives the exit status it ends the program with. A field too wide for
-// its columns, met without --relaxed, is followed by the hint that the option reads it.
+// its columns, met without --relaxed, is followed by the hint of the options that read it; a
+// deck without wires by why, where its lines tell.
 ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
                           const geometry::Refusal& refusal, const deck::ReadSettings& settings);
 

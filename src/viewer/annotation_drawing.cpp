@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "console/graphics.h"
 #include "console/pixel_drawing.h"
@@ -137,6 +138,33 @@ void draw_segment_ends(console::Screen& screen, const Scene& scene, const ToPixe
   }
 }
 
+// Calls visit(first, last) for each run of consecutive wires of one tag, the wires of `tag` only
+// (of every tag when it is 0), in table order. Wires without segments belong to runs as the rest.
+template <typename Visit>
+void for_label_runs(const geometry::WireTable& table, std::int32_t tag, Visit&& visit) {
+  int first = 0;
+  for (int i = 1; i <= table.wire_count + 1; ++i) {
+    const bool in = i <= table.wire_count &&
+                    (tag == 0 || table.wires[static_cast<std::size_t>(i)].tag == tag);
+    if (first != 0 && (!in || table.wires[static_cast<std::size_t>(i)].tag !=
+                                  table.wires[static_cast<std::size_t>(first)].tag)) {
+      visit(first, i - 1);
+      first = 0;
+    }
+    if (in && first == 0) first = i;
+  }
+}
+
+bool loads_every_segment(const geometry::WireTable& table, const deck::LoadMarker& load) {
+  if (load.first != 1) return false;
+  std::int64_t segments = 0;
+  for (int i = 1; i <= table.wire_count; ++i) {
+    const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+    if (w.segs > 0 && (load.tag == 0 || w.tag == load.tag)) segments += w.segs;
+  }
+  return segments > 0 && load.last >= segments;
+}
+
 void draw_markers(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels) {
   const geometry::WireTable& table = scene.table;
   const deck::Markers& markers = *scene.markers;
@@ -153,6 +181,18 @@ void draw_markers(console::Screen& screen, const Scene& scene, const ToPixels& t
                               project_y(p, bx, by, static_cast<float>(b.z)), kLineColour);
   }
   for (const deck::LoadMarker& load : markers.loads) {
+    // A load on every segment of the structure or of a tag (a wire's material, a resistive
+    // element) is marked once per run of its wires, at the middle of the run's middle wire:
+    // a mark on each segment would bury the wires under them.
+    if (loads_every_segment(table, load)) {
+      for_label_runs(table, load.tag, [&](int first, int last) {
+        const geometry::Wire& w = table.wires[static_cast<std::size_t>((first + last) / 2)];
+        put_mark(screen,
+                 along(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), 0.5), kLoad,
+                 kLoadColour);
+      });
+      continue;
+    }
     geometry::for_segment_spans(
         table, load.tag, load.first, load.last, [&](const geometry::SegmentSpan& span) {
           const geometry::Wire& w = table.wires[static_cast<std::size_t>(span.wire)];
@@ -165,13 +205,24 @@ void draw_markers(console::Screen& screen, const Scene& scene, const ToPixels& t
   }
 }
 
-// The label of wire i written into `text`; its length.
-std::size_t write_label(const geometry::Wire& w, int i, const Annotations& a, char (&text)[16]) {
+// Room for the longest label: a tag of six characters, a slash and a range of two wire numbers.
+using LabelText = char[24];
+
+// The label of the run of wires `first` to `last` (one wire when they are the same) written into
+// `text`: the tag with A, the wire number or the range of wire numbers with W; its length.
+std::size_t write_label(const geometry::Wire& w, int first, int last, const Annotations& a,
+                        LabelText& text) {
   char* at = text;
   char* const end = text + sizeof text;
   if (a.tags) at = std::to_chars(at, end, w.tag).ptr;
-  if (a.tags && a.wire_numbers) *at++ = '/';
-  if (a.wire_numbers) at = std::to_chars(at, end, i).ptr;
+  if (a.tags && a.wire_numbers && at < end) *at++ = '/';
+  if (a.wire_numbers) {
+    at = std::to_chars(at, end, first).ptr;
+    if (last != first && at < end) {
+      *at++ = '-';
+      at = std::to_chars(at, end, last).ptr;
+    }
+  }
   return static_cast<std::size_t>(at - text);
 }
 
@@ -208,27 +259,80 @@ bool label_corner(const PixelPoint& a, const PixelPoint& b, std::size_t length, 
   return true;
 }
 
+// The screen's pixels that labels already cover, so that no label is written over another.
+class LabelRoom {
+ public:
+  explicit LabelRoom(const console::Screen& screen)
+      : width_(screen.width()), height_(screen.height()),
+        taken_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
+
+  // Takes the box of a label whose first cell's corner is (x, y), unless a pixel of it (on the
+  // screen) is taken already.
+  bool take(int x, int y, std::size_t length) {
+    const int x1 = std::max(x, 0);
+    const int y1 = std::max(y, 0);
+    const int x2 = std::min(x + static_cast<int>(length) * console::kCellSize, width_);
+    const int y2 = std::min(y + console::kCellSize, height_);
+    for (int row = y1; row < y2; ++row) {
+      for (int column = x1; column < x2; ++column) {
+        if (taken_[index(column, row)] != 0) return false;
+      }
+    }
+    for (int row = y1; row < y2; ++row) {
+      std::fill_n(taken_.begin() + static_cast<std::ptrdiff_t>(index(x1, row)),
+                  std::max(x2 - x1, 0), std::uint8_t{1});
+    }
+    return true;
+  }
+
+ private:
+  std::size_t index(int x, int y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x);
+  }
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> taken_;
+};
+
+// One label per run of consecutive wires of one tag (a helix, an arc, the copies of a GM card
+// are one run), beside the run's middle wire. A label that would cover one already written is
+// left out: the selected wire's run is written first, then the runs in table order.
 void draw_labels(console::Screen& screen, const Scene& scene, const ToPixels& to_pixels) {
   const Annotations& a = *scene.annotations;
   const geometry::Wire* wires = scene.table.wires.data();
-  char text[16];
-  for (int i = 1; i <= scene.table.wire_count; ++i) {
-    const geometry::Wire& w = wires[i];
-    const std::size_t length = write_label(w, i, a, text);
+  LabelRoom room(screen);
+  LabelText text;
+  const auto write = [&](int first, int last) {
+    const geometry::Wire& w = wires[(first + last) / 2];
+    const std::size_t length = write_label(w, first, last, a, text);
     int x = 0;
     int y = 0;
     if (!label_corner(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), length, x, y)) {
-      continue;
+      return;
     }
+    if (!room.take(x, y, length)) return;
     console::draw_pixel_text(screen, x, y, std::string_view(text, length), kLabelColour);
-  }
+  };
+  const int selected = scene.selected_wire;
+  int selected_first = 0;
+  for_label_runs(scene.table, 0, [&](int first, int last) {
+    if (selected >= first && selected <= last) {
+      selected_first = first;
+      write(first, last);
+    }
+  });
+  for_label_runs(scene.table, 0, [&](int first, int last) {
+    if (first != selected_first) write(first, last);
+  });
 }
 
 }  // namespace
 
-std::string label_text(const geometry::Wire& wire, int i, const Annotations& annotations) {
-  char text[16];
-  return {text, write_label(wire, i, annotations, text)};
+std::string label_text(const geometry::Wire& wire, int first, int last,
+                       const Annotations& annotations) {
+  LabelText text;
+  return {text, write_label(wire, first, last, annotations, text)};
 }
 
 void draw_annotations(console::Screen& screen, const Scene& scene, const Projection& p) {

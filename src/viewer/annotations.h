@@ -15,7 +15,7 @@ inline constexpr std::uint8_t kLabelColour = 15;
 inline constexpr std::uint8_t kSegmentEndColour = 3;
 inline constexpr std::uint8_t kFeedColour = 10;
 inline constexpr std::uint8_t kLoadColour = 13;
-inline constexpr std::uint8_t kLineColour = 11;
+inline constexpr std::uint8_t kLineColour = 4;  // red: apart from the segment ends' cyan
 inline constexpr std::uint8_t kDistanceWireColour = 9;
 
 struct Annotations {

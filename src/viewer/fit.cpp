@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "viewer/panel.h"
+#include "viewer/patch_outlines.h"
 #include "viewer/picture.h"
 
 namespace viewer {
@@ -34,8 +35,8 @@ struct Extent {
 }  // namespace
 
 std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTable& table,
-                                  console::PixelRect area) {
-  if (table.wire_count < 1) return std::nullopt;
+                                  console::PixelRect area,
+                                  std::span<const geometry::Patch> patches, bool mirror_x) {
   // The ends as the picture projects them, rounded to floats as it draws them.
   const Projection p = projection_of(view.phi, view.theta);
   Extent e;
@@ -45,6 +46,12 @@ std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTab
     e.take(project_x(p, w.x1, w.y1), project_y(p, w.x1, w.y1, w.z1));
     e.take(project_x(p, w.x2, w.y2), project_y(p, w.x2, w.y2, w.z2));
   }
+  for (const geometry::Patch& patch : patches) {
+    if (const auto corners = patch_corners(patch, mirror_x)) {
+      for (const auto& [x, y, z] : *corners) e.take(project_x(p, x, y), project_y(p, x, y, z));
+    }
+  }
+  if (e.low_x > e.high_x) return std::nullopt;  // nothing to fit
   if (!std::isfinite(e.low_x) || !std::isfinite(e.high_x) || !std::isfinite(e.low_y) ||
       !std::isfinite(e.high_y)) {
     return std::nullopt;
@@ -107,8 +114,9 @@ std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTab
   return std::nullopt;
 }
 
-bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area) {
-  const auto frame = fit_frame(view, table, area);
+bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelRect area,
+              std::span<const geometry::Patch> patches, bool mirror_x) {
+  const auto frame = fit_frame(view, table, area, patches, mirror_x);
   if (!frame) return false;
   set_scale(view, frame->scale);
   view.axis_shift_x = frame->shift_x;
@@ -117,10 +125,65 @@ bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelR
 }
 
 void fit_picture(console::Screen& screen, ViewState& view, const geometry::WireTable& table,
-                 const ModeValues& mode) {
-  fit_view(view, table, picture_area(mode.frame_bottom));
+                 const ModeValues& mode, std::span<const geometry::Patch> patches,
+                 bool mirror_x) {
+  fit_view(view, table, picture_area(mode.frame_bottom), patches, mirror_x);
   rewrite_axis_length(screen, view);
   set_world_window(screen, view);
+}
+
+std::optional<std::array<double, 3>> structure_middle(const geometry::WireTable& table,
+                                                      std::span<const geometry::Patch> patches,
+                                                      bool mirror_x) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  std::array<double, 3> low{kInfinity, kInfinity, kInfinity};
+  std::array<double, 3> high{-kInfinity, -kInfinity, -kInfinity};
+  const auto take = [&](float x, float y, float z) {
+    const std::array<double, 3> point{x, y, z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], point[k]);
+      high[k] = std::max(high[k], point[k]);
+    }
+  };
+  for (int i = 1; i <= table.wire_count; ++i) {
+    const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+    take(w.x1, w.y1, w.z1);
+    take(w.x2, w.y2, w.z2);
+  }
+  for (const geometry::Patch& patch : patches) {
+    if (const auto corners = patch_corners(patch, mirror_x)) {
+      for (const auto& [x, y, z] : *corners) take(x, y, z);
+    }
+  }
+  std::array<double, 3> middle{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    middle[k] = low[k] + (high[k] - low[k]) / 2.0;
+    if (!std::isfinite(middle[k])) return std::nullopt;
+  }
+  return middle;
+}
+
+void keep_in_place(ViewState& view, const std::array<double, 3>& point, float phi_before,
+                   float theta_before) {
+  const auto [x, y, z] = point;
+  const auto across = [&](const Projection& p) {
+    return -x * p.sin_a + y * p.cos_a;
+  };
+  const auto up = [&](const Projection& p) {
+    return z * p.sin_b - x * p.cos_b * p.cos_a - y * p.cos_b * p.sin_a;
+  };
+  const Projection before = projection_of(phi_before, theta_before);
+  const Projection now = projection_of(view.phi, view.theta);
+  const double shift_x =
+      static_cast<double>(view.axis_shift_x) + (across(now) - across(before));
+  const double shift_y = static_cast<double>(view.axis_shift_y) + (up(now) - up(before));
+  // A shift that no float holds leaves the view where it is, as PGUP stops short of a window
+  // that would be infinite.
+  if (!std::isfinite(static_cast<float>(shift_x)) || !std::isfinite(static_cast<float>(shift_y))) {
+    return;
+  }
+  view.axis_shift_x = static_cast<float>(shift_x);
+  view.axis_shift_y = static_cast<float>(shift_y);
 }
 
 }  // namespace viewer

@@ -3,7 +3,9 @@
 // patch's two tangents (the square NEC-2 takes the patch for).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "console/screen.h"
@@ -11,6 +13,12 @@
 #include "viewer/view_state.h"
 
 namespace viewer {
+
+// The four corners of a patch's square in turn (+t1 +t2, -t1 +t2, -t1 -t2, +t1 -t2), rounded to
+// floats as the picture draws them, mirrored in X with mirror_x; nothing for a patch of no area
+// (or none that is a number).
+std::optional<std::array<std::array<float, 3>, 4>> patch_corners(const geometry::Patch& patch,
+                                                                  bool mirror_x);
 
 // A patch of no area (or none that is a number) is not drawn. With mirror_x the squares are drawn
 // mirrored in X, as the table's wires are.

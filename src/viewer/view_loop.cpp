@@ -47,6 +47,7 @@ KeyOutcome shift(ViewContext& c, int tenths_x, int tenths_y) {
 }
 
 KeyOutcome reset_shifts(ViewContext& c) {
+  c.session.turns_about_middle = false;
   c.session.view.axis_shift_x = 0.0F;
   c.session.view.axis_shift_y = 0.0F;
   set_world_window(c.console.screen, c.session.view);
@@ -61,42 +62,66 @@ void turn_phi(ViewState& v, double by) {
 // whole_degrees_mod_360): ten degrees on, where LEFT takes ten off and adds 360 below 0.
 constexpr double kRightTurn = 370.0;
 
-KeyOutcome rotated(ViewContext& c) {
+// The angles before a turn, so that a fitted view can keep the structure's middle in place.
+struct Angles {
+  float phi;
+  float theta;
+};
+
+Angles angles_of(const ViewContext& c) { return {c.session.view.phi, c.session.view.theta}; }
+
+KeyOutcome rotated(ViewContext& c, Angles before) {
+  if (c.session.turns_about_middle) {
+    if (const auto middle = structure_middle(c.table, c.patches, c.mirror_x)) {
+      keep_in_place(c.session.view, *middle, before.phi, before.theta);
+      set_world_window(c.console.screen, c.session.view);
+    }
+  }
   rewrite_angles(c.console.screen, c.session.view, c.mode);
   return KeyOutcome::kRedraw;
 }
 
+KeyOutcome fit(ViewContext& c) {
+  fit_picture(c.console.screen, c.session.view, c.table, c.mode, c.patches, c.mirror_x);
+  c.session.turns_about_middle = true;
+  return KeyOutcome::kRedraw;
+}
+
 KeyOutcome turn_right(ViewContext& c) {
+  const Angles before = angles_of(c);
   turn_phi(c.session.view, kRightTurn);
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome turn_left(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.phi -= 10.0F;
   if (v.phi < 0.0F) v.phi += 360.0F;
-  return rotated(c);
+  return rotated(c, before);
 }
 
 // THETA past a pole comes back on the far side of it, with PHI turned half a turn.
 KeyOutcome turn_up(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.theta += 10.0F;
   if (v.theta > 180.0F) {
     v.theta = 360.0F - v.theta;
     turn_phi(v, 180.0);
   }
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome turn_down(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   v.theta -= 10.0F;
   if (v.theta < 0.0F) {
     v.theta = -v.theta;
     turn_phi(v, 180.0);
   }
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome next_colour(std::int16_t& setting) {
@@ -169,10 +194,16 @@ KeyOutcome mark_for_distance(ViewContext& c) {
   return KeyOutcome::kRedraw;
 }
 
+// A fitted view is fitted again along each axis, so that no view of it is cut off.
 KeyOutcome next_axis_view(ViewContext& c) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   viewer::next_axis_view(c.session.axis_views, v.phi, v.theta);
-  return rotated(c);
+  if (c.session.turns_about_middle) {
+    rewrite_angles(c.console.screen, v, c.mode);
+    return fit(c);
+  }
+  return rotated(c, before);
 }
 
 Annotations& annotations(ViewContext& c) { return c.session.annotations; }
@@ -234,11 +265,7 @@ constexpr KeyRow kKeyTable[] = {
     {{'3'}, [](ViewContext& c) { return shift(c, -1, 1); }},
     {{'1'}, [](ViewContext& c) { return shift(c, 1, 1); }},
     {{'0'}, reset_shifts},
-    {letter('f'),
-     [](ViewContext& c) {
-       fit_picture(c.console.screen, c.session.view, c.table, c.mode);
-       return KeyOutcome::kRedraw;
-     }},
+    {letter('f'), fit},
     {{scan::kRight}, turn_right},
     {{scan::kLeft}, turn_left},
     {{scan::kUp}, turn_up},
@@ -310,13 +337,14 @@ KeyOutcome act_on_key(ViewContext& c, char key) {
 }
 
 KeyOutcome turn_view(ViewContext& c, double phi_by, double theta_by) {
+  const Angles before = angles_of(c);
   ViewState& v = c.session.view;
   double phi = std::fmod(static_cast<double>(v.phi) + phi_by, 360.0);
   if (phi < 0.0) phi += 360.0;
   if (phi >= 360.0) phi -= 360.0;  // a sliver below 0 that the addition rounded up to 360
   v.phi = static_cast<float>(phi);
   v.theta = static_cast<float>(std::clamp(static_cast<double>(v.theta) + theta_by, 0.0, 180.0));
-  return rotated(c);
+  return rotated(c, before);
 }
 
 KeyOutcome zoom_view(ViewContext& c, int steps) {

@@ -72,6 +72,9 @@ def write_deck(folder, name, text):
 def main(tests):
     """Runs each test(context); prints the count and exits 0 only when every test passed."""
     args = arguments()
+    # Options a user keeps for every run would change what every test sees.
+    for variable in ("TOLVANE_OPTIONS", "VELMIRA_OPTIONS"):
+        os.environ.pop(variable, None)
     passed = failed = 0
     with tempfile.TemporaryDirectory() as scratch:
         context = argparse.Namespace(bin=args.bin, data=args.data, examples=args.examples,

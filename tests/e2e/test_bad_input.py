@@ -48,7 +48,11 @@ class Refused:
 
 
 class NoWires:
-    """Status 1 and "No GW, GA, or GH cards!"; nothing drawn, nothing listed."""
+    """Status 1 and "No GW, GA, or GH cards!", then `hint` on a line of its own where the deck
+    shows why; nothing drawn, nothing listed."""
+
+    def __init__(self, hint=None):
+        self.hint = hint
 
 
 class Prompt:
@@ -79,6 +83,14 @@ CASES = [
     ("CR LF and LF mixed", b"CE\r\n" + DIPOLE.encode() + b"\nGW 2 5 1 0 -1 1 0 1 .01\r\nGE\r\nEN",
      Picture([DIPOLE_ROW, "2\t5\t1\t0\t-1\t1\t0\t1\t0.01"])),
     ("an empty file", b"", NoWires()),
+    # Why a deck holds no wire, where its lines tell; the message above it as it stands.
+    ("no CE card", b"CM a dipole\n" + DIPOLE.encode() + b"\nGE\n",
+     NoWires("(the deck has no CE card: its cards were taken as comments)")),
+    ("card names in lower case", deck(DIPOLE.lower()).replace(b"GE", b"ge"),
+     NoWires("(card names are in lower case: --nec2 reads them)")),
+    ("an indented card", deck("  " + DIPOLE),
+     NoWires("(the card on line 2 is indented: a card's name starts in its first column)")),
+    ("a byte-order mark before CE", b"\xef\xbb\xbf" + deck(DIPOLE), Picture([DIPOLE_ROW])),
     # Real fields.
     ("1E99 in a real field", deck("GW 1 5 0 0 -1 0 0 1E99 .01"),
      Refused(2, "GW", "ZW2 value 1E99 is not a finite 32-bit float")),
@@ -152,7 +164,8 @@ def check_deck(c, name, path, expect):
     for r in (shown, listed):
         assert r.status == 1 and r.out == "", (name, r)
         if isinstance(expect, NoWires):
-            assert r.err == NO_WIRES, (name, r)
+            hint = "" if expect.hint is None else expect.hint + "\n"
+            assert r.err == NO_WIRES + hint, (name, r)
         else:
             assert expect.message in r.err, (name, r)
             assert f"line {expect.line}, {expect.card} card" in r.err, (name, r)

@@ -45,7 +45,8 @@ EN
 """
 SECOND_MESSAGE = ("RAD parameter on GW card longer than 10 characters.\n\n"
                   "At {path}, line 6, GW card.\n"
-                  "The option --relaxed reads fields wider than their columns.")
+                  "The option --relaxed reads fields wider than their columns; --nec2 reads "
+                  "the deck as NEC-2 engines do.")
 
 
 def folder_of_three(c, name="three"):

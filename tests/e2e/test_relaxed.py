@@ -5,7 +5,8 @@ import os
 
 from e2e_support import main, run, screen_of, write_deck
 
-HINT = "The option --relaxed reads fields wider than their columns.\n"
+HINT = ("The option --relaxed reads fields wider than their columns; --nec2 reads the deck "
+        "as NEC-2 engines do.\n")
 
 
 def wide(c):

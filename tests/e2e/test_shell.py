@@ -33,6 +33,80 @@ def usage_errors(c):
         assert named in r.err and "--help" in r.err, r
 
 
+def options_kept_in_the_environment(c):
+    wide = write_deck(c.scratch, "wide.nec", "CE\nGW 1 5 0 0 -1 0 0 1.00000000001 .01\nGE\n")
+    row = "1\t5\t0\t0\t-1\t0\t0\t1\t0.01\n"
+    header = "# structure 1\nTAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n"
+    # (program, variable's text, command line, status, what standard output or error must be)
+    cases = [
+        # Kept options, split at any run of blanks and tabs, read as if typed first.
+        (c.tolvane, "  --nec2 \t --wires ", [wide], 0, ("out", header + row)),
+        (c.velmira, "--relaxed", ["--wires", wide], 0, ("out", header + row)),
+        # The other program's variable is not its own.
+        (c.tolvane, "VELMIRA_OPTIONS=--relaxed", ["--wires", wide], 1,
+         ("in", "ZW2 parameter on GW card")),
+        # A value given in the variable stays there; one missing there is not taken from the line.
+        (c.tolvane, "--view", ["30,60", "--wires", wide], 2,
+         ("out_err", "tolvane: in TOLVANE_OPTIONS: option --view needs a value: PHI,THETA\n"
+                     "Try 'tolvane --help' for the options.\n")),
+        (c.velmira, "--zoom=99", ["--wires", wide], 2,
+         ("out_err", "velmira: in VELMIRA_OPTIONS: --zoom takes a whole number from 1 to 16, "
+                     "not '99'\nTry 'velmira --help' for the options.\n")),
+        (c.tolvane, "--fit deck.nec", ["--wires", wide], 2,
+         ("out_err", "tolvane: in TOLVANE_OPTIONS: 'deck.nec' is no option: the variable holds "
+                     "options only\nTry 'tolvane --help' for the options.\n")),
+        # The command line's own refusals are told as they were.
+        (c.tolvane, "--nec2", ["--bogus", wide], 2,
+         ("out_err", "tolvane: unknown option --bogus\nTry 'tolvane --help' for the options.\n")),
+    ]
+    for program, kept, args, status, (where, text) in cases:
+        env = dict(os.environ)
+        name = "TOLVANE_OPTIONS" if program == c.tolvane else "VELMIRA_OPTIONS"
+        if kept.startswith("VELMIRA_OPTIONS="):
+            name, kept = kept.split("=", 1)
+        env[name] = kept
+        r = run(program, args, env=env)
+        assert r.status == status, (kept, args, r)
+        if where == "out":
+            assert r.out == text and r.err == "", (kept, args, r)
+        elif where == "in":
+            assert text in r.err, (kept, args, r)
+        else:
+            assert r.out == "" and r.err == text, (kept, args, r)
+    r = run(c.tolvane, ["--help"])
+    assert "TOLVANE_OPTIONS" in r.out, r
+
+
+def listings_of_several_decks(c):
+    dipole = os.path.join(c.examples, "dipole.nec")
+    faults = os.path.join(c.examples, "faults.nec")
+    refused = write_deck(c.scratch, "refused.nec", "CE\nGE\n")
+    missing = os.path.join(c.scratch, "missing.nec")
+    alone = {path: run(c.tolvane, [listing, path]) for listing in ("--check",)
+             for path in (dipole, faults)}
+    # Each deck's listing as it is alone, under a heading of its name; the worst status.
+    r = run(c.tolvane, ["--check", dipole, faults])
+    assert r.status == 5 and r.err == "", r
+    assert r.out == (f"# deck {dipole}\n" + alone[dipole].out + f"# deck {faults}\n"
+                     + alone[faults].out), r
+    for listing in ("--wires", "--segments"):
+        one = run(c.velmira, ["--nec2", listing, dipole])
+        r = run(c.velmira, ["--nec2", listing, dipole, dipole])
+        assert r.status == 0 and r.out == 2 * (f"# deck {dipole}\n" + one.out), (listing, r)
+    # A refused deck and one that does not open are told, and the rest are listed.
+    r = run(c.tolvane, ["--wires", dipole, refused, missing, dipole])
+    assert r.status == 4, r
+    assert r.err == ("No GW, GA, or GH cards!\n"
+                     f"tolvane: cannot open deck {missing}: No such file or directory\n"), r
+    assert r.out.count("# deck ") == 4 and r.out.endswith(run(c.tolvane, ["--wires", dipole]).out)
+    r = run(c.tolvane, ["--check", faults, refused])
+    assert r.status == 1, r
+    # A name with a blank in it, given as two words, is still one deck.
+    spaced = write_deck(c.scratch, "two words.nec", "CE\nGW 1 5 0 0 -1 0 0 1 .01\nGE\n")
+    r = run(c.tolvane, ["--wires", *spaced.split(" ")])
+    assert r.status == 0 and not r.out.startswith("# deck"), r
+
+
 def help_and_version(c):
     r = run(c.velmira, ["--help"])
     assert r.status == 0 and "Usage: velmira" in r.out and "--wires" in r.out, r
@@ -181,7 +255,8 @@ def home_steps_through_the_structures(c):
     assert r.status == 0, r
 
 
-main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors, help_and_version,
+main([no_display_gives_the_mode_message, vga_and_ega_screens, usage_errors,
+      options_kept_in_the_environment, listings_of_several_decks, help_and_version,
       screenshot_that_cannot_be_written, screenshot_only_of_a_picture_drawn,
       wires_listing_of_a_dipole,
       wires_listing_of_every_structure_is_the_same_in_both_programs, prompt_until_a_deck_opens,

@@ -381,7 +381,9 @@ def no_display_at_all_ends_with_the_mode_message(c):
     with_leak_suppressions(env)
     program = Program([os.path.abspath(c.tolvane), dipole(c)], env, c.scratch)
     status, out, err = program.finish()
-    assert status == 3 and err == NO_GRAPHICS, f"status {status}\n{out}\n{err}"
+    # The mode message as it stands, and why on a line of its own.
+    expected = NO_GRAPHICS + "(no display: DISPLAY is not set)\n"
+    assert status == 3 and err == expected, f"status {status}\n{out}\n{err}"
 
 
 if __name__ == "__main__":

@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{kOverLength, false,
                    "\nXW1 parameter on GW card longer than 10 characters.\n\n"
                    "At deck.nec, line 3, GW card.\n"
-                   "The option --relaxed reads fields wider than their columns.\n",
+                   "The option --relaxed reads fields wider than their columns; --nec2 reads "
+                   "the deck as NEC-2 engines do.\n",
                    ExitStatus::kDeckError},
         ReportCase{kOverLength, true,
                    "\nXW1 parameter on GW card longer than 10 characters.\n\n"

@@ -160,7 +160,8 @@ TEST_F(Window, AnErrorThatEndsTheRunIsShownBeforeTheWindowCloses) {
       {"CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 1 1 0 0 0 1 0 0 1.000000000001\nGE\n", "HOME",
        ExitStatus::kDeckError,
        "RAD parameter on GW card longer than 10 characters.\n\nAt " + name +
-           ", line 6, GW card.\nThe option --relaxed reads fields wider than their columns."},
+           ", line 6, GW card.\nThe option --relaxed reads fields wider than their columns; --nec2 "
+           "reads the deck as NEC-2 engines do."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.deck);

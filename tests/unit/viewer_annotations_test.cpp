@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -103,10 +105,13 @@ TEST(InfoRows, TheDistanceRowIsDirectlyBelowTheDataLineInEitherMode) {
 
 TEST(Labels, ATagAWireNumberOrBoth) {
   const geometry::Wire w{-12, 1, 0, 0, 0, 1, 0, 0, .001F};
-  EXPECT_EQ(label_text(w, 305, {true, false, false, 0}), "-12");
-  EXPECT_EQ(label_text(w, 305, {false, true, false, 0}), "305");
-  EXPECT_EQ(label_text(w, 12000, {true, true, false, 0}), "-12/12000");
-  EXPECT_EQ(label_text(w, 305, {false, false, true, 0}), "");
+  EXPECT_EQ(label_text(w, 305, 305, {true, false, false, 0}), "-12");
+  EXPECT_EQ(label_text(w, 305, 305, {false, true, false, 0}), "305");
+  EXPECT_EQ(label_text(w, 12000, 12000, {true, true, false, 0}), "-12/12000");
+  EXPECT_EQ(label_text(w, 305, 305, {false, false, true, 0}), "");
+  // A run of wires: its range of wire numbers.
+  EXPECT_EQ(label_text(w, 11000, 12000, {true, true, false, 0}), "-12/11000-12000");
+  EXPECT_EQ(label_text(w, 3, 40, {true, false, false, 0}), "-12");
 }
 
 class Annotated : public ::testing::TestWithParam<ScreenMode> {
@@ -198,6 +203,92 @@ TEST_P(Annotated, LabelsStandBesideTheMiddleOfTheirLinesClearOfThem) {
   // The selected wire 3 keeps every pixel of its line, label or not.
   EXPECT_EQ(v.colour_at(v.pixel_of(0, 0, 2)), kHighlight);
   EXPECT_EQ(glyph_places(v, '3').size(), 1U);  // "305"'s first digit
+}
+
+// The ink of a text in the screen's font: how many pixels its glyphs light.
+int ink_of(std::string_view text) {
+  int n = 0;
+  for (const char c : text) {
+    for (const std::uint8_t row : console::glyph_of(c)) n += std::popcount(row);
+  }
+  return n;
+}
+
+// A helix of one wire per turn piece is one run of its tag: one label, beside its middle wire,
+// where one label per wire piled up into a blot.
+TEST_P(Annotated, ARunOfWiresOfOneTagHasOneLabel) {
+  ViewerOnScreen h(GetParam());
+  constexpr int kPieces = 60;
+  for (int i = 0; i < kPieces; ++i) {
+    const double a = i * 0.5;
+    const double b = (i + 1) * 0.5;
+    h.add(static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a)),
+          static_cast<float>(0.05 * i), static_cast<float>(std::cos(b)),
+          static_cast<float>(std::sin(b)), static_cast<float>(0.05 * (i + 1)), 4);
+  }
+  h.add(0, 0, -2, 0, 0, -1, 2);  // a wire of its own tag below it
+  h.set_up();
+  h.session().selected_wire = 1;
+  h.press("f");
+  const auto label_pixels = [&h] {
+    h.draw();
+    int n = 0;
+    for (const std::uint8_t p : h.screen().pixels()) n += p == kLabelColour ? 1 : 0;
+    return n;
+  };
+  const int without = label_pixels();  // the panel's text
+  h.press("w");
+  EXPECT_EQ(label_pixels() - without, ink_of("1-60") + ink_of("61"));
+  h.press("w");
+  h.press("a");
+  EXPECT_EQ(label_pixels() - without, ink_of("4") + ink_of("2"));
+}
+
+// Labels that would cover each other: the first written stays whole and the later one is left
+// out; the selected wire's label is written first.
+TEST_P(Annotated, ALabelThatWouldCoverAnotherIsLeftOut) {
+  for (const int selected : {1, 2}) {
+    SCOPED_TRACE(selected);
+    ViewerOnScreen o(GetParam());
+    o.add(-1, 0, 0, 1, 0, 0, 3);
+    o.add(-1, 0, 0.001F, 1, 0, 0.001F, 5);  // on the same pixels, another tag
+    o.set_up();
+    o.view().theta = 90;  // from the side: the two lines coincide
+    o.view().phi = 90;
+    set_world_window(o.screen(), o.view());
+    o.session().selected_wire = static_cast<std::int16_t>(selected);
+    o.press("a");
+    o.draw();
+    EXPECT_EQ(glyph_places(o, selected == 1 ? '3' : '5').size(), 1U);
+    EXPECT_EQ(glyph_places(o, selected == 1 ? '5' : '3').size(), 0U);
+  }
+}
+
+// An LD card on every segment of a tag (or of the structure) marks each run of its wires once,
+// at the middle of the run's middle wire; a load on some segments marks each of them.
+TEST_P(Annotated, ALoadOnEverySegmentMarksItsRunOnce) {
+  const auto load_pixels = [](const char* card) {
+    ViewerOnScreen m(GetParam());
+    for (int i = 0; i < 9; ++i) {
+      m.add(static_cast<float>(i), 0, 0, static_cast<float>(i + 1), 0, 0, 6, 3);
+    }
+    m.add(0, 3, 0, 9, 3, 0, 8, 9);
+    deck::ControlCards cards;
+    deck::scan_control_line(card, 1, {}, cards);
+    m.session().markers = deck::place_markers(cards, m.table());
+    m.set_up();
+    m.session().selected_wire = 1;
+    m.press("e");
+    m.draw();
+    int n = 0;
+    for (const std::uint8_t p : m.screen().pixels()) n += p == kLoadColour ? 1 : 0;
+    return n;
+  };
+  const int one_square = 24;  // the outline of a 7 x 7 square
+  EXPECT_EQ(load_pixels("LD 0 6 1 27 50"), one_square);
+  EXPECT_EQ(load_pixels("LD 0 6 0 0 50"), one_square);      // 0 0: every segment
+  EXPECT_EQ(load_pixels("LD 0 0 0 0 50"), 2 * one_square);  // two runs: tags 6 and 8
+  EXPECT_GT(load_pixels("LD 0 6 1 26 50"), one_square);     // all but one: each segment
 }
 
 TEST_P(Annotated, SegmentEndsOnEveryWireAndTheirEndsWithoutSegments) {

@@ -195,5 +195,107 @@ TEST(Fit, AStructureTooLargeForAWindowGetsTheLargestScale) {
   EXPECT_TRUE(scale_is_usable(v.view().scale));
 }
 
+// After a fit the structure turns about the middle of its extent, which stays on its pixel
+// whatever turns it; without one, and after 0, the view turns about the origin as it always did.
+TEST(Fit, AFittedViewTurnsAboutTheMiddleOfTheStructure) {
+  const std::vector<Ends> far{{{1000, 1000, 5, 1003, 1000, 5}}, {{1000, 1000, 5, 1000, 1002, 6}}};
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    for (const bool mirror : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mode == ScreenMode::kVga ? "vga" : "ega") << mirror);
+      ViewerOnScreen v(mode);
+      for (const Ends& w : far) v.add(w.xyz[0], w.xyz[1], w.xyz[2], w.xyz[3], w.xyz[4], w.xyz[5]);
+      v.set_up(mirror);
+      const double x = mirror ? -1001.5 : 1001.5;  // the middle of the extent, as drawn
+      v.press("f");
+      const auto fitted = v.pixel_of(x, 1001, 5.5);
+      for (const char* token : {"RIGHT", "UP", "UP", "LEFT", "DOWN", "K", "M"}) {
+        SCOPED_TRACE(token);
+        v.press(token);
+        const auto now = v.pixel_of(x, 1001, 5.5);
+        EXPECT_LE(std::abs(now.x - fitted.x), 1);
+        EXPECT_LE(std::abs(now.y - fitted.y), 1);
+      }
+      act_on_pointer(v.context(), {console::PointerAction::Kind::kDrag, 25, -14});
+      const auto dragged = v.pixel_of(x, 1001, 5.5);
+      EXPECT_LE(std::abs(dragged.x - fitted.x), 1);
+      EXPECT_LE(std::abs(dragged.y - fitted.y), 1);
+      // 0 takes the shifts out: the origin is the pivot again.
+      v.press("0");
+      const auto origin = v.pixel_of(0, 0, 0);
+      v.press("RIGHT");
+      EXPECT_EQ(v.pixel_of(0, 0, 0).x, origin.x);
+      EXPECT_EQ(v.pixel_of(0, 0, 0).y, origin.y);
+    }
+  }
+  // Never fitted: the origin stays put and the structure swings.
+  ViewerOnScreen v;
+  for (const Ends& w : far) v.add(w.xyz[0], w.xyz[1], w.xyz[2], w.xyz[3], w.xyz[4], w.xyz[5]);
+  v.set_up();
+  const auto origin = v.pixel_of(0, 0, 0);
+  const auto middle = v.pixel_of(1001.5, 1001, 5.5);
+  v.press("RIGHT");
+  EXPECT_EQ(v.pixel_of(0, 0, 0).x, origin.x);
+  EXPECT_NE(v.pixel_of(1001.5, 1001, 5.5).x, middle.x);
+}
+
+// V after a fit fits each view along an axis, so that none is cut off; without one it keeps the
+// scale.
+TEST(Fit, AxisViewsOfAFittedViewAreFittedEach) {
+  ViewerOnScreen v;
+  v.add(-3, 0, 0, 3, 0, 0);
+  v.add(0, 0, 0, 0, 0, 40);  // tall: seen from +Z it is a point beside a line
+  v.set_up();
+  const float first_scale = v.view().scale;
+  v.press("v");
+  EXPECT_EQ(v.view().scale, first_scale);
+  v.press("v");
+  v.press("v");
+  v.press("v");  // back where it was
+  v.press("f");
+  const double margin = (v.mode().frame_bottom - 10.0) / 20.0;
+  for (int press = 0; press < 4; ++press) {
+    SCOPED_TRACE(press);
+    v.press("v");
+    const PixelExtent e = pixel_extent(v);
+    EXPECT_GE(e.left, 10.0 + margin - 1e-6);
+    EXPECT_LE(e.right, 530.0 - margin + 1e-6);
+    EXPECT_GE(e.top, 10.0 + margin - 1e-6);
+    EXPECT_LE(e.bottom, v.mode().frame_bottom - margin + 1e-6);
+    const bool wide = e.right - e.left > 520.0 - 2.0 * margin - 1.0;
+    const bool tall = e.bottom - e.top > v.mode().frame_bottom - 10.0 - 2.0 * margin - 1.0;
+    EXPECT_TRUE(wide || tall) << e.left << ' ' << e.right << ' ' << e.top << ' ' << e.bottom;
+  }
+}
+
+// Patches count with the wires: a structure of patches alone is fitted on their corners.
+TEST(Fit, PatchCornersCountWithTheWireEnds) {
+  geometry::Patch patch;
+  patch.x = 10;
+  patch.y = 0;
+  patch.z = 2;
+  patch.t1 = {1, 0, 0};
+  patch.t2 = {0, 1, 0};
+  patch.area = 4;  // a square of side 2: X 9 to 11, Y -1 to 1
+  const std::vector<geometry::Patch> patches{patch};
+  geometry::WireTable no_wires;
+  ViewState view;
+  view.phi = 0;
+  view.theta = 0;  // from above: across is Y, up is -X
+  const console::PixelRect area{10, 10, 530, 440};
+  const auto frame = fit_frame(view, no_wires, area, patches, false);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_FLOAT_EQ(frame->shift_y, -10.0F);  // the square's middle, up the screen
+  const auto mirrored = fit_frame(view, no_wires, area, patches, true);
+  ASSERT_TRUE(mirrored.has_value());
+  EXPECT_FLOAT_EQ(mirrored->shift_y, 10.0F);
+  EXPECT_EQ(mirrored->scale, frame->scale);
+  // The square's side of 2 fills the height less its margins.
+  EXPECT_FLOAT_EQ(frame->scale, static_cast<float>(2.0 / 0.9));
+  const auto middle = structure_middle(no_wires, patches, false);
+  ASSERT_TRUE(middle.has_value());
+  EXPECT_EQ(*middle, (std::array<double, 3>{10, 0, 2}));
+  EXPECT_FALSE(structure_middle(no_wires, {}, false).has_value());
+}
+
 }  // namespace
 }  // namespace viewer
