@@ -13,11 +13,11 @@
 namespace deck {
 
 struct GroundCards {
-  bool gn = false;             // a GN card asks for a ground
-  int gn_line = 0;             // its line, from 1
-  int radials = 0;             // NRADL (I2): the radials of a wire screen; 0 for none
-  double radial_length = 0.0;  // F3 with radials: how far each reaches from the origin
-  bool cliff = false;          // a GD card: a second medium beyond the cliff
+  bool gn = false;              // a GN card asks for a ground
+  int gn_line = 0;              // its line, from 1
+  int radials = 0;              // NRADL (I2): the radials of a wire screen; 0 for none
+  double radial_length = 0.0;   // F3 with radials: how far each reaches from the origin
+  bool cliff = false;           // a GD card: a second medium beyond the cliff
   double cliff_distance = 0.0;  // its F3, CLT: where the cliff stands out along X
 };
 

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "check/deck_check.h"
+#include "check/listing.h"
 #include "console/drawing_record.h"
 #include "console/png_writer.h"
 #include "console/replacing_file.h"
@@ -29,6 +31,7 @@
 #include "output/svg_picture.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
+#include "viewer/finding_marks.h"
 #include "viewer/view_loop.h"
 
 namespace shell {
@@ -159,7 +162,38 @@ struct StructureRun {
   std::unique_ptr<ProgramState> state;
   console::Console console;
   console::DrawingRecord record;  // with --svg
+  std::vector<std::string> findings;  // with --check: the check's findings, a line each
 };
+
+// "error wire 3 seg 2: crossing with wire 4 seg 2 (0)", "warning line 21: unknown-card ...".
+std::string finding_line(const check::Finding& f) {
+  std::string line = check::severity_name(check::severity_of(f.kind));
+  if (check::is_card_kind(f.kind)) {
+    line += " line " + std::to_string(f.line);
+  } else {
+    line += " wire " + std::to_string(f.wire);
+    if (f.seg != 0) line += " seg " + std::to_string(f.seg);
+  }
+  line += ": ";
+  line += check::kind_name(f.kind);
+  if (f.other_wire != 0) {
+    line += " with wire " + std::to_string(f.other_wire) + " seg " + std::to_string(f.other_seg);
+  }
+  if (f.value) line += " (" + check::value_text(*f.value) + ")";
+  if (!f.note.empty()) line += " " + f.note;
+  return line;
+}
+
+// --check: the structure's findings, their places ringed on the picture as J rings them.
+void mark_findings(StructureRun& run) {
+  ProgramState& state = *run.state;
+  const std::vector<check::Finding> findings =
+      check::check_structure(state.table, state.card_notes, state.check_settings);
+  const viewer::ViewState& view = state.session.view;
+  viewer::draw_finding_marks(run.console.screen, viewer::projection_of(view.phi, view.theta),
+                             state.table, findings);
+  for (const check::Finding& finding : findings) run.findings.push_back(finding_line(finding));
+}
 
 void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
                    const std::string& path, int structure) {
@@ -177,7 +211,11 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
   if (options.svg_beside) run.console.screen.record = &run.record;
+  run.state->check_settings.frequency_mhz = options.frequency_mhz;
   run.status = run_display(*run.state, run.console, info, messages);
+  if (options.check && run.status == ExitStatus::kOk && run.state->picture_drawn) {
+    mark_findings(run);
+  }
   run.console.front = nullptr;
   run.messages = messages.str();
 }
@@ -244,6 +282,7 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
     deck.pictures.push_back(
         facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name)));
     deck.pictures.back().svg_file = std::move(svg_name);
+    deck.pictures.back().findings = std::move(run.findings);
     if (run.state->end_of_deck_flag) return drawn;
   }
 }

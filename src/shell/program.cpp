@@ -96,6 +96,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
   viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   v.markers = deck::place_markers(state.control_cards, state.table);
   v.ground = viewer::ground_of(state.control_cards.ground, state.card_notes.ground);
+  v.finding_marks = false;
   viewer::clear_note(screen, v.note, state.display.values, viewer::rows_in_use(v));
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
   // Fitted on the table as it is drawn, mirrored or not.

@@ -65,8 +65,8 @@ GroundGrid ground_grid_of(const geometry::WireTable& table, const Ground& ground
     take(r, r, 0.0F);
   }
   if (!(low[0] <= high[0] && low[1] <= high[1])) return grid;
-  const double size = std::max({high[0] - low[0], high[1] - low[1],
-                                low[2] <= high[2] ? high[2] - low[2] : 0.0});
+  const double size =
+      std::max({high[0] - low[0], high[1] - low[1], low[2] <= high[2] ? high[2] - low[2] : 0.0});
   if (!(size > 0.0) || !std::isfinite(size)) return grid;
   const double margin = size / 10.0;
   const double half_x = std::max(high[0] - low[0], size) / 2.0 + margin;

@@ -4,6 +4,7 @@
 
 #include "console/graphics.h"
 #include "viewer/annotation_drawing.h"
+#include "viewer/finding_marks.h"
 #include "viewer/patch_outlines.h"
 
 namespace viewer {
@@ -52,6 +53,7 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   if (scene.selected_wire >= 1 && scene.selected_wire <= count) {
     draw_wire(screen, p, wires[scene.selected_wire], colour_of(colours.highlight_colour));
   }
+  draw_finding_marks(screen, p, scene.table, scene.finding_marks);
 }
 
 }  // namespace viewer

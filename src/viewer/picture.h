@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "check/finding.h"
 #include "console/screen.h"
 #include "deck/markers.h"
 #include "geometry/nec2_structure.h"
@@ -32,6 +33,7 @@ struct Scene {
   const deck::Markers* markers = nullptr;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
   const Ground* ground = nullptr;  // drawn under everything while the annotations ask for it
+  std::span<const check::Finding> finding_marks{};  // J's rings, over everything
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

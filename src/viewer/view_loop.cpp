@@ -151,6 +151,7 @@ void show_wire(ViewContext& c, std::int16_t wire) {
 // The selection moved by a key other than J: J's finding goes with it.
 KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
   clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
+  c.session.finding_marks = false;
   show_wire(c, wire);
   return KeyOutcome::kRedraw;
 }
@@ -166,6 +167,7 @@ KeyOutcome show_next_finding(ViewContext& c) {
                                            c.check_settings ? *c.check_settings : kDefaults);
     walk.checked = true;
     walk.next = 0;
+    c.session.finding_marks = true;
   }
   if (walk.findings.empty()) {
     write_finding_row(c.console.screen, walk, c.mode, kNoFindingsText);
@@ -316,6 +318,7 @@ Scene scene_of(const ViewContext& c) {
       c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
   scene.ground = &c.session.ground;
+  if (c.session.finding_marks) scene.finding_marks = c.session.finding_walk.findings;
   return scene;
 }
 

@@ -46,6 +46,7 @@ struct ViewerSession {
   FindingWalk finding_walk;  // the J key's, for the structure shown
   Ground ground;             // what the structure shown asks for, for the U key
   NoteRow note;              // U's "FREE SPACE", or why a save could not be read
+  bool finding_marks = false;  // J has marked every finding's place; +, -, n and HOME end it
   // Set by a fit (F, --fit) and cleared by 0: turning keeps the middle of the structure where it
   // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
   // origin and V keeps the scale.
