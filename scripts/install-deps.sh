@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
   python3)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick librsvg2-bin nec2c)
+  packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick librsvg2-bin nec2c
+    chromium)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

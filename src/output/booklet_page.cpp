@@ -56,18 +56,13 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
           std::to_string(layout.picture_width) + "\" height=\"" +
           std::to_string(layout.picture_height) + "\" alt=\"" + html_escaped(deck.name) +
           ", structure " + number + "\"></a>\n";
-  page += "<figcaption>Structure " + number + ": " + std::to_string(picture.wire_count) +
-          (picture.wire_count == 1 ? " wire" : " wires");
-  constexpr std::array<const char*, 3> kAxes{"X", "Y", "Z"};
-  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
-    page += axis == 0 ? "; " : ", ";
-    page += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
-            number_text(picture.high[axis]);
+  page += "<figcaption>" + html_escaped(picture_caption(picture)) + "</figcaption>\n";
+  if (!picture.page.empty()) {
+    page += "<a class=\"turn\" href=\"" + link_to(picture.page) + "\">Turn it in the browser</a>\n";
   }
   if (!picture.svg_file.empty()) {
-    page += " (<a class=\"svg\" href=\"" + link_to(picture.svg_file) + "\">SVG</a>)";
+    page += "<a class=\"svg\" href=\"" + link_to(picture.svg_file) + "\">SVG</a>\n";
   }
-  page += "</figcaption>\n";
   if (!picture.findings.empty()) {
     page += "<ul class=\"findings\">\n";
     for (const std::string& finding : picture.findings) {
@@ -79,6 +74,19 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
 }
 
 }  // namespace
+
+std::string picture_caption(const BookletPicture& picture) {
+  std::string caption = "Structure " + std::to_string(picture.structure) + ": " +
+                        std::to_string(picture.wire_count) +
+                        (picture.wire_count == 1 ? " wire" : " wires");
+  constexpr std::array<const char*, 3> kAxes{"X", "Y", "Z"};
+  for (std::size_t axis = 0; axis < kAxes.size(); ++axis) {
+    caption += axis == 0 ? "; " : ", ";
+    caption += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
+               number_text(picture.high[axis]);
+  }
+  return caption;
+}
 
 std::string html_escaped(std::string_view text) {
   std::string out;
@@ -163,6 +171,7 @@ std::string booklet_page(const BookletLayout& layout, const std::vector<BookletD
       ".path { color: #555; }\n"
       ".comment { font-style: italic; }\n"
       ".refusal { color: #a00; white-space: pre-wrap; }\n"
+      ".turn { display: block; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
       title + "</h1>\n";
   page += "<p>" + std::to_string(decks.size()) + (decks.size() == 1 ? " deck, " : " decks, ") +

@@ -17,9 +17,13 @@ struct BookletPicture {
   int wire_count = 0;
   std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
   std::array<float, 3> high{};  // the greatest
+  std::string page;  // the structure's web page, in the page's folder; empty: none
   std::string svg_file;  // the same picture as SVG, beside it; empty: none
   std::vector<std::string> findings;  // the deck check's, one line each (--check)
 };
+
+// "Structure 1: 7 wires; X -1 to 1, Y 0 to 0, Z -0.5 to 0.5", as the picture's caption reads.
+std::string picture_caption(const BookletPicture& picture);
 
 struct BookletDeck {
   std::string name;     // the deck's file name

@@ -31,6 +31,7 @@
 #include "output/svg_picture.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
+#include "shell/web_page_file.h"
 #include "viewer/finding_marks.h"
 #include "viewer/view_loop.h"
 
@@ -199,6 +200,7 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
                    const std::string& path, int structure) {
   run.state = make_program_state(options, info);
   run.state->deck_name = path;
+  run.state->check_settings.frequency_mhz = options.frequency_mhz;
   std::ostringstream messages;
   if (const auto failure = open_deck_file(*run.state, path)) {
     run.status = report_platform_failure(messages, info.name, *failure);
@@ -279,10 +281,20 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
         return drawn;
       }
     }
-    deck.pictures.push_back(
-        facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name)));
-    deck.pictures.back().svg_file = std::move(svg_name);
-    deck.pictures.back().findings = std::move(run.findings);
+    output::BookletPicture facts =
+        facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name));
+    facts.page = stem + "-" + std::to_string(n) + ".html";
+    const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
+    if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
+                                      (folder / facts.page).string())) {
+      std::ostringstream message;
+      drawn.batch_end = report_platform_failure(message, info.name, *failure);
+      drawn.end_message = message.str();
+      return drawn;
+    }
+    facts.svg_file = std::move(svg_name);
+    facts.findings = std::move(run.findings);
+    deck.pictures.push_back(std::move(facts));
     if (run.state->end_of_deck_flag) return drawn;
   }
 }
@@ -421,6 +433,31 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         err, info.name, {"write booklet page", page_file.final_name(), std::strerror(error_number)});
   }
   return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
+}
+
+ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::ostream& err) {
+  StructureRun run;
+  run_structure(run, options, info, options.deck_name, 1);
+  err << run.messages;
+  if (run.status != ExitStatus::kOk) return run.status;
+  const std::string name = fs::path(options.deck_name).filename().string();
+  WebPageOrigin origin{name, options.deck_name, {}, {}, options.check};
+  {
+    console::TextFile file;
+    if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);
+  }
+  const output::BookletPicture facts =
+      facts_of(run.state->table, run.state->mirror == Mirror::kX, 1, {});
+  if (auto failure =
+          write_web_page(web_page_of(*run.state, info, origin, facts), options.html)) {
+    return report_platform_failure(err, info.name, *failure);
+  }
+  if (!options.screenshot.empty()) {
+    if (auto failure = console::write_png(run.console.screen, options.screenshot)) {
+      return report_platform_failure(err, info.name, *failure);
+    }
+  }
+  return ExitStatus::kOk;
 }
 
 }  // namespace shell

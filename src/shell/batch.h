@@ -22,4 +22,10 @@ namespace shell {
 ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostream& err,
                      bool progress);
 
+// --html FILE: the web page of the deck's first structure as its first picture shows it (after
+// the key script, when one is given), written whole or not at all, without a window; with
+// --screenshot, that picture as well. The exit status is that of the run, or 4 when the page or
+// the picture cannot be written.
+ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::ostream& err);
+
 }  // namespace shell

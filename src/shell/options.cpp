@@ -157,6 +157,12 @@ Reason take_view(Options& options, const Value& value) {
   return std::nullopt;
 }
 
+Reason take_html(Options& options, const Value& value) {
+  if (!value || value->empty()) return "option --html needs the file the page goes to";
+  options.html = *value;
+  return std::nullopt;
+}
+
 Reason take_batch(Options& options, const Value& value) {
   if (!value || value->empty()) return "option --batch needs the folder the pictures go to";
   options.batch = *value;
@@ -181,6 +187,21 @@ bool leaves_the_structure(const std::string& key) {
 
 // What --batch allows and needs beside it, and --jobs, which goes only with it.
 Reason batch_refusal(const Options& options) {
+  if (!options.html.empty()) {
+    if (!options.batch.empty()) {
+      return "--html writes the page of one deck; --batch writes one for every structure";
+    }
+    if (options.wires || options.segments) return "--html cannot go with a listing";
+    if (options.deck_name.empty()) return "--html needs the deck to show";
+    if (options.keys) {
+      for (const std::string& key : options.keys->keys) {
+        if (leaves_the_structure(key)) {
+          return "the key script of --html may not hold HOME (or G): the page shows the first "
+                 "structure";
+        }
+      }
+    }
+  }
   if (options.batch.empty()) {
     if (options.jobs != 0) return "--jobs goes with --batch";
     return std::nullopt;
@@ -235,6 +256,9 @@ constexpr OptionRow kOptionTable[] = {
     valued("--freq", take_frequency,
            "  --freq MHZ            with --check or the J key: also find segments longer\n"
            "                        than a tenth of the wavelength\n"),
+    flag("--all", &Options::all_findings,
+         "  --all                 with --check or the J key: every finding on its own row,\n"
+         "                        not one row for the wires of one card\n"),
     flag("--relaxed", &Options::relaxed,
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"
@@ -265,6 +289,9 @@ constexpr OptionRow kOptionTable[] = {
          "  --fit                 fit each structure's first picture to the structure (F)\n"),
     valued("--view", take_view,
            "  --view PHI,THETA      the angles of the first picture (default 320,60)\n"),
+    valued("--html", take_html,
+           "  --html FILE           write a web page of the deck's first structure that\n"
+           "                        turns in a browser, and exit\n"),
     valued("--batch", take_batch,
            "  --batch OUTDIR        draw every structure of the decks and folders named\n"
            "                        after the options into OUTDIR/<deck>-<n>.png, with a\n"

@@ -17,6 +17,7 @@ struct Options {
   bool wires = false;
   bool check = false;                     // --check: list the faults of each structure
   std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
+  bool all_findings = false;             // --all: the check lists every finding on its own row
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit
@@ -33,6 +34,7 @@ struct Options {
   bool fit = false;                 // --fit: each structure's first picture fitted to it
   std::optional<ViewAngles> view;   // --view: the first picture's angles
   std::string batch;           // --batch OUTDIR; empty: none
+  std::string html;            // --html FILE: the web page of the deck; empty: none
   int jobs = 0;                // decks a batch draws at once; 0: one per processor
   std::vector<std::string> arguments;  // the arguments after the options, as given
   std::string deck_name;               // the arguments joined

@@ -357,6 +357,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
     return code_of(run_batch(options, info, streams.err, progress));
   }
+  if (!options.html.empty()) return code_of(run_html_page(options, info, streams.err));
 
   const bool listing = options.wires || options.segments || options.check;
   if (listing && names_several_decks(options)) {
@@ -382,6 +383,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
+  state->check_settings.all = options.all_findings;
   if (listing) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));

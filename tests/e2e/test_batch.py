@@ -131,7 +131,9 @@ def pictures_are_the_screenshots_of_each_structure_alone(c):
                         "second_refused-1.png": ("second_refused.NEC", 1)}
             if relaxed:
                 expected["second_refused-2.png"] = ("second_refused.NEC", 2)
-            assert sorted(os.listdir(outdir)) == sorted([*expected, "index.html"]), \
+            # Each picture has its web page beside it.
+            pages = [name[:-len(".png")] + ".html" for name in expected]
+            assert sorted(os.listdir(outdir)) == sorted([*expected, *pages, "index.html"]), \
                 (options, os.listdir(outdir))
             for picture, (deck, structure) in expected.items():
                 shot = os.path.join(c.scratch, "alone.png")
@@ -155,7 +157,8 @@ def the_page_names_every_deck_its_structures_and_refusals(c):
     assert odd["name"] == ODD_NAME
     assert odd["path"] == os.path.join(folder, ODD_NAME)
     assert odd["comment"] == 'Loop & <friends>, "quoted"'
-    assert odd["pictures"] == ["a%20%26%20%3Cb%3E%20c-1.png"] == odd["links"]
+    assert odd["pictures"] == ["a%20%26%20%3Cb%3E%20c-1.png"]
+    assert odd["links"] == ["a%20%26%20%3Cb%3E%20c-1.png", "a%20%26%20%3Cb%3E%20c-1.html"]
     assert odd["captions"] == ["Structure 1: 3 wires; X 0 to 1, Y 0 to 1, Z 0 to 0.5"]
     assert odd["refusal"] == ""
     assert refused["name"] == "second_refused.NEC" and refused["comment"] == ""
@@ -168,7 +171,7 @@ def the_page_names_every_deck_its_structures_and_refusals(c):
     assert two["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z -1 to 1",
                                "Structure 2: 2 wires; X 0 to 0, Y -1 to 1, Z 0 to 1"]
     for section in page.sections:
-        for link in section["pictures"]:
+        for link in section["pictures"] + section.get("links", []):
             assert os.path.isfile(os.path.join(outdir, urllib.parse.unquote(link))), link
     # The names as they stand in the page's source: escaped in the text and in the links.
     assert "<h2>a &amp; &lt;b&gt; c.nec</h2>" in text
@@ -195,7 +198,8 @@ def decks_folders_and_what_is_left_out(c):
     outdir = os.path.join(c.scratch, "mixed-out")
     r = run(c.tolvane, ["--batch", outdir, folder, single])
     assert r.status == 0, r
-    assert sorted(os.listdir(outdir)) == ["a-1.png", "b-1.png", "b~2-1.png", "b~2-2.png",
+    assert sorted(os.listdir(outdir)) == ["a-1.html", "a-1.png", "b-1.html", "b-1.png",
+                                          "b~2-1.html", "b~2-1.png", "b~2-2.html", "b~2-2.png",
                                           "index.html"], os.listdir(outdir)
     names = [s["name"] for s in read_page(outdir)[1].sections]
     assert names == ["a.NEC", "b.nec", "b.nec"], names
@@ -225,7 +229,8 @@ def statuses_of_what_cannot_be_written_or_shown(c):
     r = run(c.tolvane, ["--batch", outdir, folder])
     assert r.status == 4, r
     assert f"tolvane: cannot save picture {outdir}/two-1.png: " in r.err, r.err
-    assert sorted(os.listdir(outdir)) == ["a & <b> c-1.png", "second_refused-1.png",
+    assert sorted(os.listdir(outdir)) == ["a & <b> c-1.html", "a & <b> c-1.png",
+                                          "second_refused-1.html", "second_refused-1.png",
                                           "two-1.png"], os.listdir(outdir)
     r = run(c.tolvane, ["--batch", os.path.join(c.scratch, "none"), "--display", "none", folder])
     assert r.status == 3, r

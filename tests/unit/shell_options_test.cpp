@@ -166,12 +166,29 @@ TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
       {{"--batch", "out", "--jobs", "0", "a.nec"}, "'0'"},
       {{"--batch", "out", "--jobs", "many", "a.nec"}, "'many'"},
       {{"--jobs", "2", "a.nec"}, "--batch"},
+      {{"--html"}, "--html"},
+      {{"--html", "", "a.nec"}, "--html"},
+      {{"--html", "p.html"}, "deck"},
+      {{"--html", "p.html", "--batch", "out", "a.nec"}, "--batch"},
+      {{"--html", "p.html", "--wires", "a.nec"}, "listing"},
+      {{"--html", "p.html", "--segments", "a.nec"}, "listing"},
+      {{"--html", "p.html", "--keys", "PGUP G", "a.nec"}, "HOME"},
   };
   for (const auto& c : cases) {
     const auto parsed = parse_options(c.args);
     EXPECT_FALSE(parsed.options) << c.named;
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
+}
+
+TEST(Options, HtmlTakesItsFileBesideTheDeckAndTheViewOptions) {
+  const auto parsed =
+      parse_options({"--html", "page.html", "--check", "--fit", "--keys", "PGUP", "a deck.nec"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->html, "page.html");
+  EXPECT_EQ(parsed.options->deck_name, "a deck.nec");
+  EXPECT_TRUE(parsed.options->check);
+  EXPECT_TRUE(parsed.options->fit);
 }
 
 TEST(Options, CheckAndItsFrequency) {

@@ -1,0 +1,64 @@
+// The web page of one structure: a single HTML file that opens anywhere without a network and
+// shows the structure as the viewer does, turned, zoomed and inspected in the browser. The wires
+// (and, as NEC-2 engines read the deck, the segments and patches) are embedded as JSON data,
+// the drawing code is the page's own inline script, and every text from the deck is escaped.
+// The page starts at the view, framing, colours and selection the viewer had.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/finding.h"
+#include "geometry/nec2_structure.h"
+#include "geometry/wire_table.h"
+#include "viewer/annotations.h"
+#include "viewer/view_state.h"
+
+namespace output {
+
+// What colours the wires by a computed result instead of the wire colour: a palette colour per
+// wire (0..15; empty: no colouring) and rows of text to show under the data line, such as the
+// feed's impedance.
+struct WebColouring {
+  std::vector<std::uint8_t> wire_colours;
+  std::vector<std::string> rows;
+};
+
+struct WebPage {
+  std::string program;     // "tolvane" or "velmira"
+  std::string deck_name;   // the deck's file name
+  std::string deck_path;   // where it was read
+  std::string comment;     // its first CM card's text
+  int structure = 1;       // counted from 1 in the deck
+  std::string caption;     // the wire count and extent, as the booklet writes them
+  std::string booklet;     // a relative link back to the booklet page; empty: none
+  const geometry::WireTable* table = nullptr;
+  bool mirrored = false;  // the table holds X negated (velmira): drawn so, listed as the deck has it
+  // Read as NEC-2 engines read the deck; empty otherwise.
+  std::span<const geometry::Nec2Segment> segments{};
+  std::span<const geometry::Patch> patches{};
+  viewer::ViewState view;
+  int frame_bottom = 440;
+  std::int16_t selected_wire = 1;
+  viewer::Annotations annotations;
+  viewer::AxisViewCycle axis_views;  // where V has got to
+  bool turns_about_middle = false;   // fitted: the view turns about the structure's middle
+  bool checked = false;  // the findings below were asked for (--check)
+  std::vector<check::Finding> findings;
+  WebColouring colouring;
+};
+
+std::string web_page(const WebPage& page);
+
+// The page's own script, embedded from web_page.js at build time.
+extern const std::string_view kWebPageScript;
+
+// Text inside a JSON string, safe inside an HTML script element too: no "<", ">" or "&" as
+// themselves, nor the line and paragraph separators, and bytes that are not UTF-8 as U+FFFD.
+std::string json_escaped(std::string_view text);
+
+}  // namespace output

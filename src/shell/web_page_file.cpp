@@ -1,0 +1,51 @@
+#include "shell/web_page_file.h"
+
+#include <cstring>
+
+#include "check/deck_check.h"
+#include "console/replacing_file.h"
+
+namespace shell {
+
+output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
+                            const WebPageOrigin& origin, const output::BookletPicture& facts) {
+  output::WebPage page;
+  page.program = info.name;
+  page.deck_name = origin.deck_name;
+  page.deck_path = origin.deck_path;
+  page.comment = origin.comment;
+  page.structure = facts.structure;
+  page.caption = output::picture_caption(facts);
+  page.booklet = origin.booklet;
+  page.table = &state.table;
+  page.mirrored = state.mirror == Mirror::kX;
+  if (state.read_settings.nec2) {
+    page.segments = state.nec2_structure.segments;
+    page.patches = state.nec2_structure.patches;
+  }
+  const viewer::ViewerSession& session = state.session;
+  page.view = session.view;
+  page.frame_bottom = state.display.values.frame_bottom;
+  page.selected_wire = session.selected_wire;
+  page.annotations = session.annotations;
+  page.axis_views = session.axis_views;
+  page.turns_about_middle = session.turns_about_middle;
+  if (origin.check) {
+    page.checked = true;
+    page.findings = check::check_structure(state.table, state.card_notes, state.check_settings);
+  }
+  return page;
+}
+
+std::optional<console::PlatformFailure> write_web_page(const output::WebPage& page,
+                                                       const std::string& path) {
+  const std::string text = output::web_page(page);
+  console::ReplacingFile file(path);
+  file.write(text.data(), text.size());
+  if (const int error_number = file.commit(); error_number != 0) {
+    return console::PlatformFailure{kWriteWebPage, file.final_name(), std::strerror(error_number)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace shell
