@@ -210,8 +210,9 @@ KeyOutcome show_next_finding(ViewContext& c) {
     if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
     walk.checked = true;
     walk.next = 0;
-    c.session.finding_marks = true;
   }
+  // Every press shows the rings again, as it shows the row again after + or -.
+  c.session.finding_marks = true;
   if (walk.findings.empty()) {
     write_finding_row(c.console.screen, walk, c.mode, kNoFindingsText);
     return KeyOutcome::kRedraw;
