@@ -206,8 +206,10 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
 
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
+  walk.beside_home_line = c.home_reads_next;
   if (!walk.checked) {
     if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
+    order_for_walk(walk.findings);
     walk.checked = true;
     walk.next = 0;
   }
@@ -357,9 +359,9 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  Scene scene{
-      c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
-      c.patches, &c.session.annotations, &c.session.markers};
+  const std::int16_t selected = c.session.shows_selection ? c.session.selected_wire : 0;
+  Scene scene{c.table,   c.session.view,         selected,           c.mirror_x,
+              c.mode.frame_bottom, c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
   scene.ground = &c.session.ground;
   if (c.session.finding_marks) scene.finding_marks = c.session.finding_walk.findings;

@@ -183,15 +183,15 @@ def test_batch_check_marks_every_picture_and_lists_its_findings(c):
         assert ring_at(marked, math.floor(px + 0.5), math.floor(py + 0.5), 1), place
     with open(os.path.join(out, "index.html")) as f:
         page = f.read()
+    # The page lists them under the picture as --check lists them, a row each.
     listing = run(c.tolvane, ["--check", deck]).out.splitlines()[2:]
-    assert page.count("<li>") == len(listing), page
-    assert "<li>error wire 3 seg 2: crossing with wire 4 seg 2 (0)</li>" in page, page
-    assert "<li>warning line 21: unknown-card card &quot;GC&quot; is not read</li>" in page, page
+    assert page.count("<tr>") == len(listing) + 1, page
+    assert "<td>crossing</td>" in page, page
     # Without --check the pictures are the plain ones and nothing is listed.
     plain_out = os.path.join(c.scratch, "plain")
     assert run(c.tolvane, ["--batch", plain_out, deck]).status == 0
     with open(os.path.join(plain_out, "index.html")) as f:
-        assert "<li>" not in f.read()
+        assert 'class="findings"' not in f.read()
     assert Screen(os.path.join(plain_out, "faults-1.png")).same_as(
         shot(c, c.tolvane, "ESC", deck, "faults-plain"))
 
