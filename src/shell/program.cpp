@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -23,6 +25,7 @@
 #include "shell/batch.h"
 #include "shell/check_listing.h"
 #include "shell/deck_name.h"
+#include "shell/deck_reload.h"
 #include "shell/display_mode.h"
 #include "shell/exit_status.h"
 #include "shell/options.h"
@@ -107,6 +110,45 @@ void set_up_view(ProgramState& state, console::Console& console) {
   }
 }
 
+// The structure read again after its deck changed: drawn as it was shown, the angles, scale,
+// shifts, colours and annotation keys kept, the selection and D's mark held within the new wire
+// count. J checks it afresh.
+void set_up_reloaded_view(ProgramState& state, console::Console& console) {
+  viewer::ViewerSession& v = state.session;
+  console::Screen& screen = console.screen;
+  const viewer::ModeValues& mode = state.display.values;
+  const bool mirrored = state.mirror == Mirror::kX;
+  const auto count = std::max<std::int16_t>(state.table.wire_count, 1);
+  v.selected_wire = std::clamp<std::int16_t>(v.selected_wire, 1, count);
+  viewer::forget_findings(screen, v.finding_walk, mode);
+  v.finding_marks = false;
+  if (v.annotations.distance_from > state.table.wire_count) {
+    viewer::clear_distance_mark(screen, mode, v.annotations);
+  }
+  v.markers = deck::place_markers(state.control_cards, state.table);
+  v.ground = viewer::ground_of(state.control_cards.ground, state.card_notes.ground);
+  viewer::clear_note(screen, v.note, mode, viewer::rows_in_use(v));
+  if (mirrored) viewer::mirror_step(state.table);
+  viewer::write_data_line(screen, v.data_line_length, state.table, v.selected_wire, mirrored, mode);
+  if (v.annotations.distance_from != 0) {
+    viewer::write_distance_row(screen, mode, state.table, v.annotations, v.selected_wire,
+                               mirrored);
+  }
+  viewer::write_home_line(screen, mode, state.next_structure_flag);
+}
+
+// " - reloaded 14:03:27", the local time of day.
+std::string reloaded_note() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[16] = "";
+  if (::localtime_r(&now, &local) == nullptr ||
+      std::strftime(text, sizeof text, "%H:%M:%S", &local) == 0) {
+    return " - reloaded";
+  }
+  return std::string(" - reloaded ") + text;
+}
+
 // "tolvane - yagi3.nec - structure 1": the deck's file name without its folders.
 std::string window_title(const ProgramState& state, const ProgramInfo& info) {
   return info.name + " - " + std::filesystem::path(deck_file_name(state)).filename().string() +
@@ -185,6 +227,38 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
   console::set_title(console, window_title(state, info));
 }
 
+// How long the title says that the deck was read again.
+constexpr int kReloadedNoteMs = 2000;
+
+// The window watches the file of the deck shown, unless --no-watch.
+void watch_shown_deck(ProgramState& state, console::Console& console) {
+  const std::string path = deck_file_name(state);
+  if (console.front != nullptr && state.watch_deck && !path.empty()) console.front->watch_deck(path);
+}
+
+// The deck's file changed: the structure shown is read again and drawn with the view kept. A
+// reading that fails keeps the picture and says why on the first free row below the data line and
+// on standard error; the next good one takes the row away.
+void reload_shown_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                       std::ostream& err) {
+  viewer::ViewerSession& v = state.session;
+  if (const auto stop = reload_deck(state)) {
+    std::ostringstream text;
+    report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);
+    err << text.str();
+    std::string line = text.str();
+    const auto first = line.find_first_not_of('\n');
+    line = first == std::string::npos ? std::string() : line.substr(first);
+    line = line.substr(0, line.find('\n'));
+    viewer::write_note(console.screen, v.note, state.display.values, viewer::rows_in_use(v),
+                       "NOT RELOADED: " + line);
+    return;
+  }
+  set_up_reloaded_view(state, console);
+  console::set_title(console, window_title(state, info));
+  if (console.front != nullptr) console.front->note_in_title(reloaded_note(), kReloadedNoteMs);
+}
+
 }  // namespace
 
 std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool crop) {
@@ -200,6 +274,7 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
   state->session.shows_selection = !options.crop;
+  state->watch_deck = !options.no_watch;
   return state;
 }
 
@@ -221,6 +296,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   // A deck already open (bytes handed over in memory) is read as it is.
   if (!state.deck_file.is_open()) {
     if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
+    watch_shown_deck(state, console);
   }
   state.next_structure_flag = false;
   for (;;) {
@@ -235,8 +311,14 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     set_up_view(state, console);
     console::set_title(console, window_title(state, info));
     viewer::KeyOutcome outcome = run_view_loop(state, console);
-    while (outcome == viewer::KeyOutcome::kOpenDeck) {
-      open_dropped_deck(state, console, info, err);
+    while (outcome == viewer::KeyOutcome::kOpenDeck ||
+           outcome == viewer::KeyOutcome::kReloadDeck) {
+      if (outcome == viewer::KeyOutcome::kOpenDeck) {
+        open_dropped_deck(state, console, info, err);
+        watch_shown_deck(state, console);
+      } else {
+        reload_shown_deck(state, console, info, err);
+      }
       outcome = run_view_loop(state, console);
     }
     if (outcome == viewer::KeyOutcome::kQuit) break;

@@ -39,6 +39,7 @@ struct ProgramState {
   bool picture_drawn = false;        // the screen shows a picture of the deck (for a screenshot)
   viewer::ViewerSession session;     // the view state, the selection, the picture number
   FirstPicture first_picture;        // --view and --fit
+  bool watch_deck = true;            // the window reads the deck again when it changes (--no-watch)
 };
 
 }  // namespace shell

@@ -438,6 +438,7 @@ KeyOutcome act_on_pointer(ViewContext& c, const console::PointerAction& action) 
 }
 
 KeyOutcome act_on_input(ViewContext& c, const console::Input& input) {
+  if (input.deck_changed) return KeyOutcome::kReloadDeck;
   if (input.pointer) return act_on_pointer(c, *input.pointer);
   if (!input.dropped_file.empty()) {
     c.session.deck_to_open = input.dropped_file;

@@ -66,6 +66,7 @@ enum class KeyOutcome {
   kQuit,           // ESC
   kOutputFailed,   // a picture file or print job could not be written: see output_failure
   kOpenDeck,       // a file was dropped on the window: the shell opens it, see deck_to_open
+  kReloadDeck,     // the deck's file changed: the shell reads it again, the view kept
 };
 
 // The keys that write the picture out: T (a BMP file), C (the PCX file) and O (a print job).
