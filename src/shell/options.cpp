@@ -208,6 +208,7 @@ Reason batch_refusal(const Options& options) {
   }
   if (options.wires) return "--batch and --wires cannot go together";
   if (options.segments) return "--batch and --segments cannot go together";
+  if (options.expand) return "--batch and --expand cannot go together";
   if (!options.screenshot.empty()) {
     return "--batch saves a picture of every structure; --screenshot cannot go with it";
   }
@@ -267,6 +268,9 @@ constexpr OptionRow kOptionTable[] = {
          "  --nec2                read the deck as NEC-2 engines read it\n"),
     flag("--segments", &Options::segments,
          "  --segments            print every segment and patch of each structure and exit\n"),
+    flag("--expand", &Options::expand,
+         "  --expand              write the deck as a plain NEC-2 deck, its symbols and\n"
+         "                        expressions evaluated, and exit (implies --nec2)\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -405,6 +409,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   if (options.check && (options.wires || options.segments)) {
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
   }
+  if (options.expand && (options.wires || options.segments || options.check)) {
+    return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
+                  "listing");
+  }
   if (options.crop && options.batch.empty() && options.screenshot.empty()) {
     return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
   }
@@ -428,8 +436,9 @@ std::string usage_text(const std::string& program) {
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
       "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
-      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y); RELOAD,\n"
-      "the deck saved anew. Once the script has run out, every key is ESC.\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away: zoom in),\n"
+      "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y); RELOAD, the deck saved anew.\n"
+      "Once the script has run out, every key is ESC.\n"
       "\n"
       "Options kept in " + options_variable(program) +
       " (split at blanks) are read before those of\n"
