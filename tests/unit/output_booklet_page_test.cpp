@@ -22,6 +22,11 @@ TEST(BookletPage, EscapesTextAndKeepsOnlyUtf8) {
       {"latin-1 \xFC!", "latin-1 \xEF\xBF\xBD!"},             // a lone high byte
       {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},      // a sequence cut short
       {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong \xE0\x80\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong \xF0\x80\x80\xAF",
+       "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"shortest \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
+       "shortest \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF"},
       {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"beyond \xF4\x90\x80\x80", "beyond \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
   };
@@ -89,6 +94,15 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   one.pictures.resize(1);
   const std::string plain = booklet_page({"t", 640, 480, {}, {}}, {one});
   EXPECT_NE(plain.find("<p>1 deck, 1 picture.</p>\n<nav"), std::string::npos);
+  // A structure of patches alone has no wires: counted in the plural, as 2 are.
+  for (const int wires : {0, 2}) {
+    one.pictures[0].wire_count = wires;
+    EXPECT_NE(booklet_page({"t", 640, 480, {}, {}}, {one})
+                  .find("<figcaption>Structure 1: " + std::to_string(wires) + " wires; X -1.5"),
+              std::string::npos)
+        << wires;
+  }
+  one.pictures[0].wire_count = 1;
   // Checked and found sound: said in a line.
   one.pictures[0].findings = {"SEVERITY\tKIND"};
   EXPECT_NE(booklet_page({"t", 640, 480, {}, {}}, {one})
