@@ -20,7 +20,7 @@ struct GroundFields {
 
 std::optional<GroundFields> fields_of(std::string_view line, const ReadSettings& settings) {
   std::string text(line.substr(2));
-  const std::string_view separators = settings.relaxed ? ",;\t" : ",;";
+  const std::string_view separators = tabs_separate(settings.reading) ? ",;\t" : ",;";
   for (char& c : text) {
     if (separators.find(c) != std::string_view::npos) c = ' ';
   }

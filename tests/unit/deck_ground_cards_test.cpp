@@ -25,7 +25,7 @@ TEST_P(GroundCardsTest, ReadsTheGroundOfTheProgramCards) {
   const GroundCase& c = GetParam();
   ControlCards cards;
   ReadSettings settings;
-  settings.relaxed = c.relaxed;
+  settings.reading = c.relaxed ? Reading::kRelaxed : Reading::kSystem;
   int line = 10;
   for (const std::string& text : c.lines) scan_control_line(text, ++line, settings, cards);
   EXPECT_EQ(cards.ground.gn, c.gn);
