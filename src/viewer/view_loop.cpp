@@ -350,6 +350,9 @@ constexpr KeyRow kKeyTable[] = {
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
     {letter('u'), show_ground},
+    // INS ends in the code of R, and acts as it does.
+    {letter('r'),
+     [](ViewContext& c) { return c.results_action ? c.results_action(c) : KeyOutcome::kRedraw; }},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -368,6 +371,7 @@ Scene scene_of(const ViewContext& c) {
   scene.other_wire = c.session.finding_walk.other_wire;
   scene.ground = &c.session.ground;
   if (c.session.finding_marks) scene.finding_marks = c.session.finding_walk.findings;
+  scene.results = &c.session.results;
   return scene;
 }
 
