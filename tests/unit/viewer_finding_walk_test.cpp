@@ -44,7 +44,10 @@ class FindingWalkKeys : public ::testing::TestWithParam<ScreenMode> {
   // with `marked` the rings of J over every finding's place.
   std::vector<std::uint8_t> drawn(std::int16_t selected, bool marked = false) {
     console::Screen copy = v.screen();
-    Scene scene{v.table(), v.view(), selected, false, v.mode().frame_bottom};
+    Scene scene{.table = v.table(),
+                .view = v.view(),
+                .selected_wire = selected,
+                .frame_bottom = v.mode().frame_bottom};
     if (marked) scene.finding_marks = v.session().finding_walk.findings;
     draw_picture(copy, scene);
     return copy.pixels();
@@ -183,6 +186,7 @@ TEST(FindingWalk, ErrorsComeFirstThenWarningsEachInTheCheckOrder) {
                                 {K::kZeroLength, 4, 0, 6, 0, 0, 0, std::nullopt, {}}};
   order_for_walk(findings);
   std::vector<K> kinds;
+  kinds.reserve(findings.size());
   for (const Finding& f : findings) kinds.push_back(f.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::kCrossing, K::kZeroLength, K::kThin, K::kFieldText}));
 }
