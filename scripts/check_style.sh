@@ -45,7 +45,8 @@ if [[ $which != format ]]; then
   "$tidy" -p "$build" -j "$jobs" -quiet -extra-arg=-Wno-double-promotion -header-filter="$own" \
     "$own" 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' >"$report" || true
   grep -E '^/.*: (warning|error): ' "$report" | sort -u | sed "s|^$root/||" || true
-  warnings=$(grep -E '^/.*: (warning|error): ' "$report" | sort -u | wc -l)
+  # grep finds nothing in a clean report: that is no failure of the pipe.
+  warnings=$({ grep -E '^/.*: (warning|error): ' "$report" || true; } | sort -u | wc -l)
 fi
 
 [[ $which != tidy ]] && echo "files clang-format would change: $unformatted of ${#files[@]}"

@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev lib
   python3 nec2c)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick librsvg2-bin
-    chromium)
+    chromium clang-format-14 clang-tidy-14)
 fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite: once in the normal (Release) build and once
+# Checks the conventions (clang-format, then clang-tidy on the normal build), then builds
+# everything and runs the whole test suite: once in the normal (Release) build and once
 # more in a build under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors;
 # checks that builds of other compilers and optimisation levels list and draw every deck alike;
 # then replays the fuzzers' regression inputs and runs a fixed number of fuzzed inputs of each
@@ -19,8 +20,12 @@ run_suite() {
   ctest --preset "$preset" -j "$jobs"
 }
 
+echo "== style: every source file as clang-format writes it"
+"$root/scripts/check_style.sh" --format
 echo "== normal build"
 run_suite release
+echo "== style: no clang-tidy warning in the project's own code"
+"$root/scripts/check_style.sh" --tidy "$root/build"
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 run_suite sanitize
 echo "== the same decks through four builds (g++ Release, Debug and native, clang++ Release)"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "console/graphics.h"
@@ -44,8 +45,9 @@ Ground ground_of(const deck::GroundCards& cards, bool ge_ground) {
 GroundGrid ground_grid_of(const geometry::WireTable& table, const Ground& ground) {
   GroundGrid grid;
   if (table.wire_count < 1) return grid;
-  double low[3] = {INFINITY, INFINITY, INFINITY};
-  double high[3] = {-INFINITY, -INFINITY, -INFINITY};
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  double low[3] = {kInfinity, kInfinity, kInfinity};
+  double high[3] = {-kInfinity, -kInfinity, -kInfinity};
   const auto take = [&](float x, float y, float z) {
     const double v[3] = {x, y, z};
     for (int k = 0; k < 3; ++k) {

@@ -181,7 +181,7 @@ TEST(Reload, ARefusedSaveKeepsThePictureAndSaysWhyUntilAGoodOne) {
       << refused->err;
   const auto& a = before->console.screen.pixels();
   const auto& b = refused->console.screen.pixels();
-  const auto upto = static_cast<std::ptrdiff_t>(640 * (row - 1) * 8);
+  const auto upto = std::ptrdiff_t{640} * (row - 1) * 8;
   EXPECT_TRUE(std::equal(a.begin(), a.begin() + upto, b.begin()));
   EXPECT_TRUE(refused->window->notes.empty());
   // The next good save takes the row away: the screen is that of the good deck read at once.
