@@ -796,23 +796,30 @@
 
   // A drag turns the view by a degree per screen pixel, as the programs' mouse does; with the
   // right button, the middle one or shift held it moves the picture; a press and release on the
-  // same pixel is a click, which selects the wire under the pointer.
+  // same pixel is a click, which selects the wire under the pointer. Pointer events, so that a
+  // finger on a touch screen turns it too.
   var drag = null;
   function screen_point(event) {
     var box = canvas.getBoundingClientRect();
     return { x: (event.clientX - box.left) / zoom, y: (event.clientY - box.top) / zoom };
   }
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
-  canvas.addEventListener("mousedown", function (event) {
+  canvas.addEventListener("pointerdown", function (event) {
+    if (drag) return;
     event.preventDefault();
     canvas.focus();
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // A pointer that cannot be captured is followed while it stays over the page.
+    }
     var at = screen_point(event);
     drag = {
       moves: event.button !== 0 || event.shiftKey, x: at.x, y: at.y,
       startX: Math.floor(at.x), startY: Math.floor(at.y), moved: false, done: { x: 0, y: 0 }
     };
   });
-  window.addEventListener("mousemove", function (event) {
+  canvas.addEventListener("pointermove", function (event) {
     if (!drag) return;
     var at = screen_point(event);
     // Whole screen pixels only, the rest kept for the next move.
@@ -829,18 +836,20 @@
     }
     redraw();
   });
-  window.addEventListener("mouseup", function (event) {
+  var end_drag = function (event) {
     if (!drag) return;
     var at = screen_point(event);
     var click = !drag.moved && Math.floor(at.x) === drag.startX && Math.floor(at.y) === drag.startY;
     var wasTurn = !drag.moves;
     drag = null;
-    if (click && wasTurn && event.button === 0) {
+    if (click && wasTurn && event.button === 0 && event.type === "pointerup") {
       var wire = wire_nearest(AREA_LEFT + Math.floor(at.x), AREA_TOP + Math.floor(at.y));
       if (wire !== 0) select_wire(wire);
     }
     changed();
-  });
+  };
+  canvas.addEventListener("pointerup", end_drag);
+  canvas.addEventListener("pointercancel", end_drag);
 
   var wheelRest = 0;
   canvas.addEventListener("wheel", function (event) {

@@ -205,6 +205,19 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
         assert text_of(page, "axis-length") == screen.text_row(4, glyphs)[67:], keys
         assert text_of(page, "data-line") == screen.text_row(58, glyphs), keys
         page.close()
+    # A finger turns it as the mouse does.
+    screen = program_picture(c, c.tolvane, deck, "DRAG(-20,15)", "touch")
+    page = browser.open(url_of(path))
+    page.command("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    x, y = canvas_point(page, 260, 220)
+    page.command("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    for k in (1, 2):
+        page.command("Input.dispatchTouchEvent",
+                     {"type": "touchMove", "touchPoints": [{"x": x - 10 * k, "y": y + 7.5 * k}]})
+    page.command("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    redraw(page)
+    assert_same_picture(screen, page, 440, 8, "touch")
+    page.close()
     # A page of a fitted picture goes on turning about the middle, as the viewer would.
     fitted = page_of(c, c.velmira, deck, "fitted", ("--fit", "--view", "30,75"), "a w v")
     screen = program_picture(c, c.velmira, deck, "a w v DRAG(-25,10) v", "fitted",
