@@ -232,17 +232,25 @@ std::string data_json(const WebPage& page) {
   }
   json.close(']');
   json.key("colouring");
-  if (page.colouring.wire_colours.empty()) {
+  if (page.colouring.segments.empty()) {
     json.null();
   } else {
+    const WebColouring& c = page.colouring;
     json.open('{');
-    json.key("wireColours");
+    json.key("segments");
     json.open('[');
-    for (const std::uint8_t colour : page.colouring.wire_colours) json.integer(colour & 15U);
+    for (const WebColouredSegment& s : c.segments) {
+      for (const float v : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2}) json.number(v);
+      json.integer(s.colour & 15U);
+    }
     json.close(']');
     json.key("rows");
     json.open('[');
-    for (const std::string& row : page.colouring.rows) json.string(row);
+    for (const std::string& row : c.rows) json.string(row);
+    json.close(']');
+    json.key("wireRows");
+    json.open('[');
+    for (const std::string& row : c.wire_rows) json.string(row);
     json.close(']');
     json.close('}');
   }

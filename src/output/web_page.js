@@ -416,14 +416,21 @@
     draw_world_line(m, 0, 0, project_x(p, xEnd, 0), project_y(p, xEnd, 0, 0), c[3]);
     draw_world_line(m, 0, 0, project_x(p, 0, length), project_y(p, 0, length, 0), c[4]);
     draw_world_line(m, 0, 0, project_x(p, 0, 0), project_y(p, 0, 0, length), c[5]);
-    var coloured = colouring && colouring.wireColours && colouring.wireColours.length === wireCount;
-    for (var i = 1; i <= wireCount; ++i) {
-      draw_wire(m, p, i, coloured ? colouring.wireColours[i - 1] : c[1]);
+    // The engine's results: each segment in its current's colour, nothing drawn over them.
+    var coloured = colouring && colouring.segments && colouring.segments.length > 0;
+    if (coloured) {
+      var s = colouring.segments;
+      for (var at = 0; at + 7 <= s.length; at += 7) {
+        draw_world_line(m, project_x(p, s[at], s[at + 1]), project_y(p, s[at], s[at + 1], s[at + 2]),
+          project_x(p, s[at + 3], s[at + 4]), project_y(p, s[at + 3], s[at + 4], s[at + 5]), s[at + 6]);
+      }
+    } else {
+      for (var i = 1; i <= wireCount; ++i) draw_wire(m, p, i, c[1]);
     }
     draw_patches(m, p, c[1]);
     if (tags || wireNumbers) draw_labels(m, p);
-    if (otherWire >= 1 && otherWire <= wireCount) draw_wire(m, p, otherWire, c[2]);
-    if (selected >= 1 && selected <= wireCount) draw_wire(m, p, selected, c[2]);
+    if (!coloured && otherWire >= 1 && otherWire <= wireCount) draw_wire(m, p, otherWire, c[2]);
+    if (!coloured && selected >= 1 && selected <= wireCount) draw_wire(m, p, selected, c[2]);
     context.putImageData(image, 0, 0);
     lastFrameTime = performance.now() - started;
     show_panel();
@@ -444,8 +451,12 @@
     document.getElementById("angles").textContent =
       " " + template_text(view.phi, 3, 0, false) + " " + template_text(view.theta, 3, 0, false);
     document.getElementById("data-line").textContent = data_line(selected);
-    var rows = colouring && colouring.rows ? colouring.rows.join("\n") : "";
-    document.getElementById("rows").textContent = rows;
+    var rows = [];
+    if (colouring) {
+      rows = colouring.rows.slice();
+      if (colouring.wireRows[selected - 1]) rows.push(colouring.wireRows[selected - 1]);
+    }
+    document.getElementById("rows").textContent = rows.join("\n");
   }
 
   // --- What the keys and the mouse do, as in the programs -----------------------------------
