@@ -6,7 +6,12 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <tuple>
+#include <unordered_map>
 
 #include "check/segments.h"
 
@@ -131,6 +136,161 @@ auto wire_order(const Finding& f) {
   return std::tuple(f.wire, f.seg, kind_name(f.kind), f.other_wire, f.other_seg);
 }
 
+// Whether a smaller value is the worse fault of the kind: a thinner segment, axes closer.
+bool smaller_is_worse(FindingKind kind) {
+  return kind == FindingKind::kThin || kind == FindingKind::kCrossing;
+}
+
+// The rows of a structure's wires. Without `all`, a kind's findings on the wires of one card, or
+// on the pairs of wires of the same two cards, make one row: the first of them, the worst value
+// and the count of the others in its note, so that the rows held grow with the cards, not with
+// the wires (stacked copies) nor with their pairs.
+class Rows {
+ public:
+  explicit Rows(bool all) : all_(all) {}
+
+  void add(const Finding& f, std::int64_t count = 1) {
+    if (all_) {
+      for (std::int64_t k = 0; k < count; ++k) listed_.push_back(f);
+      return;
+    }
+    const Key key{f.kind, f.line, f.other_wire != 0 ? f.other_line : -1};
+    const auto [at, made] = groups_.try_emplace(key, Group{f, f.value, 0});
+    Group& g = at->second;
+    g.count += count;
+    if (made) return;
+    if (wire_order(f) < wire_order(g.first)) g.first = f;
+    if (f.value && (!g.worst || (smaller_is_worse(f.kind) ? *f.value < *g.worst
+                                                          : *f.value > *g.worst))) {
+      g.worst = f.value;
+    }
+  }
+
+  std::vector<Finding> take() {
+    std::vector<Finding> rows = std::move(listed_);
+    for (auto& [key, g] : groups_) {
+      Finding row = g.first;
+      row.value = g.worst;
+      if (g.count > 1) {
+        std::string more = "and " + std::to_string(g.count - 1) + " more ";
+        if (row.other_wire == 0) {
+          more += "wires of the same card";
+        } else {
+          more += row.line == row.other_line ? "pairs of wires of the same card"
+                                             : "pairs of wires of the same cards";
+        }
+        row.note = row.note.empty() ? more : row.note + "; " + more;
+      }
+      rows.push_back(std::move(row));
+    }
+    groups_.clear();
+    std::sort(rows.begin(), rows.end(),
+              [](const Finding& l, const Finding& r) { return wire_order(l) < wire_order(r); });
+    return rows;
+  }
+
+ private:
+  struct Key {
+    FindingKind kind;
+    int line;
+    int other_line;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(k.kind) << 56U) ^
+                                        (static_cast<std::uint64_t>(
+                                             static_cast<std::uint32_t>(k.line))
+                                         << 24U) ^
+                                        static_cast<std::uint64_t>(
+                                            static_cast<std::uint32_t>(k.other_line)) *
+                                            0x9E3779B97F4A7C15ULL);
+    }
+  };
+  struct Group {
+    Finding first;
+    std::optional<double> worst;
+    std::int64_t count = 0;
+  };
+  bool all_;
+  std::vector<Finding> listed_;
+  std::unordered_map<Key, Group, KeyHash> groups_;
+};
+
+// The members of a class of wires of one geometry, split by the line of the card that made them.
+struct LineRun {
+  int line = 0;
+  std::vector<int> numbers;  // ascending
+};
+
+std::vector<LineRun> runs_by_line(const std::vector<std::uint32_t>& members,
+                                  std::span<const CheckedWire> wires,
+                                  const geometry::WireTable& table) {
+  std::vector<LineRun> runs;
+  for (const std::uint32_t m : members) {
+    const int number = wires[m].number;
+    const int line = table.lines[static_cast<std::size_t>(number)];
+    auto run = std::find_if(runs.begin(), runs.end(), [line](const LineRun& r) {
+      return r.line == line;
+    });
+    if (run == runs.end()) run = runs.insert(runs.end(), LineRun{line, {}});
+    run->numbers.push_back(number);
+  }
+  return runs;
+}
+
+// The pairs (a, b) with a from `low` before b from `high`, both ascending: how many, and the
+// first of them (lowest a, then b).
+struct PairCount {
+  std::int64_t count = 0;
+  int a = 0;
+  int b = 0;
+};
+
+PairCount ordered_pairs(const std::vector<int>& low, const std::vector<int>& high) {
+  PairCount out;
+  if (low.empty() || high.empty()) return out;
+  const auto after_first = std::upper_bound(high.begin(), high.end(), low.front());
+  if (after_first == high.end()) return out;
+  out.a = low.front();
+  out.b = *after_first;
+  std::size_t below = 0;  // members of low before the current member of high
+  for (const int b : high) {
+    while (below < low.size() && low[below] < b) ++below;
+    out.count += static_cast<std::int64_t>(below);
+  }
+  return out;
+}
+
+void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
+               const std::vector<PairHitAt>& hits, bool all) {
+  if (hits.empty()) return;
+  const auto add = [&](int a, int b, std::int64_t count) {
+    for (const PairHitAt& hit : hits) {
+      Finding f;
+      f.kind = hit.kind;
+      f.wire = a;
+      f.seg = hit.seg;
+      f.line = low.line;
+      f.other_wire = b;
+      f.other_seg = hit.other_seg;
+      f.other_line = high.line;
+      f.value = hit.value;
+      rows.add(f, count);
+    }
+  };
+  if (all) {
+    for (const int a : low.numbers) {
+      for (const int b : high.numbers) {
+        if (a < b) add(a, b, 1);
+      }
+    }
+    return;
+  }
+  const PairCount pairs = ordered_pairs(low.numbers, high.numbers);
+  if (pairs.count > 0) add(pairs.a, pairs.b, pairs.count);
+}
+
 }  // namespace
 
 std::vector<Finding> check_structure(const geometry::WireTable& table, const deck::CardNotes& notes,
@@ -139,20 +299,40 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
   for (const deck::CardNote& note : notes.notes) findings.push_back(card_finding(note));
   std::stable_sort(findings.begin(), findings.end(),
                    [](const Finding& l, const Finding& r) { return l.line < r.line; });
-  const std::size_t card_rows = findings.size();
 
+  Rows rows(settings.all);
   const std::vector<CheckedWire> wires = checked_wires(table);
+  std::vector<Finding> of_wire;
   for (const CheckedWire& wire : wires) {
-    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, settings, findings);
+    of_wire.clear();
+    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, settings, of_wire);
+    for (Finding& f : of_wire) {
+      f.line = table.lines[static_cast<std::size_t>(f.wire)];
+      rows.add(f);
+    }
   }
-  for (Finding& pair : search_pairs(wires, settings.search)) findings.push_back(std::move(pair));
-  for (std::size_t k = card_rows; k < findings.size(); ++k) {
-    Finding& f = findings[k];
-    f.line = table.lines[static_cast<std::size_t>(f.wire)];
-    if (f.other_wire != 0) f.other_line = table.lines[static_cast<std::size_t>(f.other_wire)];
-  }
-  std::sort(findings.begin() + static_cast<std::ptrdiff_t>(card_rows), findings.end(),
-            [](const Finding& l, const Finding& r) { return wire_order(l) < wire_order(r); });
+  const WireClasses classes = classes_of(wires);
+  std::vector<std::optional<std::vector<LineRun>>> runs(classes.members.size());
+  const auto runs_of = [&](std::uint32_t c) -> const std::vector<LineRun>& {
+    if (!runs[c]) runs[c] = runs_by_line(classes.members[c], wires, table);
+    return *runs[c];
+  };
+  for_each_class_pair(wires, classes, settings.search,
+                      [&](std::uint32_t c, std::uint32_t d, const std::vector<PairHitAt>& hits,
+                          const std::function<std::vector<PairHitAt>()>& reversed) {
+                        const std::vector<LineRun>& cs = runs_of(c);
+                        const std::vector<LineRun>& ds = runs_of(d);
+                        std::optional<std::vector<PairHitAt>> back;
+                        for (const LineRun& low : cs) {
+                          for (const LineRun& high : ds) {
+                            add_pairs(rows, low, high, hits, settings.all);
+                            if (c == d || high.numbers.front() > low.numbers.back()) continue;
+                            if (!back) back = reversed();
+                            add_pairs(rows, high, low, *back, settings.all);
+                          }
+                        }
+                      });
+  for (Finding& row : rows.take()) findings.push_back(std::move(row));
   return findings;
 }
 

@@ -14,6 +14,9 @@ namespace check {
 
 struct CheckSettings {
   std::optional<double> frequency_mhz;  // --freq: segments are measured against the wavelength
+  // --all: every finding its own row, rather than one row for a kind's findings on the wires
+  // of one card, or on the pairs of wires of the same two cards.
+  bool all = false;
   SearchSettings search;
 };
 

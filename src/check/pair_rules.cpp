@@ -9,8 +9,6 @@ namespace check {
 
 namespace {
 
-constexpr double kJoiningFraction = 1e-3;  // of the shorter segment's length
-constexpr double kGapFraction = 0.1;
 constexpr double kJunctionRatio = 5.0;
 
 double positive(double rad) { return rad > 0.0 ? rad : 0.0; }

@@ -13,6 +13,10 @@
 
 namespace check {
 
+// The joining distance, and the widest gap, as parts of the shorter segment's length.
+inline constexpr double kJoiningFraction = 1e-3;
+inline constexpr double kGapFraction = 0.1;
+
 struct PairHit {
   FindingKind kind = FindingKind::kOverlap;
   double value = 0.0;

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 
 namespace check {
 
@@ -221,80 +227,258 @@ class Grid {
   }
 };
 
-int segments_per_piece(std::span<const CheckedWire> wires, const SearchSettings& settings) {
-  if (settings.segments_per_piece > 0) return settings.segments_per_piece;
-  std::int64_t total = 0;
-  for (const CheckedWire& wire : wires) total += wire.segs;
-  return static_cast<int>(std::max<std::int64_t>(1, (total + kPieceBudget - 1) / kPieceBudget));
+// A wire that is not along an axis has a box far larger than itself: it is cut into pieces a
+// few reaches wide across, so that its boxes meet only the wires near it. A wire along an axis
+// (a mesh, a grid of radials) stays whole.
+constexpr double kPieceWidthReaches = 8.0;
+constexpr int kMostPiecesPerWire = 32;
+
+int pieces_per_wire(const CheckedWire& wire, const SearchSettings& settings) {
+  if (settings.segments_per_piece > 0) {
+    return (wire.segs + settings.segments_per_piece - 1) / settings.segments_per_piece;
+  }
+  std::array<double, 3> extent{std::fabs(wire.p2.x - wire.p1.x), std::fabs(wire.p2.y - wire.p1.y),
+                               std::fabs(wire.p2.z - wire.p1.z)};
+  std::sort(extent.begin(), extent.end());
+  const double across = extent[1] / (kPieceWidthReaches * std::max(reach_of(wire), 1e-300));
+  const int most = std::min(wire.segs, kMostPiecesPerWire);
+  if (!(across < most)) return most;
+  return std::max(1, static_cast<int>(std::ceil(across)));
 }
 
-std::vector<Piece> pieces_of(std::span<const CheckedWire> wires, int per_piece) {
-  std::size_t count = 0;
-  for (const CheckedWire& wire : wires) {
-    if (pairs_with_others(wire))
-      count += static_cast<std::size_t>((wire.segs + per_piece - 1) / per_piece);
-  }
+struct Pieces {
   std::vector<Piece> pieces;
-  pieces.reserve(count);
+  std::vector<std::uint32_t> first_of_wire;  // index of each wire's first piece
+  std::vector<std::uint32_t> count_of_wire;
+};
+
+Pieces pieces_of(std::span<const CheckedWire> wires, const SearchSettings& settings) {
+  Pieces out;
+  out.first_of_wire.assign(wires.size(), 0);
+  out.count_of_wire.assign(wires.size(), 0);
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
     const CheckedWire& wire = wires[w];
+    out.first_of_wire[w] = static_cast<std::uint32_t>(out.pieces.size());
     if (!pairs_with_others(wire)) continue;
+    const int count = pieces_per_wire(wire, settings);
     const double margin = margin_of(wire);
-    for (int first = 1; first <= wire.segs; first += per_piece) {
+    for (int k = 0; k < count; ++k) {
       Piece piece;
       piece.wire = w;
-      piece.first_seg = first;
-      piece.last_seg = std::min(wire.segs, first + per_piece - 1);
-      piece.box = box_of(segment_end(wire, first - 1), segment_end(wire, piece.last_seg), margin);
+      piece.first_seg = static_cast<int>(static_cast<std::int64_t>(k) * wire.segs / count) + 1;
+      piece.last_seg = static_cast<int>(static_cast<std::int64_t>(k + 1) * wire.segs / count);
+      piece.box = box_of(segment_end(wire, piece.first_seg - 1), segment_end(wire, piece.last_seg),
+                         margin);
       piece.level = level_of(piece.box);
       piece.per_unit = cells_per_unit(piece.level);
       piece.low_cell = cell_of(piece.box.lo, piece.level, piece.per_unit);
       piece.one_cell = piece.low_cell == cell_of(piece.box.hi, piece.level, piece.per_unit);
-      pieces.push_back(piece);
+      out.pieces.push_back(piece);
     }
+    out.count_of_wire[w] = static_cast<std::uint32_t>(count);
   }
-  return pieces;
+  return out;
 }
 
-// Every pair of segments of the two pieces whose grown boxes meet, the lower-numbered wire first.
-void pair_pieces(std::span<const CheckedWire> wires, const Piece& p, const Piece& q,
-                 PairReducer& reducer) {
-  const bool in_order = wires[p.wire].number < wires[q.wire].number;
-  const Piece& low = in_order ? p : q;
-  const Piece& high = in_order ? q : p;
-  const CheckedWire& a = wires[low.wire];
-  const CheckedWire& b = wires[high.wire];
-  const auto pair = [&](const Segment& sa, int i, const Segment& sb, int j) {
-    const PairHits hits = classify_pair(sa, sb);
-    if (hits.count > 0) reducer.add(a.number, i, b.number, j, hits);
-  };
-  if (low.first_seg == low.last_seg && high.first_seg == high.last_seg) {
-    // The pieces' boxes are the segments' boxes, and they meet.
-    pair(segment_of(a, low.first_seg), low.first_seg, segment_of(b, high.first_seg),
-         high.first_seg);
-    return;
-  }
-  const double margin_a = margin_of(a);
-  const double margin_b = margin_of(b);
-  for (int i = low.first_seg; i <= low.last_seg; ++i) {
-    const Segment sa = segment_of(a, i);
-    const Box box_a = box_of(sa.a, sa.b, margin_a);
-    for (int j = high.first_seg; j <= high.last_seg; ++j) {
-      const Segment sb = segment_of(b, j);
-      if (overlap(box_a, box_of(sb.a, sb.b, margin_b))) pair(sa, i, sb, j);
+// Whether the two pieces are the first pair of pieces of their wires whose boxes meet (in the
+// order of the first wire's pieces, then the other's): the wires are paired there only.
+bool is_first_meeting(const Pieces& all, std::uint32_t p, std::uint32_t q) {
+  const std::uint32_t wire_p = all.pieces[p].wire;
+  const std::uint32_t wire_q = all.pieces[q].wire;
+  const std::uint32_t first_q = all.first_of_wire[wire_q];
+  const std::uint32_t end_q = first_q + all.count_of_wire[wire_q];
+  for (std::uint32_t a = all.first_of_wire[wire_p]; a <= p; ++a) {
+    for (std::uint32_t b = first_q; b < (a == p ? q : end_q); ++b) {
+      if (overlap(all.pieces[a].box, all.pieces[b].box)) return false;
     }
   }
+  return true;
 }
 
 }  // namespace
 
-std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
-                                  const SearchSettings& settings) {
-  const std::vector<Piece> pieces = pieces_of(wires, segments_per_piece(wires, settings));
+SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& x1,
+                           double distance) {
+  const Vec3 u = wire.p2 - wire.p1;
+  const Vec3 v = x1 - x0;
+  const double scale =
+      std::max({std::fabs(wire.p1.x), std::fabs(wire.p1.y), std::fabs(wire.p1.z),
+                std::fabs(wire.p2.x), std::fabs(wire.p2.y), std::fabs(wire.p2.z), std::fabs(x0.x),
+                std::fabs(x0.y), std::fabs(x0.z), std::fabs(x1.x), std::fabs(x1.y), std::fabs(x1.z)});
+  // Grown so that no rounding of a distance measured by the rules can fall outside.
+  const double reach = distance * (1.0 + kReachSlack) + scale * 1e-9;
+  const double reach_squared = reach * reach;
+  const auto away = [&](double t) {
+    return point_segment_squared_distance(wire.p1 + u * t, x0, x1);
+  };
+  // The parameter along the wire that comes closest to the piece x0-x1.
+  const Vec3 r = wire.p1 - x0;
+  const double a = dot(u, u);
+  const double e = dot(v, v);
+  const double b = dot(u, v);
+  const double c = dot(u, r);
+  const double f = dot(v, r);
+  double t = 0.0;
+  if (a > 0.0) {
+    if (e <= 0.0) {
+      t = std::clamp(-c / a, 0.0, 1.0);
+    } else {
+      const double denominator = a * e - b * b;
+      t = denominator > 0.0 ? std::clamp((b * f - c * e) / denominator, 0.0, 1.0) : 0.0;
+      const double s = (b * t + f) / e;
+      if (s < 0.0) {
+        t = std::clamp(-c / a, 0.0, 1.0);
+      } else if (s > 1.0) {
+        t = std::clamp((b - c) / a, 0.0, 1.0);
+      }
+    }
+  }
+  double best = away(t);
+  for (const double end : {0.0, 1.0}) {
+    const double d = away(end);
+    if (d < best) {
+      best = d;
+      t = end;
+    }
+  }
+  if (!(best <= reach_squared)) return {1, 0};
+  // A wire of a few segments is taken whole: its segments are tried one by one.
+  constexpr int kFewSegments = 4;
+  if (wire.segs <= kFewSegments) return {1, wire.segs};
+  // The distance along the wire is convex: the part within reach is one interval about t. Its
+  // bounds are found by halving, to a quarter of a segment, and then widened by a segment.
+  const int halvings = static_cast<int>(std::bit_width(static_cast<unsigned>(wire.segs))) + 2;
+  double low = 0.0;
+  if (away(0.0) > reach_squared) {
+    double outside = 0.0;
+    double inside = t;
+    for (int k = 0; k < halvings; ++k) {
+      const double mid = 0.5 * (outside + inside);
+      (away(mid) <= reach_squared ? inside : outside) = mid;
+    }
+    low = outside;
+  }
+  double high = 1.0;
+  if (away(1.0) > reach_squared) {
+    double inside = t;
+    double outside = 1.0;
+    for (int k = 0; k < halvings; ++k) {
+      const double mid = 0.5 * (outside + inside);
+      (away(mid) <= reach_squared ? inside : outside) = mid;
+    }
+    high = outside;
+  }
+  const double n = wire.segs;
+  const auto first = static_cast<int>(std::clamp(std::floor(low * n), 1.0, n));
+  const auto last = static_cast<int>(std::clamp(std::floor(high * n) + 2.0, 1.0, n));
+  return {first, last};
+}
+
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
+  std::vector<PairHitAt> first;
+  const auto add = [&first](int i, int j, const PairHits& hits) {
+    for (int k = 0; k < hits.count; ++k) {
+      const PairHit& hit = hits.hits[static_cast<std::size_t>(k)];
+      const auto same = std::find_if(first.begin(), first.end(),
+                                     [&hit](const PairHitAt& h) { return h.kind == hit.kind; });
+      if (same == first.end()) {
+        first.push_back({hit.kind, i, j, hit.value});
+      } else if (std::tie(i, j) < std::tie(same->seg, same->other_seg)) {
+        *same = {hit.kind, i, j, hit.value};
+      }
+    }
+  };
+  if (!pairs_with_others(a) || !pairs_with_others(b)) return first;
+  const double shorter = std::min(a.length, b.length);
+  // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
+  // apart they can only cross.
+  const double near = kGapFraction * shorter;
+  const double radii = std::max(a.rad, 0.0) + std::max(b.rad, 0.0);
+  const double touching = radii > 0.0 ? radii : kJoiningFraction * shorter;
+
+  const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
+  for (int i = near_a.first; i <= near_a.last; ++i) {
+    const Segment sa = segment_of(a, i);
+    const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
+    for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify_pair(sa, segment_of(b, j)));
+  }
+  // The first crossing farther apart than `near`: at the lowest segment of a, then of b.
+  if (touching > near) {
+    const SegmentRange touching_a = segments_near(a, b.p1, b.p2, touching);
+    for (int i = touching_a.first; i <= touching_a.last; ++i) {
+      const auto crossing = std::find_if(first.begin(), first.end(), [](const PairHitAt& h) {
+        return h.kind == FindingKind::kCrossing;
+      });
+      if (crossing != first.end() && crossing->seg < i) break;
+      const Segment sa = segment_of(a, i);
+      const SegmentRange touching_b = segments_near(b, sa.a, sa.b, touching);
+      const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
+      const bool searched_near = i >= near_a.first && i <= near_a.last;
+      bool found = false;
+      for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
+        if (searched_near && j >= near_b.first && j <= near_b.last) {
+          j = near_b.last;
+          continue;
+        }
+        const PairHits hits = classify_pair(sa, segment_of(b, j));
+        for (int k = 0; k < hits.count; ++k) {
+          if (hits.hits[static_cast<std::size_t>(k)].kind == FindingKind::kCrossing) found = true;
+        }
+        if (found) add(i, j, hits);
+      }
+      if (found) break;
+    }
+  }
+  std::sort(first.begin(), first.end(),
+            [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+  return first;
+}
+
+WireClasses classes_of(std::span<const CheckedWire> wires) {
+  WireClasses out;
+  out.class_of.assign(wires.size(), 0);
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
+  const auto same = [](const CheckedWire& l, const CheckedWire& r) {
+    return l.p1.x == r.p1.x && l.p1.y == r.p1.y && l.p1.z == r.p1.z && l.p2.x == r.p2.x &&
+           l.p2.y == r.p2.y && l.p2.z == r.p2.z && l.segs == r.segs && l.rad == r.rad;
+  };
+  for (std::uint32_t w = 0; w < wires.size(); ++w) {
+    const CheckedWire& wire = wires[w];
+    std::uint64_t h = static_cast<std::uint64_t>(wire.segs);
+    for (const double v : {wire.p1.x, wire.p1.y, wire.p1.z, wire.p2.x, wire.p2.y, wire.p2.z,
+                           wire.rad}) {
+      std::uint64_t bits = 0;
+      const double canonical = v == 0.0 ? 0.0 : v;  // -0 and 0 are one point
+      std::memcpy(&bits, &canonical, sizeof bits);
+      h = (h ^ bits) * 0x100000001B3ULL;
+      h ^= h >> 29U;
+    }
+    std::vector<std::uint32_t>& candidates = by_hash[h];
+    const auto known = std::find_if(candidates.begin(), candidates.end(), [&](std::uint32_t c) {
+      return same(wires[out.members[c].front()], wire);
+    });
+    if (known != candidates.end()) {
+      out.class_of[w] = *known;
+      out.members[*known].push_back(w);
+    } else {
+      out.class_of[w] = static_cast<std::uint32_t>(out.members.size());
+      candidates.push_back(out.class_of[w]);
+      out.members.push_back({w});
+    }
+  }
+  return out;
+}
+
+void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
+                        const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
+  const Pieces all = pieces_of(wires, settings);
+  const std::vector<Piece>& pieces = all.pieces;
   const Grid grid(pieces);
-  PairReducer reducer;
   // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that each
   // lie in one cell meet only there.
+  const auto stopped = [&settings] {
+    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+  };
   const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
     const Piece& p = pieces[k];
     const Piece& q = pieces[other];
@@ -302,10 +486,14 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
     if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
       return;
     }
-    pair_pieces(wires, p, q, reducer);
+    const bool in_order = wires[p.wire].number < wires[q.wire].number;
+    const std::uint32_t low = in_order ? k : other;
+    const std::uint32_t high = in_order ? other : k;
+    if (is_first_meeting(all, low, high)) visit(pieces[low].wire, pieces[high].wire);
   };
   // Pieces of one level meet in the cells they share.
   for (const Grid::Cell& cell : grid.cells()) {
+    if (stopped()) return;
     const std::span<const std::uint32_t> in_cell = grid.pieces_in(cell);
     for (std::size_t i = 0; i < in_cell.size(); ++i) {
       for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
@@ -314,6 +502,7 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
   // A piece meets the coarser ones in the cells of their level that its box lies in.
   if (grid.levels().size() > 1) {
     for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+      if (stopped()) return;
       for (const int level : grid.levels()) {
         if (level <= pieces[k].level) continue;
         for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
@@ -322,6 +511,58 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
       }
     }
   }
+}
+
+void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
+                         const SearchSettings& settings, const ClassPairVisit& visit) {
+  std::vector<CheckedWire> firsts;
+  firsts.reserve(classes.members.size());
+  for (const std::vector<std::uint32_t>& members : classes.members) {
+    firsts.push_back(wires[members.front()]);
+  }
+  for (std::uint32_t c = 0; c < classes.members.size(); ++c) {
+    if (settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed)) return;
+    if (classes.members[c].size() > 1) {
+      visit(c, c, wire_pair_hits(firsts[c], firsts[c]), [] { return std::vector<PairHitAt>{}; });
+    }
+  }
+  for_each_near_pair(firsts, settings, [&](std::uint32_t c, std::uint32_t d) {
+    // c's first member comes before d's; d's others may come before some of c's.
+    visit(c, d, wire_pair_hits(firsts[c], firsts[d]),
+          [&] { return wire_pair_hits(firsts[d], firsts[c]); });
+  });
+}
+
+std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
+                                  const SearchSettings& settings) {
+  const WireClasses classes = classes_of(wires);
+  PairReducer reducer;
+  const auto add = [&](std::uint32_t a, std::uint32_t b, const std::vector<PairHitAt>& hits) {
+    for (const PairHitAt& hit : hits) {
+      PairHits one;
+      one.hits[0] = {hit.kind, hit.value};
+      one.count = 1;
+      reducer.add(wires[a].number, hit.seg, wires[b].number, hit.other_seg, one);
+    }
+  };
+  for_each_class_pair(
+      wires, classes, settings,
+      [&](std::uint32_t c, std::uint32_t d, const std::vector<PairHitAt>& hits,
+          const std::function<std::vector<PairHitAt>()>& reversed) {
+        const std::vector<std::uint32_t>& cs = classes.members[c];
+        const std::vector<std::uint32_t>& ds = classes.members[d];
+        std::optional<std::vector<PairHitAt>> back;
+        for (const std::uint32_t a : cs) {
+          for (const std::uint32_t b : ds) {
+            if (wires[a].number < wires[b].number) {
+              add(a, b, hits);
+            } else if (c != d && wires[b].number < wires[a].number) {
+              if (!back) back = reversed();
+              add(b, a, *back);
+            }
+          }
+        }
+      });
   return reducer.findings();
 }
 

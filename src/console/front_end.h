@@ -65,6 +65,9 @@ class FrontEnd {
   // there is no pointer. The waits for a key alone pass over the rest: a pointer action or a
   // drop while a number is being typed does nothing.
   virtual Input wait_input(const Screen& screen) { return Input{wait_key(screen), {}, {}}; }
+  // Whether keys come from a person while the program works (a window), rather than in a
+  // fixed order (a key script): long work then watches for ESC as it goes.
+  virtual bool keys_while_busy() const { return false; }
   // The title of the window; nothing without one.
   virtual void set_title(const std::string& /*title*/) {}
   // An error the user has to read before the program goes on or ends (a message box that waits

@@ -182,6 +182,7 @@ class WindowFrontEnd final : public FrontEnd {
   void show(const Screen& screen) override;
   std::string read_key() override;
   std::string wait_key(const Screen& screen) override;
+  bool keys_while_busy() const override { return true; }
   void beep() override;
   void close() override;
   Input wait_input(const Screen& screen) override;

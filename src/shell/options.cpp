@@ -238,6 +238,9 @@ constexpr OptionRow kOptionTable[] = {
     valued("--freq", take_frequency,
            "  --freq MHZ            with --check or the J key: also find segments longer\n"
            "                        than a tenth of the wavelength\n"),
+    flag("--all", &Options::all_findings,
+         "  --all                 with --check or the J key: every finding on its own row,\n"
+         "                        not one row for the wires of one card\n"),
     flag("--relaxed", &Options::relaxed,
          "  --relaxed             read decks written by other programs: a number wider\n"
          "                        than its column is rewritten in its shortest form, and\n"

@@ -17,6 +17,7 @@ struct Options {
   bool wires = false;
   bool check = false;                     // --check: list the faults of each structure
   std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
+  bool all_findings = false;             // --all: the check lists every finding on its own row
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit

@@ -363,6 +363,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->deck_name = std::move(*name);
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
+  state->check_settings.all = options.all_findings;
   if (listing) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));

@@ -17,6 +17,8 @@
 namespace viewer {
 
 inline constexpr const char* kNoFindingsText = "NO FINDINGS";
+// On the finding row while the check runs in a window.
+inline constexpr const char* kCheckingText = "CHECKING... (ESC ENDS THE PROGRAM)";
 
 // The first text row below the data line that no other key writes: the one after D's.
 inline constexpr int kFindingLine = kDistanceLine + 1;

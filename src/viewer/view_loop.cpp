@@ -1,7 +1,11 @@
 #include "viewer/view_loop.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 #include "console/front_end.h"
 #include "viewer/distance_row.h"
@@ -157,13 +161,52 @@ KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
 
 // J: the next finding of the structure shown, its wire selected; the check runs at the first
 // press.
+// The check of the structure shown. In a window it runs beside the loop, which keeps the window
+// answering and ends the program at ESC (keys other than ESC pressed meanwhile are passed over);
+// a key script's keys wait for it, so that the script's run is the same on any machine. False
+// when ESC ended it.
+bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
+  static const deck::CardNotes kNoNotes;
+  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
+  check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
+  console::FrontEnd* front = c.console.front;
+  if (front == nullptr || !front->keys_while_busy()) {
+    findings = check::check_structure(c.table, notes, settings);
+    return true;
+  }
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::exception_ptr failure;
+  settings.search.stop = &stop;
+  std::thread worker([&] {
+    try {
+      findings = check::check_structure(c.table, notes, settings);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    done = true;
+  });
+  write_finding_row(c.console.screen, c.session.finding_walk, c.mode, kCheckingText);
+  front->show(c.console.screen);
+  bool ended = false;
+  constexpr auto kPoll = std::chrono::milliseconds(15);
+  while (!done) {
+    if (front->read_key() == std::string(1, console::kEscKey)) {
+      stop = true;
+      ended = true;
+      break;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+  return !ended;
+}
+
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
   if (!walk.checked) {
-    static const deck::CardNotes kNoNotes;
-    static const check::CheckSettings kDefaults;
-    walk.findings = check::check_structure(c.table, c.card_notes ? *c.card_notes : kNoNotes,
-                                           c.check_settings ? *c.check_settings : kDefaults);
+    if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
     walk.checked = true;
     walk.next = 0;
   }

@@ -84,7 +84,13 @@ def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
 
 
 def examples_check_as_the_readme_explains(c):
-    # The kinds of row each example lists; the README says why.
+    # The kinds of row each example lists with --all, and without it where the wires of one card
+    # make one row; the README says why.
+    grouped = {
+        "helix.nec": {"below-ground": 3, "crossing": 1},
+        "stacked_loops.nec": {"crossing": 2},
+        "spiral.nec": {"thin": 2},
+    }
     want = {
         "bowtie.nec": {},
         "dipole.nec": {},
@@ -100,12 +106,13 @@ def examples_check_as_the_readme_explains(c):
     names = sorted(n for n in os.listdir(c.examples) if n.endswith(".nec") and n != "faults.nec")
     assert names == sorted(want), names
     for name, kinds in want.items():
-        r = check(c, deck(c, name))
-        found = {}
-        for row in rows(r.out):
-            found[row[1]] = found.get(row[1], 0) + 1
-        assert found == kinds, (name, found)
-        assert r.status == (5 if "crossing" in kinds else 0), (name, r)
+        for args, expected in (([], grouped.get(name, kinds)), (["--all"], kinds)):
+            r = check(c, *args, deck(c, name))
+            found = {}
+            for row in rows(r.out):
+                found[row[1]] = found.get(row[1], 0) + 1
+            assert found == expected, (name, args, found)
+            assert r.status == (5 if "crossing" in kinds else 0), (name, r)
 
 
 def glyphs(c):

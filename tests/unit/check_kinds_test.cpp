@@ -35,7 +35,25 @@ std::vector<KindCase> kind_cases() {
   // Wires of radius 1e-5 come nowhere near the radii rules.
   CheckSettings one_metre_wavelength;
   one_metre_wavelength.frequency_mhz = 299.792458;
+  CheckSettings all;
+  all.all = true;
+  const std::string copies = deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GM 0 3 0 0 0 0 0 0 0"});
+  const std::string copies_apart = deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GM 0 3 0 0 0 0 0 2 0"});
   return {
+      {"stacked copies: one row for each two cards, the pairs counted",
+       copies,
+       {finding(K::kOverlap, 1, 1, 2, 2, 1, 3, 1.0, "and 2 more pairs of wires of the same cards"),
+        finding(K::kOverlap, 2, 1, 3, 3, 1, 3, 1.0, "and 2 more pairs of wires of the same card")},
+       copies_apart,
+       {}},
+      {"stacked copies with --all: every pair",
+       copies,
+       {finding(K::kOverlap, 1, 1, 2, 2, 1, 3, 1.0), finding(K::kOverlap, 1, 1, 2, 3, 1, 3, 1.0),
+        finding(K::kOverlap, 1, 1, 2, 4, 1, 3, 1.0), finding(K::kOverlap, 2, 1, 3, 3, 1, 3, 1.0),
+        finding(K::kOverlap, 2, 1, 3, 4, 1, 3, 1.0), finding(K::kOverlap, 3, 1, 3, 4, 1, 3, 1.0)},
+       copies_apart,
+       {},
+       all},
       {"zero-length",
        deck_of({"GW 1 1 0 0 0 0 0 0 .001"}),
        {finding(K::kZeroLength, 1, 0, 2)},

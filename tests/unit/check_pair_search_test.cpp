@@ -167,5 +167,73 @@ TEST(PairSearch, WiresOfVerySizesMeetAcrossTheLevels) {
   }
 }
 
+// Thick wires of many segments, along and across each other, and copies of one wire: the search
+// walks along the wires and pairs the copies once, and still finds what every pair finds.
+TEST(PairSearch, ThickLongWiresAndCopiesAgreeWithEveryPair) {
+  geometry::WireTable table;
+  const auto add = [&table](geometry::Wire w) {
+    table.wires[static_cast<std::size_t>(++table.wire_count)] = w;
+  };
+  add({1, 300, 0, 0, 0, 100, 0, 0, 10});           // thick: every neighbour within its radius
+  add({2, 301, 0, 5, 0, 100, 5, 0, 10});           // along it, 5 apart
+  add({3, 7, 50, -20, -3, 50, 20, 3, 0.5F});       // across both
+  add({4, 400, 20, 0, 0, 80, 0, 0, 0.001F});       // inside wire 1, shorter segments
+  add({5, 1, 100, 0, 0, 100.0001F, 30, 0, 0.01F});  // from wire 1's end, nearly
+  add({6, 500, -5, 1, 0, 105, 1, 0, 0.001F});      // thin, past both ends
+  add({7, 300, 0, 0, 0, 100, 0, 0, 10});           // wire 1 again, twice
+  add({8, 300, 0, 0, 0, 100, 0, 0, 10});
+  add({9, 250, 30, 30, 30, 90, -10, 5, 0.2F});      // oblique: cut into pieces
+  add({10, 301, 0, 5, 0, 100, 5, 0, 10});          // wire 2 again, after the others
+  const std::vector<CheckedWire> wires = checked_wires(table);
+  const std::vector<Finding> brute = brute_force_pairs(wires);
+  std::map<FindingKind, int> seen;
+  for (const Finding& f : brute) ++seen[f.kind];
+  EXPECT_GE(seen[FindingKind::kCrossing], 10);
+  EXPECT_GE(seen[FindingKind::kOverlap], 5);
+  EXPECT_GE(seen[FindingKind::kJunctionRatio], 1);
+  for (const int per_piece : {0, 1, 37}) {
+    SearchSettings settings;
+    settings.segments_per_piece = per_piece;
+    expect_same(search_pairs(wires, settings), brute, per_piece);
+  }
+}
+
+// The segments near a piece: every one within the distance, two more at most on either side.
+TEST(PairSearch, SegmentsNearAreThoseWithinTheDistance) {
+  const std::array<CheckedWire, 3> wires{{
+      {1, {0, 0, 0}, {10, 0, 0}, 100, 0.1, 0.001, false},
+      {2, {-3, 2, 1}, {7, -1, 4}, 37, 10.0 / 37.0, 0.001, false},
+      {3, {1e4, 1e4, 0}, {1e4 + 1, 1e4, 0}, 1000, 0.001, 0.001, false},
+  }};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  for (const CheckedWire& wire : wires) {
+    for (int k = 0; k < 200; ++k) {
+      const Vec3 mid = segment_end(wire, static_cast<int>(random() % static_cast<unsigned>(wire.segs)));
+      const Vec3 x0{mid.x + unit(random), mid.y + unit(random), mid.z + unit(random)};
+      const Vec3 x1{x0.x + unit(random), x0.y + unit(random), x0.z};
+      const double distance = 0.5 * (unit(random) + 1.0);
+      const SegmentRange near = segments_near(wire, x0, x1, distance);
+      int first = 0;
+      int last = -1;
+      for (int seg = 1; seg <= wire.segs; ++seg) {
+        const Segment s = segment_of(wire, seg);
+        if (segment_distance(s.a, s.b, x0, x1) <= distance) {
+          if (first == 0) first = seg;
+          last = seg;
+        }
+      }
+      if (first == 0) {
+        EXPECT_TRUE(near.last < near.first || near.last - near.first <= 3) << wire.number;
+        continue;
+      }
+      EXPECT_LE(near.first, first) << wire.number << " " << k;
+      EXPECT_GE(near.first, first - 2) << wire.number << " " << k;
+      EXPECT_GE(near.last, last) << wire.number << " " << k;
+      EXPECT_LE(near.last, last + 2) << wire.number << " " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace check
