@@ -16,7 +16,6 @@ namespace check {
 
 namespace {
 
-constexpr std::int64_t kPieceBudget = std::int64_t{1} << 19;
 // Boxes are grown a little beyond the reach, so that no rounding of a distance can let a pair
 // that shows a rule fall outside them.
 constexpr double kReachSlack = 1e-6;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csetjmp>
@@ -42,11 +43,12 @@ void on_flush(png_structp /*png*/) {}
 
 // Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
 // is alive in this frame, and nothing local is changed after setjmp.
-bool encode(png_structp png, png_infop info, WriteContext& context, int height, png_bytepp rows,
-            const png_color* colours) {
+bool encode(png_structp png, png_infop info, WriteContext& context, int width, int height,
+            png_bytepp rows, const png_color* colours) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, &context, on_write, on_flush);
-  png_set_IHDR(png, info, kScreenWidth, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
   png_write_info(png, info);
@@ -55,12 +57,24 @@ bool encode(png_structp png, png_infop info, WriteContext& context, int height, 
   return true;
 }
 
-bool write_png_file(const Screen& screen, const std::string& path, std::string& reason) {
-  const int height = screen.height();
-  if (screen.mode() == ScreenMode::kText || height <= 0) {
+bool write_png_file(const Screen& screen, const std::string& path,
+                    const std::optional<PixelRect>& crop, std::string& reason) {
+  if (screen.mode() == ScreenMode::kText || screen.height() <= 0) {
     reason = "the screen is in text mode; there is no picture to save";
     return false;
   }
+  // The part written, corners included, held within the screen.
+  PixelRect part{0, 0, kScreenWidth - 1, screen.height() - 1};
+  if (crop) {
+    part = {std::max(crop->x1, 0), std::max(crop->y1, 0), std::min(crop->x2, kScreenWidth - 1),
+            std::min(crop->y2, screen.height() - 1)};
+    if (part.x2 < part.x1 || part.y2 < part.y1) {
+      reason = "the part of the screen to save is empty";
+      return false;
+    }
+  }
+  const int width = part.x2 - part.x1 + 1;
+  const int height = part.y2 - part.y1 + 1;
 
   std::array<png_color, 16> colours{};
   const Palette& palette = read_palette();
@@ -72,7 +86,10 @@ bool write_png_file(const Screen& screen, const std::string& path, std::string& 
   // libpng takes rows as non-const but only reads them when it applies no transformations.
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
   auto* pixels = const_cast<std::uint8_t*>(screen.pixels().data());
-  for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = pixels + y * kScreenWidth;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    rows[y] = pixels + (y + static_cast<std::size_t>(part.y1)) * kScreenWidth +
+              static_cast<std::size_t>(part.x1);
+  }
 
   // A device or a pipe named as the file (/dev/stdout) is written into; a file or a link is
   // replaced whole, so that a failed write keeps the earlier picture.
@@ -91,7 +108,7 @@ bool write_png_file(const Screen& screen, const std::string& path, std::string& 
     return false;
   }
 
-  const bool encoded = encode(png, info, context, height, rows.data(), colours.data());
+  const bool encoded = encode(png, info, context, width, height, rows.data(), colours.data());
   png_destroy_write_struct(&png, &info);
   if (!encoded && file.error_number() == 0) {
     reason = context.message.data();
@@ -106,9 +123,10 @@ bool write_png_file(const Screen& screen, const std::string& path, std::string& 
 
 }  // namespace
 
-std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path) {
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path,
+                                         const std::optional<PixelRect>& crop) {
   std::string reason;
-  if (write_png_file(screen, path, reason)) return std::nullopt;
+  if (write_png_file(screen, path, crop, reason)) return std::nullopt;
   return PlatformFailure{"write screenshot", path, std::move(reason)};
 }
 

@@ -9,8 +9,9 @@
 
 namespace console {
 
-// Writes the screen; the failure ("write screenshot", the path, the system's reason) when the
-// file cannot be written.
-std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path);
+// Writes the screen, or with `crop` only that part of it (corners included); the failure ("write
+// screenshot", the path, the system's reason) when the file cannot be written.
+std::optional<PlatformFailure> write_png(const Screen& screen, const std::string& path,
+                                         const std::optional<PixelRect>& crop = std::nullopt);
 
 }  // namespace console

@@ -48,6 +48,36 @@ std::string number_text(float value) {
   return {text.data(), fieldtext::float_chars(text.data(), value)};
 }
 
+// The check's rows as a table under the picture, the header first; a structure without a finding
+// says so.
+void put_findings(std::string& page, const std::vector<std::string>& rows) {
+  if (rows.empty()) return;
+  if (rows.size() == 1) {
+    page += "<p class=\"findings\">No findings.</p>\n";
+    return;
+  }
+  page += "<table class=\"findings\">\n";
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const char* cell = r == 0 ? "th" : "td";
+    page += "<tr>";
+    std::string_view rest = rows[r];
+    for (;;) {
+      const std::size_t tab = rest.find('\t');
+      page += '<';
+      page += cell;
+      page += '>';
+      page += html_escaped(rest.substr(0, tab));
+      page += "</";
+      page += cell;
+      page += '>';
+      if (tab == std::string_view::npos) break;
+      rest.remove_prefix(tab + 1);
+    }
+    page += "</tr>\n";
+  }
+  page += "</table>\n";
+}
+
 void put_picture(std::string& page, const BookletLayout& layout, const BookletDeck& deck,
                  const BookletPicture& picture) {
   const std::string link = link_to(picture.file);
@@ -60,7 +90,34 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
   if (!picture.page.empty()) {
     page += "<a class=\"turn\" href=\"" + link_to(picture.page) + "\">Turn it in the browser</a>\n";
   }
+  put_findings(page, picture.findings);
   page += "</figure>\n";
+}
+
+// A fifth of the picture's size, for the contents.
+constexpr int kThumbnailPart = 4;
+
+void put_contents(std::string& page, const BookletLayout& layout,
+                  const std::vector<BookletDeck>& decks) {
+  page += "<nav class=\"contents\">\n<h2>Contents</h2>\n";
+  const std::string width = std::to_string(layout.picture_width / kThumbnailPart);
+  const std::string height = std::to_string(layout.picture_height / kThumbnailPart);
+  for (std::size_t i = 0; i < decks.size(); ++i) {
+    const BookletDeck& deck = decks[i];
+    const std::string anchor = "#deck-" + std::to_string(i + 1);
+    page += "<a class=\"entry\" href=\"";
+    page += anchor;
+    page += "\">";
+    for (const BookletPicture& picture : deck.pictures) {
+      page += "<img src=\"" + link_to(picture.file) + "\" width=\"" + width + "\" height=\"" +
+              height + "\" alt=\"\">";
+    }
+    page += "<span>";
+    page += html_escaped(deck.name);
+    if (!deck.refusal.empty()) page += " (refused)";
+    page += "</span></a>\n";
+  }
+  page += "</nav>\n";
 }
 
 }  // namespace
@@ -74,6 +131,10 @@ std::string picture_caption(const BookletPicture& picture) {
     caption += axis == 0 ? "; " : ", ";
     caption += std::string(kAxes[axis]) + " " + number_text(picture.low[axis]) + " to " +
                number_text(picture.high[axis]);
+  }
+  if (picture.wire_count > 0 && !picture.unit.empty()) {
+    caption += ' ';
+    caption += picture.unit;
   }
   return caption;
 }
@@ -162,11 +223,25 @@ std::string booklet_page(const BookletLayout& layout, const std::vector<BookletD
       ".comment { font-style: italic; }\n"
       ".refusal { color: #a00; white-space: pre-wrap; }\n"
       ".turn { display: block; }\n"
+      ".run { color: #555; font-family: monospace; }\n"
+      ".findings { border-collapse: collapse; font-size: small; }\n"
+      ".findings td, .findings th { border: 1px solid #ccc; padding: 0 0.3em; }\n"
+      ".contents .entry { display: inline-block; margin: 0 0.5em 0.5em 0; text-align: center;"
+      " vertical-align: top; }\n"
+      ".contents .entry span { display: block; font-size: small; }\n"
       "</style>\n</head>\n<body>\n<h1>" +
       title + "</h1>\n";
   page += "<p>" + std::to_string(decks.size()) + (decks.size() == 1 ? " deck, " : " decks, ") +
           std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures") +
           (refused == 0 ? std::string() : ", " + std::to_string(refused) + " refused") + ".</p>\n";
+  if (!layout.run.empty() || !layout.date.empty()) {
+    page += "<p class=\"run\">";
+    if (!layout.run.empty()) page += html_escaped(layout.run);
+    if (!layout.run.empty() && !layout.date.empty()) page += "<br>";
+    if (!layout.date.empty()) page += html_escaped(layout.date);
+    page += "</p>\n";
+  }
+  put_contents(page, layout, decks);
   for (std::size_t i = 0; i < decks.size(); ++i) {
     const BookletDeck& deck = decks[i];
     page += "<section id=\"deck-" + std::to_string(i + 1) + "\">\n<h2>" + html_escaped(deck.name) +

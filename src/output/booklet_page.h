@@ -1,6 +1,7 @@
-// The booklet page of a batch: plain HTML that shows, deck after deck, the file name, the first
-// comment line and each structure's picture with its wire count and extent, or the message the
-// reader refused the deck with. The pictures are relative links in the page's own folder; the
+// The booklet page of a batch: plain HTML that opens with the run that made it and a contents
+// list of small pictures, one per structure, each a link to its deck; then, deck after deck, the
+// file name, the first comment line and each structure's picture with its wire count and extent,
+// or the message the reader refused the deck with. The pictures are relative links in the page's own folder; the
 // page needs no network and no scripts. Every text from a file or a file name is escaped.
 #pragma once
 
@@ -18,6 +19,11 @@ struct BookletPicture {
   std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
   std::array<float, 3> high{};  // the greatest
   std::string page;  // the structure's web page, in the page's folder; empty: none
+  // The unit of the extent: "m", or the deck's own where a GS scale was not applied.
+  std::string unit = "m";
+  // With --check: the check's header and rows of the structure, tab-separated as --check lists
+  // them; empty without it.
+  std::vector<std::string> findings;
 };
 
 // "Structure 1: 7 wires; X -1 to 1, Y 0 to 0, Z -0.5 to 0.5", as the picture's caption reads.
@@ -35,6 +41,8 @@ struct BookletLayout {
   std::string title;
   int picture_width = 640;
   int picture_height = 480;
+  std::string run;   // the command line that made the booklet; empty: not shown
+  std::string date;  // when it was made; empty: not shown
 };
 
 std::string booklet_page(const BookletLayout& layout, const std::vector<BookletDeck>& decks);

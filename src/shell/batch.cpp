@@ -3,7 +3,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "check/deck_check.h"
+#include "check/listing.h"
 #include "console/png_writer.h"
 #include "console/replacing_file.h"
 #include "console/script_front_end.h"
@@ -28,6 +34,7 @@
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "shell/web_page_file.h"
+#include "viewer/screen_layout.h"
 #include "viewer/view_loop.h"
 
 namespace shell {
@@ -95,6 +102,27 @@ std::string picture_stem(const std::string& name, std::set<std::string>& taken) 
   std::string candidate = stem;
   for (int k = 2; !taken.insert(candidate).second; ++k) candidate = stem + "~" + std::to_string(k);
   return candidate;
+}
+
+// The unit of the extent: metres, unless the reading showed the deck in its own unit, leaving a
+// GS scale unapplied.
+std::string unit_of(const deck::CardNotes& notes) {
+  for (const deck::CardNote& note : notes.notes) {
+    if (note.kind == deck::CardNoteKind::kGsScale) {
+      return "deck units (GS " + printable(note.text) + " not applied)";
+    }
+  }
+  return "m";
+}
+
+// The check's rows of the structure shown, as --check lists them, its header first, for the page.
+std::vector<std::string> findings_of(const ProgramState& state) {
+  std::vector<std::string> rows{check::kListingHeader};
+  for (const check::Finding& finding :
+       check::check_structure(state.table, state.card_notes, state.check_settings)) {
+    rows.push_back(check::listing_row(finding));
+  }
+  return rows;
 }
 
 output::BookletPicture facts_of(const geometry::WireTable& table, bool mirrored, int structure,
@@ -221,7 +249,8 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
     }
     std::string file_name = stem + "-" + std::to_string(n) + ".png";
     // Written whole or not at all, as a screenshot is; named as the picture it is.
-    if (auto failure = console::write_png(run.console.screen, (folder / file_name).string())) {
+    if (auto failure = console::write_png(run.console.screen, (folder / file_name).string(),
+                                          saved_part(run.console.screen, options.crop))) {
       failure->operation = output::kSavePicture;
       std::ostringstream message;
       drawn.batch_end = report_platform_failure(message, info.name, *failure);
@@ -230,6 +259,8 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
     }
     output::BookletPicture facts =
         facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name));
+    facts.unit = unit_of(run.state->card_notes);
+    if (options.check) facts.findings = findings_of(*run.state);
     facts.page = stem + "-" + std::to_string(n) + ".html";
     const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
     if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
@@ -317,10 +348,27 @@ class Workers {
   std::vector<std::thread> threads_;  // last: the workers start once the rest is set up
 };
 
+// When the booklet was made, in UTC; SOURCE_DATE_EPOCH, where it is set to a count of seconds,
+// stands for the clock, so that a booklet can be made again byte for byte.
+std::string date_of_making() {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch != nullptr) {
+    long long seconds = 0;
+    const char* end = epoch + std::strlen(epoch);
+    const auto [ptr, ec] = std::from_chars(epoch, end, seconds);
+    if (ec == std::errc() && ptr == end && *epoch != '\0') now = static_cast<std::time_t>(seconds);
+  }
+  std::tm utc{};
+  if (::gmtime_r(&now, &utc) == nullptr) return {};
+  std::array<char, 32> text{};
+  const std::size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%d %H:%M UTC", &utc);
+  return {text.data(), length};
+}
+
 }  // namespace
 
 ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostream& err,
-                     bool progress_wanted) {
+                     bool progress_wanted, const std::string& run) {
   const fs::path folder(options.batch);
   std::error_code error;
   fs::create_directories(folder, error);
@@ -344,6 +392,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   progress.show(0);
   std::vector<output::BookletDeck> booklet;
   bool refused = false;
+  std::size_t refused_decks = 0;
   {
     Workers workers(decks.size(), jobs, [&](std::size_t d) {
       return draw_deck(decks[d], stems[d], options, info, folder);
@@ -358,6 +407,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
       output::BookletDeck& deck = drawn.deck;
       if (!deck.refusal.empty()) {
         refused = true;
+        ++refused_decks;
         progress.message() << info.name << ": " << printable(deck.path) << ":\n"
                            << deck.refusal << '\n';
       }
@@ -370,6 +420,17 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   output::BookletLayout layout;
   layout.title = info.name + " booklet";
   layout.picture_height = options.display == console::DisplayOffer::kEga ? 350 : 480;
+  if (options.crop) {
+    const console::PixelRect area =
+        viewer::picture_area(viewer::mode_values_of(options.display == console::DisplayOffer::kEga
+                                                        ? console::ScreenMode::kEga
+                                                        : console::ScreenMode::kVga)
+                                 .frame_bottom);
+    layout.picture_width = area.x2 - area.x1 + 1;
+    layout.picture_height = area.y2 - area.y1 + 1;
+  }
+  layout.run = run;
+  layout.date = date_of_making();
   const std::string page = output::booklet_page(layout, booklet);
   console::ReplacingFile page_file((folder / kPageName).string());
   page_file.write(page.data(), page.size());
@@ -377,6 +438,10 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
     return report_platform_failure(
         err, info.name, {"write booklet page", page_file.final_name(), std::strerror(error_number)});
   }
+  err << info.name << ": booklet written to " << printable((folder / kPageName).string()) << " ("
+      << decks.size() << (decks.size() == 1 ? " deck" : " decks");
+  if (refused_decks > 0) err << ", " << refused_decks << " refused";
+  err << ")\n";
   return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
 }
 
@@ -391,8 +456,9 @@ ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::o
     console::TextFile file;
     if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);
   }
-  const output::BookletPicture facts =
+  output::BookletPicture facts =
       facts_of(run.state->table, run.state->mirror == Mirror::kX, 1, {});
+  facts.unit = unit_of(run.state->card_notes);
   if (auto failure =
           write_web_page(web_page_of(*run.state, info, origin, facts), options.html)) {
     return report_platform_failure(err, info.name, *failure);

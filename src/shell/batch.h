@@ -6,6 +6,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "shell/exit_status.h"
 #include "shell/options.h"
@@ -19,8 +20,10 @@ namespace shell {
 // Exit status: 0 when every deck was drawn, 1 when one was refused or could not be read, 3 when
 // no graphics mode is offered, 4 when OUTDIR, a picture or the page cannot be written (which
 // ends the batch).
+// `run` is the command line as the page shows it. When the page is written, the last line on
+// `err` names it: "tolvane: booklet written to OUTDIR/index.html (3 decks, 1 refused)".
 ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostream& err,
-                     bool progress);
+                     bool progress, const std::string& run = {});
 
 // --html FILE: the web page of the deck's first structure as its first picture shows it (after
 // the key script, when one is given), written whole or not at all, without a window; with

@@ -264,6 +264,10 @@ constexpr OptionRow kOptionTable[] = {
            "  --zoom N              window scale factor (default: largest that fits)\n"),
     flag("--fit", &Options::fit,
          "  --fit                 fit each structure's first picture to the structure (F)\n"),
+    flag("--crop", &Options::crop,
+         "  --crop                with --batch or --screenshot: save the picture area alone,\n"
+         "                        without the side panel and the data line, and show no\n"
+         "                        wire as selected\n"),
     valued("--view", take_view,
            "  --view PHI,THETA      the angles of the first picture (default 320,60)\n"),
     valued("--html", take_html,
@@ -372,6 +376,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   }
   if (options.check && (options.wires || options.segments)) {
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
+  }
+  if (options.crop && options.batch.empty() && options.screenshot.empty()) {
+    return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
   }
   options.deck_name = deck_name_of(name_parts);
   options.arguments = std::move(name_parts);

@@ -29,6 +29,7 @@ struct Options {
   std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
   int zoom = 0;
   bool fit = false;                 // --fit: each structure's first picture fitted to it
+  bool crop = false;  // --crop: pictures of the picture area alone, no wire shown selected
   std::optional<ViewAngles> view;   // --view: the first picture's angles
   std::string batch;           // --batch OUTDIR; empty: none
   std::string html;            // --html FILE: the web page of the deck; empty: none

@@ -182,6 +182,11 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
 
 }  // namespace
 
+std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool crop) {
+  if (!crop) return std::nullopt;
+  return viewer::picture_area(viewer::mode_values_of(screen.mode()).frame_bottom);
+}
+
 std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info) {
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
@@ -189,6 +194,7 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   state->read_settings.nec2 = options.nec2;
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
+  state->session.shows_selection = !options.crop;
   return state;
 }
 
@@ -245,7 +251,8 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
 namespace {
 
 ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
-                           const std::string& path, const std::string& program, std::ostream& err) {
+                           const std::string& path, bool crop, const std::string& program,
+                           std::ostream& err) {
   if (path.empty()) return ExitStatus::kOk;
   if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
     // A run that ended before its first picture (a deck error, no graphics mode) leaves nothing
@@ -254,7 +261,7 @@ ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
         << ": the run ended before a picture was drawn\n";
     return ExitStatus::kOk;
   }
-  if (const auto failure = console::write_png(screen, path)) {
+  if (const auto failure = console::write_png(screen, path, saved_part(screen, crop))) {
     return report_platform_failure(err, program, *failure);
   }
   return ExitStatus::kOk;
@@ -335,7 +342,20 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   if (!options.batch.empty()) {
     // Progress only where a person watches: the process's own standard error, a terminal.
     const bool progress = &streams.err == &std::cerr && ::isatty(STDERR_FILENO) == 1;
-    return code_of(run_batch(options, info, streams.err, progress));
+    // The page tells how it was made: the kept options, then the command line.
+    std::string run_text;
+    if (kept != nullptr && *kept != '\0') {
+      run_text += variable;
+      run_text += "=\"";
+      run_text += printable(kept);
+      run_text += "\" ";
+    }
+    run_text += info.name;
+    for (const std::string& arg : args) {
+      run_text += ' ';
+      run_text += printable(arg);
+    }
+    return code_of(run_batch(options, info, streams.err, progress, run_text));
   }
   if (!options.html.empty()) return code_of(run_html_page(options, info, streams.err));
 
@@ -378,7 +398,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);
   const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
-                                          info.name, streams.err);
+                                          options.crop, info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
   return code_of(status);
 }

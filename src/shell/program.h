@@ -4,6 +4,7 @@
 
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ struct ProgramStreams {
   std::ostream& out;  // the prompt, listings, help
   std::ostream& err;  // messages about errors
 };
+
+// The part of the screen a picture file keeps: the picture area alone with `crop` (--crop), else
+// the whole screen (nothing).
+std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool crop);
 
 // A fresh program state for one run of the options: the mirror setting, the reading, the printer
 // device and the framing of first pictures.

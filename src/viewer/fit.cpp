@@ -165,7 +165,9 @@ std::optional<std::array<double, 3>> structure_middle(const geometry::WireTable&
 
 void keep_in_place(ViewState& view, const std::array<double, 3>& point, float phi_before,
                    float theta_before) {
-  const auto [x, y, z] = point;
+  const double x = point[0];
+  const double y = point[1];
+  const double z = point[2];
   const auto across = [&](const Projection& p) {
     return -x * p.sin_a + y * p.cos_a;
   };

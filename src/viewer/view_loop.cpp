@@ -341,9 +341,9 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  Scene scene{
-      c.table,   c.session.view,         c.session.selected_wire, c.mirror_x, c.mode.frame_bottom,
-      c.patches, &c.session.annotations, &c.session.markers};
+  const std::int16_t selected = c.session.shows_selection ? c.session.selected_wire : 0;
+  Scene scene{c.table,   c.session.view,         selected,           c.mirror_x,
+              c.mode.frame_bottom, c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
   return scene;
 }

@@ -46,6 +46,8 @@ struct ViewerSession {
   // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
   // origin and V keeps the scale.
   bool turns_about_middle = false;
+  // Cleared for pictures that go into a document (--crop): no wire is drawn as the selected one.
+  bool shows_selection = true;
 };
 
 // Where the loop goes on after a key.

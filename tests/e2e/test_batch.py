@@ -5,6 +5,7 @@ and --fit framing every example inside the picture area's margins, seen in the s
 import html.parser
 import math
 import os
+import re
 import pty
 import shutil
 import subprocess
@@ -59,20 +60,44 @@ def folder_of_three(c, name="three"):
 
 
 class Page(html.parser.HTMLParser):
-    """The sections of the booklet page: heading, path, comment, pictures with captions, refusal."""
+    """The booklet page: the run line, the contents (each entry's link, pictures and text), and
+    the sections: heading, path, comment, pictures with captions and findings, refusal."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
         self.sections = []
+        self.contents = []
+        self.run = ""
         self.tags = set()
         self._field = None
+        self._in_nav = False
 
     def handle_starttag(self, tag, attrs):
         self.tags.add(tag)
         attrs = dict(attrs)
-        if tag == "section":
+        if tag == "nav":
+            self._in_nav = True
+        if self._in_nav:
+            if tag == "a":
+                self.contents.append({"href": attrs["href"], "pictures": [], "text": ""})
+            elif tag == "img":
+                self.contents[-1]["pictures"].append((attrs["src"], attrs["width"],
+                                                      attrs["height"]))
+            elif tag == "span":
+                self._field = "entry"
+            return
+        if tag == "p" and attrs.get("class") == "run":
+            self._field = "run"
+        elif tag == "table":
+            self.sections[-1]["findings"].append([])
+        elif tag == "tr":
+            self.sections[-1]["findings"][-1].append([])
+        elif tag in ("td", "th"):
+            self.sections[-1]["findings"][-1][-1].append("")
+            self._field = "cell"
+        elif tag == "section":
             self.sections.append({"name": "", "path": "", "comment": "", "pictures": [],
-                                  "captions": [], "refusal": ""})
+                                  "captions": [], "refusal": "", "findings": []})
         elif tag == "h2":
             self._field = "name"
         elif tag == "p" and attrs.get("class") in ("path", "comment"):
@@ -88,11 +113,21 @@ class Page(html.parser.HTMLParser):
             self._field = "caption"
 
     def handle_endtag(self, tag):
-        if tag in ("h2", "p", "pre", "figcaption"):
+        if tag == "nav":
+            self._in_nav = False
+        if tag in ("h2", "p", "pre", "figcaption", "span", "td", "th"):
             self._field = None
 
     def handle_data(self, data):
-        if self._field == "caption":
+        if self._field == "entry":
+            self.contents[-1]["text"] += data
+        elif self._field == "run":
+            self.run += data
+        elif self._field == "cell":
+            self.sections[-1]["findings"][-1][-1][-1] += data
+        elif self._in_nav:
+            pass
+        elif self._field == "caption":
             self.sections[-1]["captions"][-1] += data
         elif self._field:
             self.sections[-1][self._field] += data
@@ -152,24 +187,32 @@ def the_page_names_every_deck_its_structures_and_refusals(c):
     text, page = read_page(outdir)
     assert "<script" not in text and "http" not in text
     assert page.tags <= {"html", "head", "meta", "title", "style", "body", "h1", "p", "section",
-                         "h2", "figure", "a", "img", "figcaption", "pre"}, page.tags
+                         "h2", "figure", "a", "img", "figcaption", "pre", "nav", "span",
+                         "br"}, page.tags
     odd, refused, two = page.sections
     assert odd["name"] == ODD_NAME
     assert odd["path"] == os.path.join(folder, ODD_NAME)
     assert odd["comment"] == 'Loop & <friends>, "quoted"'
     assert odd["pictures"] == ["a%20%26%20%3Cb%3E%20c-1.png"]
     assert odd["links"] == ["a%20%26%20%3Cb%3E%20c-1.png", "a%20%26%20%3Cb%3E%20c-1.html"]
-    assert odd["captions"] == ["Structure 1: 3 wires; X 0 to 1, Y 0 to 1, Z 0 to 0.5"]
+    assert odd["captions"] == ["Structure 1: 3 wires; X 0 to 1, Y 0 to 1, Z 0 to 0.5 m"]
     assert odd["refusal"] == ""
     assert refused["name"] == "second_refused.NEC" and refused["comment"] == ""
     assert refused["pictures"] == ["second_refused-1.png"]
-    assert refused["captions"] == ["Structure 1: 1 wire; X 0 to 2, Y 0 to 0, Z 0 to 0"]
+    assert refused["captions"] == ["Structure 1: 1 wire; X 0 to 2, Y 0 to 0, Z 0 to 0 m"]
     path = os.path.join(folder, "second_refused.NEC")
     assert refused["refusal"] == SECOND_MESSAGE.format(path=path), refused["refusal"]
     assert two["name"] == "two.nec" and two["comment"] == "A dipole, then a vee"
     assert two["pictures"] == ["two-1.png", "two-2.png"]
-    assert two["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z -1 to 1",
-                               "Structure 2: 2 wires; X 0 to 0, Y -1 to 1, Z 0 to 1"]
+    assert two["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z -1 to 1 m",
+                               "Structure 2: 2 wires; X 0 to 0, Y -1 to 1, Z 0 to 1 m"]
+    # The contents: one entry per deck, linking to its section, a small picture per structure.
+    assert [(e["href"], e["text"]) for e in page.contents] == [
+        ("#deck-1", ODD_NAME), ("#deck-2", "second_refused.NEC (refused)"), ("#deck-3", "two.nec")]
+    assert [e["pictures"] for e in page.contents] == [
+        [("a%20%26%20%3Cb%3E%20c-1.png", "160", "120")], [("second_refused-1.png", "160", "120")],
+        [("two-1.png", "160", "120"), ("two-2.png", "160", "120")]]
+    assert page.run.startswith(f"tolvane --batch {outdir} {folder}"), page.run
     for section in page.sections:
         for link in section["pictures"] + section.get("links", []):
             assert os.path.isfile(os.path.join(outdir, urllib.parse.unquote(link))), link
@@ -177,12 +220,77 @@ def the_page_names_every_deck_its_structures_and_refusals(c):
     assert "<h2>a &amp; &lt;b&gt; c.nec</h2>" in text
     assert 'src="a%20%26%20%3Cb%3E%20c-1.png"' in text
     assert "Loop &amp; &lt;friends&gt;, &quot;quoted&quot;" in text
-    # The refusal goes to standard error as well, after the deck's path.
-    assert r.err == f"tolvane: {path}:\n" + SECOND_MESSAGE.format(path=path) + "\n", r.err
+    # The refusal goes to standard error as well, after the deck's path; the last line names the
+    # page.
+    assert r.err == (f"tolvane: {path}:\n" + SECOND_MESSAGE.format(path=path) + "\n"
+                     f"tolvane: booklet written to {outdir}/index.html (3 decks, 1 refused)\n"), r.err
     # velmira lists the deck's values, not the mirrored ones.
     outdir = os.path.join(c.scratch, "page-velmira")
     assert run(c.velmira, ["--batch", outdir, folder]).status == 1
     assert read_page(outdir)[1].sections[0]["captions"] == odd["captions"]
+
+
+def the_page_tells_how_it_was_made_and_what_each_deck_is(c):
+    folder = os.path.join(c.scratch, "made")
+    os.makedirs(folder, exist_ok=True)
+    write_deck(folder, "banner.nec", "CM --- NEC2 Input File created or edited by a modeller ---\n"
+                                     "CM ----------\nCM 2 m vertical\nCE\nGW 1 5 0 0 0 0 0 1 .01\nGE\n")
+    write_deck(folder, "inches.nec", "CM\nCE scaled\nGW 1 5 0 0 0 0 0 40 .1\nGS 0 0 .0254\nGE\n")
+    outdir = os.path.join(c.scratch, "made-out")
+    env = dict(os.environ, SOURCE_DATE_EPOCH="1798848000", TOLVANE_OPTIONS="--fit")
+    r = run(c.tolvane, ["--batch", outdir, "--check", folder], env=env)
+    assert r.status == 0, r
+    text, page = read_page(outdir)
+    # The kept options and the command line, then the date the clock or SOURCE_DATE_EPOCH gives.
+    assert page.run == (f'TOLVANE_OPTIONS="--fit" tolvane --batch {outdir} --check {folder}'
+                        "2027-01-02 00:00 UTC"), page.run
+    banner, inches = page.sections
+    assert banner["comment"] == "2 m vertical" and inches["comment"] == "scaled"
+    assert banner["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z 0 to 1 m"]
+    assert inches["captions"] == ["Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z 0 to 40 deck units "
+                                  "(GS .0254 not applied)"], inches["captions"]
+    # With --check, each structure's findings as --check lists them, under its picture.
+    listed = run(c.tolvane, ["--check", os.path.join(folder, "inches.nec")]).out.splitlines()[1:]
+    assert inches["findings"] == [[row.split("\t") for row in listed]], inches["findings"]
+    assert inches["findings"][0][1][1] == "gs-scale"
+    # A sound structure says so.
+    assert banner["findings"] == [] and "No findings." in text
+    # Read again under --nec2, GS is applied: metres.
+    r = run(c.tolvane, ["--batch", outdir, "--nec2", folder])
+    assert read_page(outdir)[1].sections[1]["captions"] == [
+        "Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z 0 to 1.016 m"]
+
+
+def crop_keeps_the_picture_area_alone(c):
+    from PIL import Image  # python3-pil, installed with the test packages
+    deck = os.path.join(c.examples, "yagi3.nec")
+    for display, size in (("vga", (521, 431)), ("ega", (521, 281))):
+        whole = os.path.join(c.scratch, "whole.png")
+        cropped = os.path.join(c.scratch, "cropped.png")
+        plain = os.path.join(c.scratch, "plain.png")
+        assert run(c.velmira, ["--display", display, "--keys", "ESC", "--screenshot", whole,
+                               deck]).status == 0
+        assert run(c.velmira, ["--display", display, "--crop", "--keys", "ESC", "--screenshot",
+                               cropped, deck]).status == 0
+        # The picture area of the same run, but with no wire drawn as selected.
+        with Image.open(whole) as a, Image.open(cropped) as b:
+            assert b.size == size, b.size
+            area = a.convert("RGB").crop((10, 10, 10 + size[0], 10 + size[1]))
+            shown = b.convert("RGB")
+            differ = [(x, y) for y in range(size[1]) for x in range(size[0])
+                      if area.getpixel((x, y)) != shown.getpixel((x, y))]
+            # Only the selected wire's pixels differ: light red in the whole, yellow cropped.
+            assert differ, "the cropped picture shows a wire selected"
+            assert {area.getpixel(p) for p in differ} == {(255, 85, 85)}
+            assert {shown.getpixel(p) for p in differ} <= {(255, 255, 85)}
+    outdir = os.path.join(c.scratch, "crop-out")
+    r = run(c.tolvane, ["--batch", outdir, "--crop", deck])
+    assert r.status == 0, r
+    with Image.open(os.path.join(outdir, "yagi3-1.png")) as picture:
+        assert picture.size == (521, 431)
+    assert read_page(outdir)[1].contents[0]["pictures"] == [("yagi3-1.png", "130", "107")]
+    r = run(c.tolvane, ["--crop", "--keys", "ESC", deck])
+    assert r.status == 2 and "--crop goes with --batch or --screenshot" in r.err, r
 
 
 def decks_folders_and_what_is_left_out(c):
@@ -203,7 +311,7 @@ def decks_folders_and_what_is_left_out(c):
                                           "index.html"], os.listdir(outdir)
     names = [s["name"] for s in read_page(outdir)[1].sections]
     assert names == ["a.NEC", "b.nec", "b.nec"], names
-    assert r.err == ""
+    assert r.err == f"tolvane: booklet written to {outdir}/index.html (3 decks)\n", r.err
     # A deck that cannot be opened is shown with its message; the rest are still drawn.
     missing = os.path.join(c.scratch, "no such.nec")
     empty = os.path.join(c.scratch, "empty-folder")
@@ -246,7 +354,7 @@ def progress_is_shown_on_a_terminal_only(c):
     folder = folder_of_three(c, "progress")
     outdir = os.path.join(c.scratch, "progress-out")
     r = run(c.tolvane, ["--batch", outdir, "--relaxed", folder])
-    assert r.status == 0 and r.err == "", r
+    assert r.status == 0 and r.err == f"tolvane: booklet written to {outdir}/index.html (3 decks)\n", r
     leader, follower = pty.openpty()
     done = subprocess.run([c.tolvane, "--batch", outdir, folder], stdin=subprocess.DEVNULL,
                           stdout=subprocess.DEVNULL, stderr=follower, timeout=60)
@@ -265,7 +373,8 @@ def progress_is_shown_on_a_terminal_only(c):
     text = shown.decode().replace("\r\n", "\n")
     # The count is rewritten in place; the refusal clears it, then it goes on to 3/3.
     assert text.startswith("\r0/3 decks\r1/3 decks\r\033[Ktolvane: "), repr(text)
-    assert text.endswith("\r2/3 decks\r3/3 decks\n"), repr(text)
+    assert text.endswith(f"\r2/3 decks\r3/3 decks\ntolvane: booklet written to {outdir}/index.html"
+                         " (3 decks, 1 refused)\n"), repr(text)
 
 
 def workers_change_nothing_but_the_time(c):
@@ -281,7 +390,9 @@ def workers_change_nothing_but_the_time(c):
         for name in sorted(os.listdir(outdir)):
             with open(os.path.join(outdir, name), "rb") as f:
                 files[name] = f.read()
-        outputs.append((files, r.err))
+        # The run's own line names its folder and its --jobs: the rest must be the same.
+        files["index.html"] = re.sub(rb'<p class="run">[^<]*<br>', b"", files["index.html"])
+        outputs.append((files, r.err.replace(outdir, "OUTDIR")))
     assert outputs[0] == outputs[1] == outputs[2]
     # The first failure in deck order ends the batch, however the workers ran.
     outdir = os.path.join(c.scratch, "workers-blocked")
@@ -343,4 +454,5 @@ if __name__ == "__main__":
           the_page_names_every_deck_its_structures_and_refusals,
           decks_folders_and_what_is_left_out, statuses_of_what_cannot_be_written_or_shown,
           progress_is_shown_on_a_terminal_only, workers_change_nothing_but_the_time,
-          fit_puts_every_example_inside_the_margins])
+          fit_puts_every_example_inside_the_margins,
+          the_page_tells_how_it_was_made_and_what_each_deck_is, crop_keeps_the_picture_area_alone])

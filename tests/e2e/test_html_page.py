@@ -20,7 +20,7 @@ def a_page_is_written_whole(c):
         text = f.read()
     assert text.startswith("<!DOCTYPE html>") and text.endswith("</html>\n")
     assert "<title>yagi3.nec, structure 1</title>" in text
-    assert '<p class="caption">Structure 1: 4 wires; X -3.2 to 3, Y -5.3 to 5.3, Z 0 to 0</p>' in text
+    assert '<p class="caption">Structure 1: 4 wires; X -3.2 to 3, Y -5.3 to 5.3, Z 0 to 0 m</p>' in text
     assert '"selected":2' in text  # the selection the script left
     assert "http" not in text.replace('"http', "")  # nothing fetched from anywhere
     assert os.path.getsize(shot) > 0

@@ -41,25 +41,39 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   drawn.name = "a&b.nec";
   drawn.path = "decks/a&b.nec";
   drawn.comment = "A <test>";
-  drawn.pictures.push_back({1, "a&b-1.png", 1, {-1.5F, 0, 0}, {2, 0, 0.25F}, {}});
-  drawn.pictures.push_back({2, "a&b-2.png", 3, {0, 0, 0}, {1e-5F, 3e7F, 0}, {}});
+  drawn.pictures.push_back({1, "a&b-1.png", 1, {-1.5F, 0, 0}, {2, 0, 0.25F}, {}, "m", {}});
+  drawn.pictures.push_back({2, "a&b-2.png", 3, {0, 0, 0}, {1e-5F, 3e7F, 0}, {},
+                            "deck units (GS 0.0254 not applied)",
+                            {"SEVERITY\tKIND\tNOTE", "error\tcrossing\t<b>", "warning\tthin\t-"}});
   BookletDeck refused;
   refused.name = "bad.nec";
   refused.path = "bad.nec";
   refused.refusal = "No GW, GA, or GH cards!";
-  const std::string page = booklet_page({"tolvane booklet", 640, 350}, {drawn, refused});
+  const std::string page = booklet_page(
+      {"tolvane booklet", 640, 350, "tolvane --batch out --fit <decks>", "2027-01-02 05:00 UTC"},
+      {drawn, refused});
   const std::string expected_body =
       "<h1>tolvane booklet</h1>\n"
       "<p>2 decks, 2 pictures, 1 refused.</p>\n"
+      "<p class=\"run\">tolvane --batch out --fit &lt;decks&gt;<br>2027-01-02 05:00 UTC</p>\n"
+      "<nav class=\"contents\">\n<h2>Contents</h2>\n"
+      "<a class=\"entry\" href=\"#deck-1\"><img src=\"a%26b-1.png\" width=\"160\" height=\"87\" "
+      "alt=\"\"><img src=\"a%26b-2.png\" width=\"160\" height=\"87\" alt=\"\">"
+      "<span>a&amp;b.nec</span></a>\n"
+      "<a class=\"entry\" href=\"#deck-2\"><span>bad.nec (refused)</span></a>\n</nav>\n"
       "<section id=\"deck-1\">\n<h2>a&amp;b.nec</h2>\n<p class=\"path\">decks/a&amp;b.nec</p>\n"
       "<p class=\"comment\">A &lt;test&gt;</p>\n"
       "<figure>\n<a href=\"a%26b-1.png\"><img src=\"a%26b-1.png\" width=\"640\" height=\"350\" "
       "alt=\"a&amp;b.nec, structure 1\"></a>\n"
-      "<figcaption>Structure 1: 1 wire; X -1.5 to 2, Y 0 to 0, Z 0 to 0.25</figcaption>\n"
+      "<figcaption>Structure 1: 1 wire; X -1.5 to 2, Y 0 to 0, Z 0 to 0.25 m</figcaption>\n"
       "</figure>\n"
       "<figure>\n<a href=\"a%26b-2.png\"><img src=\"a%26b-2.png\" width=\"640\" height=\"350\" "
       "alt=\"a&amp;b.nec, structure 2\"></a>\n"
-      "<figcaption>Structure 2: 3 wires; X 0 to 1e-05, Y 0 to 3e+07, Z 0 to 0</figcaption>\n"
+      "<figcaption>Structure 2: 3 wires; X 0 to 1e-05, Y 0 to 3e+07, Z 0 to 0 deck units (GS "
+      "0.0254 not applied)</figcaption>\n"
+      "<table class=\"findings\">\n<tr><th>SEVERITY</th><th>KIND</th><th>NOTE</th></tr>\n"
+      "<tr><td>error</td><td>crossing</td><td>&lt;b&gt;</td></tr>\n"
+      "<tr><td>warning</td><td>thin</td><td>-</td></tr>\n</table>\n"
       "</figure>\n</section>\n"
       "<section id=\"deck-2\">\n<h2>bad.nec</h2>\n<p class=\"path\">bad.nec</p>\n"
       "<pre class=\"refusal\">No GW, GA, or GH cards!</pre>\n</section>\n"
@@ -72,7 +86,12 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   // One deck, one picture: counted in the singular.
   BookletDeck one = drawn;
   one.pictures.resize(1);
-  EXPECT_NE(booklet_page({"t", 640, 480}, {one}).find("<p>1 deck, 1 picture.</p>"),
+  const std::string plain = booklet_page({"t", 640, 480, {}, {}}, {one});
+  EXPECT_NE(plain.find("<p>1 deck, 1 picture.</p>\n<nav"), std::string::npos);
+  // Checked and found sound: said in a line.
+  one.pictures[0].findings = {"SEVERITY\tKIND"};
+  EXPECT_NE(booklet_page({"t", 640, 480, {}, {}}, {one})
+                .find("</figcaption>\n<p class=\"findings\">No findings.</p>\n</figure>"),
             std::string::npos);
 }
 
