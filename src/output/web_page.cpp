@@ -207,6 +207,8 @@ std::string data_json(const WebPage& page) {
   put_view(json, page.view);
   json.key("selected");
   json.integer(page.selected_wire);
+  json.key("showsSelection");
+  json.boolean(page.shows_selection);
   json.key("turnsAboutMiddle");
   json.boolean(page.turns_about_middle);
   json.key("axisCycle");

@@ -52,6 +52,7 @@ struct WebPage {
   viewer::ViewState view;
   int frame_bottom = 440;
   std::int16_t selected_wire = 1;
+  bool shows_selection = true;  // false: no wire drawn as selected until one is chosen
   viewer::Annotations annotations;
   viewer::AxisViewCycle axis_views;  // where V has got to
   bool turns_about_middle = false;   // fitted: the view turns about the structure's middle

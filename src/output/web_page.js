@@ -53,6 +53,8 @@
   };
   var selected = Math.min(Math.max(data.selected, 1), Math.max(wireCount, 1));
   var otherWire = 0;
+  // A picture made for a document shows no wire as selected until one is chosen.
+  var showsSelection = data.showsSelection !== false;
   var tags = !!data.tags;
   var wireNumbers = !!data.wireNumbers;
   var axisCycle = { step: data.axisCycle[0], phi: f32(data.axisCycle[1]), theta: f32(data.axisCycle[2]) };
@@ -383,7 +385,8 @@
     var order = [];
     var selectedRun = -1;
     runs.forEach(function (run, n) {
-      if (selected >= run[0] && selected <= run[1]) { selectedRun = n; order.push(run); }
+      var shown = showsSelection ? selected : 0;
+      if (shown >= run[0] && shown <= run[1]) { selectedRun = n; order.push(run); }
     });
     runs.forEach(function (run, n) { if (n !== selectedRun) order.push(run); });
     order.forEach(function (run) {
@@ -430,7 +433,9 @@
     draw_patches(m, p, c[1]);
     if (tags || wireNumbers) draw_labels(m, p);
     if (!coloured && otherWire >= 1 && otherWire <= wireCount) draw_wire(m, p, otherWire, c[2]);
-    if (!coloured && selected >= 1 && selected <= wireCount) draw_wire(m, p, selected, c[2]);
+    if (!coloured && showsSelection && selected >= 1 && selected <= wireCount) {
+      draw_wire(m, p, selected, c[2]);
+    }
     context.putImageData(image, 0, 0);
     lastFrameTime = performance.now() - started;
     show_panel();
@@ -700,6 +705,7 @@
     if (wireCount < 1) return;
     selected = Math.min(Math.max(i, 1), wireCount);
     otherWire = other || 0;
+    showsSelection = true;
     var rows = document.querySelectorAll("#findings tr.shown");
     for (var r = 0; r < rows.length; ++r) rows[r].classList.remove("shown");
   }

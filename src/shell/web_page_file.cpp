@@ -27,6 +27,7 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   page.view = session.view;
   page.frame_bottom = state.display.values.frame_bottom;
   page.selected_wire = session.selected_wire;
+  page.shows_selection = session.shows_selection;
   page.annotations = session.annotations;
   page.axis_views = session.axis_views;
   page.turns_about_middle = session.turns_about_middle;

@@ -87,13 +87,14 @@ def farthest(ours, theirs):
     return worst
 
 
-def assert_same_picture(screen, page, frame_bottom, background, what):
+def assert_same_picture(screen, page, frame_bottom, background, what, cropped=False):
     width, height, colours = canvas_colours(page)
     assert (width, height) == (RIGHT - LEFT + 1, frame_bottom - TOP + 1), (what, width, height)
     program = {}
+    at = (-LEFT, -TOP) if cropped else (0, 0)  # a cropped picture is the picture area alone
     for y in range(TOP, frame_bottom + 1):
         for x in range(LEFT, RIGHT + 1):
-            colour = screen.at(x, y)
+            colour = screen.at(x + at[0], y + at[1])
             if colour != background:
                 program.setdefault(colour, set()).add((x, y))
     shown = lines_of(colours, width, height, background)
@@ -302,6 +303,18 @@ def text_from_the_deck_stays_text(c):
     assert page.evaluate("document.scripts.length") == 2
     assert page.evaluate("typeof window.injected") == "undefined"
     assert page.evaluate("document.title") == SCRIPTED + ", structure 1"
+    page.close()
+    # A booklet of pictures for a document (--crop) shows no selection until a wire is chosen.
+    outdir = os.path.join(c.scratch, "cropped")
+    yagi = os.path.join(c.examples, "yagi3.nec")
+    assert run(c.tolvane, ["--batch", outdir, "--crop", "--keys", "a w", yagi]).status == 0
+    screen = Screen(os.path.join(outdir, "yagi3-1.png"))
+    page = browser.open(url_of(os.path.join(outdir, "yagi3-1.html")))
+    assert_same_picture(screen, page, 440, 8, "cropped", cropped=True)
+    page.key("+")
+    redraw(page)
+    shown = program_picture(c, c.tolvane, yagi, "a w +", "cropped-plus")
+    assert_same_picture(shown, page, 440, 8, "cropped, then +")
     page.close()
     # In the booklet as well: each picture links its page, which links back.
     outdir = os.path.join(c.scratch, "scripted-out")
