@@ -25,7 +25,8 @@ struct PointerAction {
   enum class Kind {
     kDrag,       // moved by (dx, dy) with the left button held
     kRightDrag,  // moved by (dx, dy) with the right or middle button held
-    kWheel,      // the wheel turned by `notches`, those away from the user counted positive
+    kWheel,      // the wheel turned by `notches`, those away from the user counted positive, over
+                 // the screen pixel (x, y) where `at_point` says so
     kClick,      // the left button pressed and released at (x, y) without moving
   };
   Kind kind = Kind::kClick;
@@ -34,6 +35,7 @@ struct PointerAction {
   int notches = 0;
   int x = 0;
   int y = 0;
+  bool at_point = false;  // a wheel's turn has a pixel it turns over
 };
 
 // One thing the user did: a key, a pointer action, or a file dropped on the window. All empty

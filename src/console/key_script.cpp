@@ -1,5 +1,6 @@
 #include "console/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -61,19 +62,27 @@ struct PointerName {
   PointerAction::Kind kind;
   int numbers;
   std::string_view form;  // as the error message shows it
+  int numbers_too = 0;    // another count of numbers it takes; 0 for none
 };
 
 constexpr std::array<PointerName, 4> kPointerNames{{
     {"DRAG", PointerAction::Kind::kDrag, 2, "DRAG(dx,dy)"},
     {"RDRAG", PointerAction::Kind::kRightDrag, 2, "RDRAG(dx,dy)"},
-    {"WHEEL", PointerAction::Kind::kWheel, 1, "WHEEL(n)"},
+    {"WHEEL", PointerAction::Kind::kWheel, 1, "WHEEL(n) or WHEEL(n,x,y)", 3},
     {"CLICK", PointerAction::Kind::kClick, 2, "CLICK(x,y)"},
 }};
 
+using Numbers = std::array<int, 3>;
+
+// How many numbers stand between the parentheses: one more than the commas.
+int count_of(std::string_view list) {
+  return 1 + static_cast<int>(std::count(list.begin(), list.end(), ','));
+}
+
 // The numbers between the parentheses, separated by commas; nothing unless there are `count` of
 // them, each a whole number of 16 bits.
-std::optional<std::array<int, 2>> numbers_of(std::string_view list, int count) {
-  std::array<int, 2> values{};
+std::optional<Numbers> numbers_of(std::string_view list, int count) {
+  Numbers values{};
   for (int i = 0; i < count; ++i) {
     const std::size_t comma = i + 1 < count ? list.find(',') : list.size();
     if (comma == std::string_view::npos) return std::nullopt;
@@ -91,7 +100,7 @@ std::optional<std::array<int, 2>> numbers_of(std::string_view list, int count) {
   return values;
 }
 
-PointerAction action_of(PointerAction::Kind kind, const std::array<int, 2>& n) {
+PointerAction action_of(PointerAction::Kind kind, const Numbers& n, int count) {
   PointerAction action;
   action.kind = kind;
   switch (kind) {
@@ -102,6 +111,11 @@ PointerAction action_of(PointerAction::Kind kind, const std::array<int, 2>& n) {
       break;
     case PointerAction::Kind::kWheel:
       action.notches = n[0];
+      if (count == 3) {
+        action.x = n[1];
+        action.y = n[2];
+        action.at_point = true;
+      }
       break;
     case PointerAction::Kind::kClick:
       action.x = n[0];
@@ -118,16 +132,19 @@ std::optional<PointerAction> pointer_of_token(std::string_view token, std::strin
   if (open == std::string_view::npos) return std::nullopt;
   for (const PointerName& p : kPointerNames) {
     if (!names(p.name, token.substr(0, open))) continue;
-    std::optional<std::array<int, 2>> numbers;
+    std::optional<Numbers> numbers;
+    int count = p.numbers;
     if (token.back() == ')') {
-      numbers = numbers_of(token.substr(open + 1, token.size() - open - 2), p.numbers);
+      const std::string_view list = token.substr(open + 1, token.size() - open - 2);
+      if (p.numbers_too != 0 && count_of(list) == p.numbers_too) count = p.numbers_too;
+      numbers = numbers_of(list, count);
     }
     if (!numbers) {
       error = "bad pointer action \"" + std::string(token) + "\" in the key script: write " +
               std::string(p.form) + " with whole numbers from -32768 to 32767";
       return std::nullopt;
     }
-    return action_of(p.kind, *numbers);
+    return action_of(p.kind, *numbers, count);
   }
   return std::nullopt;
 }

@@ -415,7 +415,8 @@ void WindowFrontEnd::push_pointer(const PointerAction& action) {
       last.dy += action.dy;
       return;
     }
-    if (action.kind == Kind::kWheel) {
+    if (action.kind == Kind::kWheel && last.at_point == action.at_point && last.x == action.x &&
+        last.y == action.y) {
       last.notches += action.notches;
       return;
     }
@@ -488,6 +489,14 @@ void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
       PointerAction wheel;
       wheel.kind = Kind::kWheel;
       wheel.notches = notches;
+      // The picture zooms about the pixel under the pointer, as viewers do.
+      int window_x = 0;
+      int window_y = 0;
+      SDL_GetMouseState(&window_x, &window_y);
+      const ScreenPoint at = screen_point(window_x, window_y);
+      wheel.x = at.x;
+      wheel.y = at.y;
+      wheel.at_point = true;
       push_pointer(wheel);
       return;
     }

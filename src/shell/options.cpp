@@ -400,8 +400,9 @@ std::string usage_text(const std::string& program) {
       "Key script: keys separated by blanks; one character is that key, longer tokens\n"
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
       "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
-      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away), CLICK(x,y). Once the\n"
-      "script has run out, every key is ESC.\n"
+      "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away: zoom in),\n"
+      "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y). Once the script has run out,\n"
+      "every key is ESC.\n"
       "\n"
       "Options kept in " + options_variable(program) +
       " (split at blanks) are read before those of\n"

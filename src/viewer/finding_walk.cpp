@@ -1,6 +1,9 @@
 #include "viewer/finding_walk.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 
 #include "check/listing.h"
 #include "console/text_overlay.h"
@@ -15,8 +18,8 @@ constexpr std::size_t kRowWidth = 79;
 // In 640 x 480 the row is the screen's last, whose columns from 58 on the side panel may hold.
 constexpr std::size_t kRowWidthBesidePanel = 57;
 
-std::size_t row_width(const ModeValues& mode) {
-  return is_vga(mode) ? kRowWidthBesidePanel : kRowWidth;
+std::size_t row_width(const ModeValues& mode, const FindingWalk& walk) {
+  return is_vga(mode) && walk.beside_home_line ? kRowWidthBesidePanel : kRowWidth;
 }
 
 std::string upper(std::string_view text) {
@@ -25,7 +28,24 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// A value for the row, where room is short: three significant figures, as 9.43E-11 or 0.0254.
+std::string short_value(double value) {
+  constexpr int kSignificantDigits = 3;
+  std::array<char, 40> text{};
+  const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                    std::chars_format::general, kSignificantDigits);
+  return upper(std::string_view(text.data(), static_cast<std::size_t>(result.ptr - text.data())));
+}
+
 }  // namespace
+
+void order_for_walk(std::vector<check::Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const check::Finding& a, const check::Finding& b) {
+                     return check::severity_of(a.kind) == check::Severity::kError &&
+                            check::severity_of(b.kind) != check::Severity::kError;
+                   });
+}
 
 int finding_row(const ModeValues& mode) { return row_below_data_line(mode, kFindingLine); }
 
@@ -41,7 +61,7 @@ std::string finding_text(const check::Finding& f, std::size_t number, std::size_
   if (f.other_wire != 0) {
     text += " WITH WIRE " + std::to_string(f.other_wire) + " SEG " + std::to_string(f.other_seg);
   }
-  if (f.value) text += " (" + check::value_text(*f.value) + ")";
+  if (f.value) text += " (" + short_value(*f.value) + ")";
   if (!f.note.empty()) text += " " + f.note;
   if (text.size() > kRowWidth) text.resize(kRowWidth);
   return text;
@@ -49,7 +69,7 @@ std::string finding_text(const check::Finding& f, std::size_t number, std::size_
 
 void write_finding_row(console::Screen& screen, FindingWalk& walk, const ModeValues& mode,
                        const std::string& text) {
-  const std::size_t width = row_width(mode);
+  const std::size_t width = row_width(mode, walk);
   std::string row = text.substr(0, width);
   row.resize(width, ' ');
   console::locate(screen, finding_row(mode), 1);

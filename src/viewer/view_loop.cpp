@@ -1,6 +1,7 @@
 #include "viewer/view_loop.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -205,8 +206,10 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
 
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
+  walk.beside_home_line = c.home_reads_next;
   if (!walk.checked) {
     if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
+    order_for_walk(walk.findings);
     walk.checked = true;
     walk.next = 0;
   }
@@ -378,6 +381,29 @@ KeyOutcome zoom_view(ViewContext& c, int steps) {
   return KeyOutcome::kRedraw;
 }
 
+KeyOutcome zoom_about(ViewContext& c, int steps, int x, int y) {
+  const console::PixelRect area = picture_area(c.mode.frame_bottom);
+  if (x < area.x1 || x > area.x2 || y < area.y1 || y > area.y2) return zoom_view(c, steps);
+  ViewState& v = c.session.view;
+  // The plane's point under the pixel, before and after: the shifts make up the difference.
+  const auto under = [&](const console::WorldRect& w) {
+    return std::array<double, 2>{
+        w.x1 + (x - area.x1) * (w.x2 - w.x1) / (area.x2 - area.x1),
+        w.y1 + (area.y2 - y) * (w.y2 - w.y1) / (area.y2 - area.y1)};
+  };
+  const auto before = under(world_window_of(v));
+  zoom_view(c, steps);
+  const auto after = under(world_window_of(v));
+  const double shift_x = static_cast<double>(v.axis_shift_x) + (before[0] - after[0]);
+  const double shift_y = static_cast<double>(v.axis_shift_y) + (before[1] - after[1]);
+  if (std::isfinite(static_cast<float>(shift_x)) && std::isfinite(static_cast<float>(shift_y))) {
+    v.axis_shift_x = static_cast<float>(shift_x);
+    v.axis_shift_y = static_cast<float>(shift_y);
+    set_world_window(c.console.screen, v);
+  }
+  return KeyOutcome::kRedraw;
+}
+
 KeyOutcome move_picture(ViewContext& c, int dx, int dy) {
   ViewState& v = c.session.view;
   const console::WorldRect window = world_window_of(v);
@@ -406,7 +432,9 @@ KeyOutcome act_on_pointer(ViewContext& c, const console::PointerAction& action) 
     case Kind::kRightDrag:
       return move_picture(c, action.dx, action.dy);
     case Kind::kWheel:
-      return zoom_view(c, action.notches);
+      // A notch away zooms in, as PGDN does.
+      if (action.at_point) return zoom_about(c, -action.notches, action.x, action.y);
+      return zoom_view(c, -action.notches);
     case Kind::kClick:
       return select_wire_at(c, action.x, action.y);
   }

@@ -99,6 +99,9 @@ bool writes_output(char key_character);
 KeyOutcome turn_view(ViewContext& context, double phi_by, double theta_by);
 // Scales by `steps` presses of PGUP, or of PGDN when negative.
 KeyOutcome zoom_view(ViewContext& context, int steps);
+// Scales as zoom_view does, the plane's point under the screen pixel (x, y) kept under it; a
+// pixel off the picture area scales about the place PGUP and PGDN keep.
+KeyOutcome zoom_about(ViewContext& context, int steps, int x, int y);
 // Moves the picture by (dx, dy) screen pixels, through the axis shifts.
 KeyOutcome move_picture(ViewContext& context, int dx, int dy);
 // Selects the wire whose drawn line passes nearest the screen pixel (x, y) of the picture area,
@@ -108,7 +111,8 @@ KeyOutcome select_wire_at(ViewContext& context, int x, int y);
 // A pointer action as a view action: a drag turns the view by a degree per screen pixel (the
 // structure turns with the pointer: right brings its near side to the right, down tips its top
 // toward the viewer), a right drag moves the picture with the pointer, a wheel notch away from
-// the user is PGUP and one toward it PGDN, a click selects the wire under the pointer.
+// the user is PGDN and one toward it PGUP (zooming in and out, about the pixel under the pointer
+// where the action has one), a click selects the wire under the pointer.
 KeyOutcome act_on_pointer(ViewContext& context, const console::PointerAction& action);
 
 // A key, a pointer action or a dropped file (the path kept in deck_to_open); nothing pending

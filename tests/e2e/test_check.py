@@ -144,12 +144,20 @@ def j_shows_each_finding_and_its_pair(c):
     font = glyphs(c)
     faults = deck(c, "faults.nec")
     for program in (c.tolvane, c.velmira):
+        # Errors first, then warnings, each in the listing's order.
         first = screen_of(c, program, "j ESC", faults, "first")
         assert row_text(first, FINDING_ROW, font) == \
-            '1/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(first, FINDING_ROW, font)
-        shot = screen_of(c, program, "j j j j j j j ESC", faults, "seventh")
+            "1/14 ERROR SEG 3: OVERLAP WITH WIRE 2 SEG 1 (0.1)", row_text(first, FINDING_ROW, font)
+        sixth = screen_of(c, program, "j j j j j j ESC", faults, "sixth")
+        assert row_text(sixth, FINDING_ROW, font) == \
+            '6/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(sixth, FINDING_ROW, font)
+        # Values in three figures: the gap of 0.00999999.
+        gap = screen_of(c, program, " ".join(["j"] * 11) + " ESC", faults, "gap")
+        assert row_text(gap, FINDING_ROW, font) == \
+            "11/14 WARNING SEG 2: GAP WITH WIRE 6 SEG 1 (0.01)", row_text(gap, FINDING_ROW, font)
+        shot = screen_of(c, program, "j j ESC", faults, "second")
         assert row_text(shot, FINDING_ROW, font) == \
-            "7/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
+            "2/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
         # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
         own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
         other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")

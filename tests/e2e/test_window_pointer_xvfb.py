@@ -144,14 +144,16 @@ def the_mouse_gives_the_screens_of_its_tokens(c):
         steps = [
             (lambda s: drag(s, 1, (300 * zoom, 200 * zoom), (40 * zoom, 30 * zoom)),
              "DRAG(40,30)"),
-            (lambda s: s.xdotool("click", "4"), "DRAG(40,30) WHEEL(1)"),
-            (lambda s: s.xdotool("click", "5"), "DRAG(40,30) WHEEL(1) WHEEL(-1)"),
+            # The wheel zooms about the pixel under the pointer, where the drag left it.
+            (lambda s: s.xdotool("click", "4"), "DRAG(40,30) WHEEL(1,340,230)"),
+            (lambda s: s.xdotool("click", "5"), "DRAG(40,30) WHEEL(1,340,230) WHEEL(-1,340,230)"),
             (lambda s: drag(s, 3, (100 * zoom, 300 * zoom), (-25 * zoom, 17 * zoom)),
-             "DRAG(40,30) WHEEL(1) WHEEL(-1) RDRAG(-25,17)"),
+             "DRAG(40,30) WHEEL(1,340,230) WHEEL(-1,340,230) RDRAG(-25,17)"),
             (lambda s: drag(s, 2, (100 * zoom, 300 * zoom), (5 * zoom, -9 * zoom)),
-             "DRAG(40,30) WHEEL(1) WHEEL(-1) RDRAG(-25,17) RDRAG(5,-9)"),
+             "DRAG(40,30) WHEEL(1,340,230) WHEEL(-1,340,230) RDRAG(-25,17) RDRAG(5,-9)"),
             (lambda s: s.xdotool("click", "4"),
-             "DRAG(40,30) WHEEL(1) WHEEL(-1) RDRAG(-25,17) RDRAG(5,-9) PGUP"),
+             "DRAG(40,30) WHEEL(1,340,230) WHEEL(-1,340,230) RDRAG(-25,17) RDRAG(5,-9) "
+             "WHEEL(1,105,291)"),
         ]
 
         def act(s):

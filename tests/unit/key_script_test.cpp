@@ -129,6 +129,7 @@ TEST(KeyScript, PointerTokensStandAmongTheKeys) {
       {"RDRAG(32767,5)", Kind::kRightDrag, 32767, 5, 0, 0, 0},
       {"WHEEL(1)", Kind::kWheel, 0, 0, 1, 0, 0},
       {"WHEEL(-4)", Kind::kWheel, 0, 0, -4, 0, 0},
+      {"WHEEL(2,300,-7)", Kind::kWheel, 0, 0, 2, 300, -7},
       {"CLICK(270,225)", Kind::kClick, 0, 0, 0, 270, 225},
       {"CLICK(-1,0)", Kind::kClick, 0, 0, 0, -1, 0},
   };
@@ -148,6 +149,8 @@ TEST(KeyScript, PointerTokensStandAmongTheKeys) {
     EXPECT_EQ(a.notches, c.notches);
     EXPECT_EQ(a.x, c.x);
     EXPECT_EQ(a.y, c.y);
+    // Only WHEEL(n,x,y) names a pixel to turn over.
+    EXPECT_EQ(a.at_point, std::string(c.token).rfind("WHEEL(2,", 0) == 0);
   }
   std::string error;
   const auto first = parse_key_script("WHEEL(2) ESC", error);
@@ -175,7 +178,9 @@ TEST(KeyScript, MalformedPointerTokensAreRefusedWithTheirForm) {
       {"DRAG(", "DRAG(dx,dy)"},          {"DRAG(1.5,2)", "DRAG(dx,dy)"},
       {"DRAG(+1,2)", "DRAG(dx,dy)"},     {"DRAG(32768,0)", "DRAG(dx,dy)"},
       {"DRAG(0,-32769)", "DRAG(dx,dy)"}, {"RDRAG(x,1)", "RDRAG(dx,dy)"},
-      {"WHEEL(1,1)", "WHEEL(n)"},        {"WHEEL(99999999999)", "WHEEL(n)"},
+      {"WHEEL(1,1)", "WHEEL(n) or WHEEL(n,x,y)"},
+      {"WHEEL(99999999999)", "WHEEL(n)"},
+      {"WHEEL(1,2,3,4)", "WHEEL(n,x,y)"},
       {"CLICK(1)", "CLICK(x,y)"},        {"CLICK(1,2)x", "CLICK(x,y)"},
   };
   for (const Case& c : cases) {

@@ -146,7 +146,10 @@ TEST(FindingWalk, TextNamesTheFindingAndFitsTheRow) {
   const std::vector<Case> cases{
       {{K::kCrossing, 1, 11, 4, 4, 2, 7, 0.0, {}},
        "3/9 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 2 (0)"},
-      {{K::kThin, 7, 0, 3, 0, 0, 0, 4.32315432, {}}, "3/9 WARNING: THIN (4.32315)"},
+      {{K::kThin, 7, 0, 3, 0, 0, 0, 4.32315432, {}}, "3/9 WARNING: THIN (4.32)"},
+      {{K::kThin, 7, 0, 3, 0, 0, 0, 9.42863e-11, {}}, "3/9 WARNING: THIN (9.43E-11)"},
+      {{K::kGap, 5, 2, 9, 6, 1, 10, 0.00999999, {}},
+       "3/9 WARNING SEG 2: GAP WITH WIRE 6 SEG 1 (0.01)"},
       {{K::kBelowGround, 2, 5, 3, 0, 0, 0, std::nullopt, {}}, "3/9 ERROR SEG 5: BELOW-GROUND"},
       {{K::kFieldText, 0, 0, 12, 0, 0, 0, std::nullopt, "GW RAD \".05m\" read as 0.05"},
        "3/9 WARNING LINE 12: FIELD-TEXT GW RAD \".05m\" read as 0.05"},
@@ -159,6 +162,43 @@ TEST(FindingWalk, TextNamesTheFindingAndFitsTheRow) {
     } else {
       EXPECT_EQ(text.size(), 79U);
       EXPECT_EQ(text.substr(0, 34), "3/9 WARNING LINE 7: UNKNOWN-CARD x");
+    }
+  }
+}
+
+// Errors come first, then warnings; within each, the check's own order stands.
+TEST(FindingWalk, ErrorsComeFirstThenWarningsEachInTheCheckOrder) {
+  using check::Finding;
+  using K = check::FindingKind;
+  std::vector<Finding> findings{{K::kThin, 1, 0, 3, 0, 0, 0, 5.0, {}},
+                                {K::kCrossing, 2, 1, 4, 3, 1, 5, 0.0, {}},
+                                {K::kFieldText, 0, 0, 9, 0, 0, 0, std::nullopt, {}},
+                                {K::kZeroLength, 4, 0, 6, 0, 0, 0, std::nullopt, {}}};
+  order_for_walk(findings);
+  std::vector<K> kinds;
+  for (const Finding& f : findings) kinds.push_back(f.kind);
+  EXPECT_EQ(kinds, (std::vector<K>{K::kCrossing, K::kZeroLength, K::kThin, K::kFieldText}));
+}
+
+// In 640 x 480 the row runs across 79 columns, but stops at column 57 beside the side panel's
+// HOME line when a deck of several structures shows it; in 640 x 350 it always has 79.
+TEST(FindingWalk, TheRowTakesTheWidthTheScreenLeavesFree) {
+  const std::string long_text(100, 'x');
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    for (const bool home : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mode == ScreenMode::kVga ? "vga" : "ega") << home);
+      ViewerOnScreen v(mode);
+      FindingWalk walk;
+      walk.beside_home_line = home;
+      const std::string text = finding_text({check::FindingKind::kUnknownCard, 0, 0, 7, 0, 0, 0,
+                                             std::nullopt, long_text},
+                                            1, 1);
+      write_home_line(v.screen(), v.mode(), home);
+      write_finding_row(v.screen(), walk, v.mode(), text);
+      const int row = finding_row(v.mode());
+      const bool beside = mode == ScreenMode::kVga && home;
+      EXPECT_EQ(text_from(v.screen(), row, 1),
+                beside ? text.substr(0, 57) + "HOME FOR NEXT STRUCTURE" : text.substr(0, 79));
     }
   }
 }

@@ -130,10 +130,13 @@ TEST(ViewerPointer, MouseTokensGiveTheScreenOfTheirKeys) {
       std::string keys;
     };
     const std::vector<Case> cases = {
-        {"WHEEL(1)", "PGUP"},
-        {"WHEEL(-1)", "PGDN"},
-        {"WHEEL(3)", "PGUP PGUP PGUP"},
-        {"WHEEL(-2) WHEEL(1)", "PGDN PGDN PGUP"},
+        // A notch away zooms in, as PGDN does, about the place the keys keep.
+        {"WHEEL(1)", "PGDN"},
+        {"WHEEL(-1)", "PGUP"},
+        {"WHEEL(3)", "PGDN PGDN PGDN"},
+        {"WHEEL(-2) WHEEL(1)", "PGUP PGUP PGDN"},
+        // Over a pixel off the picture area, the same.
+        {"WHEEL(1,600,200)", "PGDN"},
         {"DRAG(10,0) DRAG(-10,0)", "END"},
         {"DRAG(-10,0)", "RIGHT"},
         {"DRAG(10,0)", "LEFT"},
@@ -282,10 +285,34 @@ TEST(ViewerPointer, AClickPicksTheMirroredLineAsDrawn) {
 TEST(ViewerPointer, TheWheelRewritesTheAxisLength) {
   ViewerOnScreen v;
   three_wires(v);
-  act(v, "WHEEL(4)");
+  act(v, "WHEEL(-4)");
   EXPECT_EQ(text_from(v.screen(), 4, 68), "    5.500");
-  act(v, "WHEEL(-8)");
+  act(v, "WHEEL(8)");
   EXPECT_EQ(text_from(v.screen(), 4, 68), "    1.375");
+}
+
+// The wheel over a pixel of the picture zooms about the point under it, which stays under it.
+TEST(ViewerPointer, TheWheelKeepsThePointUnderThePointer) {
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    ViewerOnScreen v(mode);
+    three_wires(v);
+    // A point of the structure and where it is drawn.
+    const geometry::Wire& w = v.table().wires[2];
+    const double x = w.x1;
+    const double y = w.y1;
+    const double z = w.z1;
+    const auto at = v.pixel_of(x, y, z);
+    for (const char* notches : {"1", "3", "-2", "-5"}) {
+      SCOPED_TRACE(notches);
+      const float scale = v.view().scale;
+      act(v, std::string("WHEEL(") + notches + "," + std::to_string(at.x) + "," +
+                 std::to_string(at.y) + ")");
+      EXPECT_NE(v.view().scale, scale);
+      const auto now = v.pixel_of(x, y, z);
+      EXPECT_LE(std::abs(now.x - at.x), 1);
+      EXPECT_LE(std::abs(now.y - at.y), 1);
+    }
+  }
 }
 
 TEST(ViewerPointer, ADroppedFileIsHandedToTheShellAndNothingPendingWaits) {
