@@ -552,22 +552,30 @@
     view.shiftY = f32(view.shiftY + dy * perRow);
   }
 
-  // Scales by `steps` presses of PGUP (PGDN when negative), keeping the point under the screen
-  // pixel (x, y) where it is.
-  function zoom_about(steps, x, y) {
-    var before = world_window(view);
-    var across = (x - AREA_LEFT) / (AREA_RIGHT - AREA_LEFT);
-    var up = (FRAME_BOTTOM - y) / (FRAME_BOTTOM - AREA_TOP);
-    var wx = before.x1 + across * (before.x2 - before.x1);
-    var wy = before.y1 + up * (before.y2 - before.y1);
+  function zoom_view(steps) {
     for (var i = 0; i < steps; ++i) change_scale(SCALE_STEP);
     for (i = 0; i > steps; --i) change_scale(1 / SCALE_STEP);
-    var width = f32(ASPECT * view.scale);
-    var shiftX = f32(wx - across * width - view.cornerX);
-    var shiftY = f32(wy - up * view.scale - view.cornerY);
-    if (isFinite(shiftX) && isFinite(shiftY)) {
-      view.shiftX = shiftX;
-      view.shiftY = shiftY;
+  }
+
+  // Scales by `steps` presses of PGUP (PGDN when negative), keeping the plane's point under the
+  // screen pixel (x, y) where it is; outside the picture, about its usual place.
+  function zoom_about(steps, x, y) {
+    if (x < AREA_LEFT || x > AREA_RIGHT || y < AREA_TOP || y > FRAME_BOTTOM) {
+      zoom_view(steps);
+      return;
+    }
+    var under = function (w) {
+      return [w.x1 + (x - AREA_LEFT) * (w.x2 - w.x1) / (AREA_RIGHT - AREA_LEFT),
+        w.y1 + (FRAME_BOTTOM - y) * (w.y2 - w.y1) / (FRAME_BOTTOM - AREA_TOP)];
+    };
+    var before = under(world_window(view));
+    zoom_view(steps);
+    var after = under(world_window(view));
+    var shiftX = view.shiftX + (before[0] - after[0]);
+    var shiftY = view.shiftY + (before[1] - after[1]);
+    if (isFinite(f32(shiftX)) && isFinite(f32(shiftY))) {
+      view.shiftX = f32(shiftX);
+      view.shiftY = f32(shiftY);
     }
   }
 
@@ -876,8 +884,9 @@
     var notches = Math.trunc(wheelRest);
     if (notches === 0) return;
     wheelRest -= notches;
+    // A notch away from the user zooms in (PGDN), about the pixel under the pointer.
     var at = screen_point(event);
-    zoom_about(notches, AREA_LEFT + at.x, AREA_TOP + at.y);
+    zoom_about(-notches, AREA_LEFT + Math.floor(at.x), AREA_TOP + Math.floor(at.y));
     changed();
   }, { passive: false });
 

@@ -246,14 +246,18 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
     assert page.evaluate("[window.necview.view.phi, window.necview.view.theta]") == [10, 40]
     assert page.evaluate("location.hash") == "#phi=10&theta=40&select=1"
     page.close()
-    # A notch of the wheel at the origin's place scales as PGUP does.
-    screen = program_picture(c, c.tolvane, deck, "PGUP", "wheel")
-    page = browser.open(url_of(path))
-    x, y = canvas_point(page, 196, 225)
-    page.mouse("mouseWheel", x, y, "none", 0, deltaX=0, deltaY=-100)
-    redraw(page)
-    assert_same_picture(screen, page, 440, 8, "wheel")
-    page.close()
+    # The wheel zooms in away from the user, out toward, about the pixel under the pointer.
+    for notches, x, y in ((1, 196, 225), (2, 400, 100), (-1, 60, 400), (-3, 300, 300)):
+        screen = program_picture(c, c.tolvane, deck, f"WHEEL({notches},{x},{y})", "wheel")
+        page = browser.open(url_of(path))
+        px, py = canvas_point(page, x, y)
+        for _ in range(abs(notches)):
+            page.mouse("mouseWheel", px, py, "none", 0, deltaX=0,
+                       deltaY=-100 if notches > 0 else 100)
+        redraw(page)
+        assert_same_picture(screen, page, 440, 8, ("wheel", notches, x, y))
+        assert text_of(page, "axis-length") == screen.text_row(4, glyphs)[67:], notches
+        page.close()
 
 
 def a_click_and_a_finding_select_a_wire(c):
