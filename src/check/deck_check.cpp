@@ -91,6 +91,10 @@ Finding card_finding(const deck::CardNote& note) {
       f.kind = FindingKind::kMarker;
       f.note = note.card + " card marks nothing: " + note.text;
       break;
+    case deck::CardNoteKind::kSymbols:
+      f.kind = FindingKind::kSymbols;
+      f.note = note.text;
+      break;
   }
   return f;
 }

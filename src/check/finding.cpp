@@ -36,6 +36,8 @@ std::string_view kind_name(FindingKind kind) {
       return "gs-scale";
     case FindingKind::kMarker:
       return "marker";
+    case FindingKind::kSymbols:
+      return "symbols";
   }
   return "?";
 }
@@ -61,6 +63,7 @@ bool is_card_kind(FindingKind kind) {
     case FindingKind::kAfterGs:
     case FindingKind::kGsScale:
     case FindingKind::kMarker:
+    case FindingKind::kSymbols:
       return true;
     default:
       return false;

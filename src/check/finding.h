@@ -30,6 +30,7 @@ enum class FindingKind {
   kAfterGs,
   kGsScale,
   kMarker,
+  kSymbols,
 };
 
 // The name in the listing's KIND column ("zero-length", "junction-ratio", ...).

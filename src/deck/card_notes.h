@@ -21,6 +21,7 @@ enum class CardNoteKind {
   kAfterGs,      // a geometry card after GS, not read: `text` is its name, `gs_line` GS's line
   kGsScale,      // a GS card whose scale is not 1: `text` the scale field, `value` the scale
   kMarker,       // an EX, LD or TL card naming a segment the structure lacks: `text` why
+  kSymbols,      // a deck that defines or uses symbols, read as plain numbers: `text` the message
 };
 
 struct CardNote {

@@ -160,7 +160,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   if (settings.notes != nullptr) settings.notes->clear();
   // A deck that is not open is refused as the system's reading refuses it.
   if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
-    result = read_nec2_structure(position, context);
+    result = read_nec2_structure(position, context, settings);
     // The feeds, loads and lines among the program cards, for the markers of the picture.
     for (const ProgramCard& card : result.program_cards) {
       scan_control_line(card.text, card.line, settings, result.control_cards);
@@ -253,6 +253,7 @@ bool rewind_deck(DeckPosition& position) {
   position.card_line.clear();
   position.nec2_rest.clear();
   position.has_nec2_rest = false;
+  position.symbols.clear();
   return true;
 }
 

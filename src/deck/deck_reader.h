@@ -14,6 +14,7 @@
 #include "deck/program_card.h"
 #include "deck/control_cards.h"
 #include "deck/read_settings.h"
+#include "fieldtext/expression.h"
 #include "geometry/build_context.h"
 #include "geometry/refusal.h"
 
@@ -36,6 +37,8 @@ struct DeckPosition {
   // follows a carriage return, or the 134th character on of a line too long for one card.
   std::string nec2_rest;
   bool has_nec2_rest = false;
+  // Read as NEC-2 engines read it, the names the deck's SY cards have defined so far.
+  fieldtext::Symbols symbols;
 };
 
 struct StructureResult {
@@ -49,6 +52,9 @@ struct StructureResult {
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
   bool ground = false;  // read as NEC-2 engines read it: the GE card asks for a ground
+  // With the settings' expand: the structure as a plain NEC-2 deck, one card a line (its NX or,
+  // at the end of the deck, EN included).
+  std::vector<std::string> expanded;
 
   bool stopped() const { return refusal.has_value() || failure.has_value(); }
 };

@@ -1,11 +1,15 @@
 #include "deck/nec2_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include "fieldtext/free_fields.h"
+#include "deck/card_notes.h"
+#include "deck/nec2_fields.h"
+#include "fieldtext/dialect_fields.h"
 #include "geometry/nec2_builders.h"
 #include "geometry/nec2_structure.h"
 
@@ -88,7 +92,9 @@ bool next_card(DeckPosition& position, StructureResult& result) {
     const std::size_t cr = text.find('\r');
     std::string line = text.substr(0, cr);
     if (cr != std::string::npos) keep_rest(text.substr(cr + 1));
-    if (line.empty() || line[0] == ' ' || line[0] == '#') continue;
+    if (line.empty() || line[0] == ' ' || line[0] == '#' || line[0] == '\'' || line[0] == '!') {
+      continue;  // no card, or a comment line of the symbol-deck dialect
+    }
     if (line.size() > kCardLength) {
       // The character after the card is lost; what follows it is read as a line of its own.
       std::string rest = line.size() > kCardLength + 1 ? line.substr(kCardLength + 1) : "";
@@ -113,14 +119,16 @@ bool at_deck_end(DeckPosition& position) {
 class Nec2Reading {
  public:
   Nec2Reading(DeckPosition& position, geometry::BuildContext& context,
-              geometry::Nec2Structure& structure)
-      : position_(position), context_(context), structure_(structure) {}
+              geometry::Nec2Structure& structure, const ReadSettings& settings)
+      : position_(position), context_(context), structure_(structure), settings_(settings) {}
 
   StructureResult read() {
     structure_.clear();
+    first_definition_ = position_.symbols.definitions().size();
     if (!next() || !read_comments() || !read_geometry() || !read_program_cards()) {
       return std::move(result_);
     }
+    if (settings_.expand) write_expanded();
     geometry::fill_wire_table(structure_, context_.table, context_.extent_fixed);
     // Each wire carries the line of the card that made it (a copy that of the card copying it).
     for (std::size_t i = 0; i < wire_lines_.size(); ++i) context_.table.lines[i + 1] = wire_lines_[i];
@@ -128,11 +136,20 @@ class Nec2Reading {
   }
 
  private:
-  // The next card; false at the end of the deck (which then ends the structure) or on a failure.
+  // The next card, past the SY cards, which define their names on the way; false at the end of
+  // the deck (which then ends the structure) or on a failure.
   bool next() {
-    if (next_card(position_, result_)) return true;
-    if (!stopped()) result_.end_of_deck = true;
-    return false;
+    for (;;) {
+      if (!next_card(position_, result_)) {
+        if (!stopped()) result_.end_of_deck = true;
+        return false;
+      }
+      if (name_of(position_.card_line) != "SY") return true;
+      std::string error;
+      if (!fieldtext::define_symbols(position_.card_line, position_.symbols, error)) {
+        return refuse_card(std::move(error));
+      }
+    }
   }
 
   // A line that could not be read: the reading ends with its refusal or failure as it is.
@@ -157,10 +174,33 @@ class Nec2Reading {
     return refuse_card("a card needs a name of two characters");
   }
 
+  // The fields of the card, plain or in the symbol-deck dialect; an integer field with a
+  // fraction is noted for the check.
   bool read_fields(std::span<std::int32_t> integers, std::span<double> reals) {
-    std::string error;
-    if (fieldtext::read_free_fields(position_.card_line, integers, reals, error)) return true;
-    return refuse_card(std::move(error));
+    const std::string_view name = name_of(position_.card_line);
+    if (!fieldtext::read_dialect_fields(position_.card_line, integers, reals, position_.symbols,
+                                        field_rules(name), reading_)) {
+      refuse_card(std::move(reading_.error));
+      if (reading_.error_field != 0) {
+        result_.refusal->field = field_label(name, reading_.error_field);
+      }
+      return false;
+    }
+    if (settings_.notes != nullptr) {
+      for (const int field : reading_.fractions) {
+        const auto k = static_cast<std::size_t>(field - 1);
+        CardNote note;
+        note.kind = CardNoteKind::kFraction;
+        note.line = position_.line_number;
+        note.card = std::string(name);
+        note.field = field_name(name, field);
+        note.text = reading_.texts[k];
+        note.value = integers[k];
+        note.integer = true;
+        settings_.notes->notes.push_back(std::move(note));
+      }
+    }
+    return true;
   }
 
   bool read_card_fields(geometry::Nec2Card& card) {
@@ -168,6 +208,39 @@ class Nec2Reading {
     if (!read_fields(integers, card.f)) return false;
     card.i1 = integers[0];
     card.i2 = integers[1];
+    expand(plain_card(name_of(position_.card_line), integers, card.f));
+    return true;
+  }
+
+  void expand(std::string card) {
+    if (settings_.expand) expanded_cards_.push_back(std::move(card));
+  }
+
+  // The segment fields given as P%: the segment at P percent along the tag of the field before,
+  // the one that holds that point (the lower one where it falls between two).
+  bool resolve_percentages(std::span<std::int32_t> integers) {
+    for (std::size_t k = 1; k < integers.size(); ++k) {
+      if ((reading_.percent & (std::uint32_t{1} << k)) == 0) continue;
+      const std::string_view name = name_of(position_.card_line);
+      const double percent = reading_.values[k];
+      const std::int32_t tag = integers[k - 1];
+      const auto fail = [&](std::string message) {
+        refuse_card(std::move(message));
+        result_.refusal->field = field_label(name, static_cast<int>(k) + 1);
+        return false;
+      };
+      if (!(percent >= 0.0 && percent <= 100.0)) {
+        return fail(fieldtext::double_text(percent) + "% is not from 0% to 100% of the tag");
+      }
+      std::int64_t count = 0;
+      for (const geometry::Nec2Segment& segment : structure_.segments) count += segment.tag == tag;
+      if (count == 0) {
+        return fail("no segment has the tag " + std::to_string(tag) + " that " +
+                    fieldtext::double_text(percent) + "% is taken along");
+      }
+      const double at = std::ceil(percent / 100.0 * static_cast<double>(count));
+      integers[k] = static_cast<std::int32_t>(std::max(1.0, at));
+    }
     return true;
   }
 
@@ -176,12 +249,14 @@ class Nec2Reading {
     const auto name = [this] { return name_of(position_.card_line); };
     if (name() != "CM" && name() != "CE") return true;
     while (name() == "CM") {
+      if (settings_.expand) comments_.push_back(position_.card_line);
       if (!next()) return false;
     }
     if (name() != "CE") {
       return refuse_card("the comment cards CM end with a CE card, not with " +
                          std::string(name()));
     }
+    if (settings_.expand) comments_.push_back(position_.card_line);
     return next() || refuse_at_end("the deck ends before its geometry");
   }
 
@@ -232,12 +307,33 @@ class Nec2Reading {
 
   bool read_continuation(const GeometryKind& kind, geometry::Nec2Card& continuation) {
     const std::string wanted(kind.continuation);
+    // A GW card of radius 0 without its GC card is most often a radius left out, or fields
+    // moved up by text that is no number: the fault is the GW card's, and told there.
+    const int line = position_.line_number;
+    const std::string card = position_.card_line;
+    const auto refuse_gw = [&] {
+      std::string why = "the radius is 0: give a radius, or follow the card with a GC card for a "
+                        "tapered wire";
+      if (const auto passed = fieldtext::first_passed_over(card, 2, 7)) {
+        constexpr std::array<const char*, 9> kNames{"ITG", "NS",  "XW1", "YW1", "ZW1",
+                                                    "XW2", "YW2", "ZW2", "RAD"};
+        why += " (field " + std::to_string(passed->field) + " (" + kNames[passed->field - 1] +
+               "): \"" + passed->text + "\" is not a number" +
+               (passed->field < kNames.size() ? ", and the fields after it moved up)" : ")");
+      }
+      return refuse(line, "GW", std::move(why));
+    };
     if (!next()) {
+      if (kind.name == "GW" && !stopped()) {
+        result_.end_of_deck = false;
+        return refuse_gw();
+      }
       return refuse_at_end("the deck ends where the " + std::string(kind.name) +
                            " card before needs its " + wanted + " card");
     }
     if (!has_name()) return false;
     if (name_of(position_.card_line) != kind.continuation) {
+      if (kind.name == "GW") return refuse_gw();
       return refuse_card("the " + std::string(kind.name) + " card before needs a " + wanted +
                          " card here");
     }
@@ -255,7 +351,7 @@ class Nec2Reading {
       if (!known) return refuse_card(std::string(name) + " is no program card");
       std::array<std::int32_t, 4> integers{};
       std::array<double, 6> reals{};
-      if (!read_fields(integers, reals)) return false;
+      if (!read_fields(integers, reals) || !resolve_percentages(integers)) return false;
       if (name == "NX") {
         result_.ended_at_nx = true;
         result_.end_of_deck = at_deck_end(position_);
@@ -265,24 +361,58 @@ class Nec2Reading {
         result_.end_of_deck = true;
         return true;
       }
-      result_.program_cards.push_back(
-          {position_.line_number, std::string(name), position_.card_line});
+      std::string plain = plain_card(name, integers, reals);
+      expand(plain);
+      // What looks at the program cards later reads their numbers, not their expressions.
+      const bool as_written = !reading_.dialect && fieldtext::without_comment(
+                                                       position_.card_line) == position_.card_line;
+      result_.program_cards.push_back({position_.line_number, std::string(name),
+                                       as_written ? position_.card_line : std::move(plain)});
     }
+  }
+
+  // The structure as a plain deck: its comment cards, with the definitions made since the last
+  // structure listed on CM cards, then its cards, then the card that ended it.
+  void write_expanded() {
+    std::vector<std::string>& lines = result_.expanded;
+    const auto& definitions = position_.symbols.definitions();
+    const bool has_ce = !comments_.empty() && name_of(comments_.back()) == "CE";
+    for (std::size_t k = 0; k + (has_ce ? 1 : 0) < comments_.size(); ++k) {
+      lines.push_back(comments_[k]);
+    }
+    for (std::size_t k = first_definition_; k < definitions.size(); ++k) {
+      const fieldtext::Symbols::Definition& d = definitions[k];
+      lines.push_back("CM SY " + d.name + "=" + d.expression + " (" +
+                      fieldtext::double_text(d.value) + ")");
+    }
+    if (has_ce) {
+      lines.push_back(comments_.back());
+    } else if (!lines.empty()) {
+      lines.emplace_back("CE");
+    }
+    for (std::string& card : expanded_cards_) lines.push_back(std::move(card));
+    lines.emplace_back(result_.ended_at_nx ? "NX" : "EN");
   }
 
   DeckPosition& position_;
   geometry::BuildContext& context_;
   geometry::Nec2Structure& structure_;
+  const ReadSettings& settings_;
   StructureResult result_;
+  fieldtext::DialectReading reading_;  // of the card last read
+  std::size_t first_definition_ = 0;   // the first of the deck's definitions made in the structure
+  std::vector<std::string> comments_;        // the structure's CM cards and its CE, to expand
+  std::vector<std::string> expanded_cards_;  // its other cards, every field a number
   std::vector<int> wire_lines_;  // the card line of each wire of the structure, in its order
 };
 
 }  // namespace
 
-StructureResult read_nec2_structure(DeckPosition& position, geometry::BuildContext& context) {
+StructureResult read_nec2_structure(DeckPosition& position, geometry::BuildContext& context,
+                                    const ReadSettings& settings) {
   geometry::Nec2Structure own;
   geometry::Nec2Structure& structure = context.nec2 != nullptr ? *context.nec2 : own;
-  return Nec2Reading(position, context, structure).read();
+  return Nec2Reading(position, context, structure, settings).read();
 }
 
 }  // namespace deck

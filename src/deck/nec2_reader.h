@@ -22,6 +22,7 @@
 
 namespace deck {
 
-StructureResult read_nec2_structure(DeckPosition& position, geometry::BuildContext& context);
+StructureResult read_nec2_structure(DeckPosition& position, geometry::BuildContext& context,
+                                    const ReadSettings& settings = {});
 
 }  // namespace deck

@@ -16,6 +16,9 @@ struct ReadSettings {
   // Read the deck as NEC-2 engines read it (see nec2_reader.h) instead of by the system's own
   // rules; relaxed then changes nothing.
   bool nec2 = false;
+  // Read as NEC-2 engines read it, each structure is also written out as a plain NEC-2 deck
+  // (StructureResult::expanded).
+  bool expand = false;
 };
 
 }  // namespace deck

@@ -18,6 +18,7 @@ struct Refusal {
   std::string card;  // the card name, e.g. "GW"; empty when no card is concerned
   int line = 0;      // line number in the deck, from 1; 0 when no card is concerned
   std::string message;
+  std::string field = {};  // the field of the card at fault ("field 5 (Z1)"), where one is named
 };
 
 // What everything that can refuse a card gives: nothing when the card is taken.

@@ -1,5 +1,7 @@
 #include "shell/check_listing.h"
 
+#include <algorithm>
+
 #include "check/deck_check.h"
 #include "check/listing.h"
 #include "shell/report.h"
@@ -22,6 +24,16 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
       // The rows before the error go out first, as --wires writes them.
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
+    }
+    // A symbol deck read as plain numbers is told of once, with its first structure.
+    if (state.symbol_use && state.structure_number == 1) {
+      auto& notes = state.card_notes.notes;
+      deck::CardNote& note = notes.emplace_back();
+      note.kind = deck::CardNoteKind::kSymbols;
+      note.line = state.symbol_use->line;
+      note.card = state.symbol_use->card;
+      note.text = deck::symbol_use_message(*state.symbol_use);
+      std::rotate(notes.begin(), notes.end() - 1, notes.end());
     }
     const auto findings =
         check::check_structure(state.table, state.card_notes, state.check_settings);

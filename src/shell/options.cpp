@@ -193,6 +193,7 @@ Reason batch_refusal(const Options& options) {
   }
   if (options.wires) return "--batch and --wires cannot go together";
   if (options.segments) return "--batch and --segments cannot go together";
+  if (options.expand) return "--batch and --expand cannot go together";
   if (!options.screenshot.empty()) {
     return "--batch saves a picture of every structure; --screenshot cannot go with it";
   }
@@ -249,6 +250,9 @@ constexpr OptionRow kOptionTable[] = {
          "  --nec2                read the deck as NEC-2 engines read it\n"),
     flag("--segments", &Options::segments,
          "  --segments            print every segment and patch of each structure and exit\n"),
+    flag("--expand", &Options::expand,
+         "  --expand              write the deck as a plain NEC-2 deck, its symbols and\n"
+         "                        expressions evaluated, and exit (implies --nec2)\n"),
     valued("--keys", take_keys, "  --keys SCRIPT         run headless, taking keys from SCRIPT\n"),
     valued("--keys-file", take_keys_file,
            "  --keys-file FILE      run headless, taking the key script from FILE\n"),
@@ -376,6 +380,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   }
   if (options.check && (options.wires || options.segments)) {
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
+  }
+  if (options.expand && (options.wires || options.segments || options.check)) {
+    return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
+                  "listing");
   }
   if (options.crop && options.batch.empty() && options.screenshot.empty()) {
     return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");

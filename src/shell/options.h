@@ -21,6 +21,7 @@ struct Options {
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit
+  bool expand = false;    // write the deck as a plain NEC-2 deck and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set

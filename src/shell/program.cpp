@@ -191,7 +191,9 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
   state->read_settings.relaxed = options.relaxed;
-  state->read_settings.nec2 = options.nec2;
+  // Only the NEC-2 reading evaluates a deck's symbols: --expand implies it.
+  state->read_settings.nec2 = options.nec2 || options.expand;
+  state->read_settings.expand = options.expand;
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
   state->session.shows_selection = !options.crop;
@@ -217,6 +219,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   if (!state.deck_file.is_open()) {
     if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
   }
+  warn_of_symbols(state, info.name, err);
   state.next_structure_flag = false;
   for (;;) {
     if (const auto stop = read_next_structure(state)) {
@@ -298,8 +301,10 @@ ExitStatus list_decks(const Options& options, const ProgramInfo& info, ProgramSt
       }
       status = report_platform_failure(streams.err, info.name, *failure);
     } else if (options.check) {
+      warn_of_symbols(*state, info.name, streams.err);
       status = list_findings(*state, info.name, streams.out, streams.err);
     } else {
+      warn_of_symbols(*state, info.name, streams.err);
       status = (options.wires ? list_wires : list_segments)(*state, info.name, streams.out,
                                                            streams.err);
     }
@@ -384,11 +389,14 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
   state->check_settings.all = options.all_findings;
-  if (listing) {
+  // --expand writes one deck: several would not make one deck an engine reads.
+  if (listing || options.expand) {
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
+    warn_of_symbols(*state, info.name, streams.err);
     if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
+    if (options.expand) return code_of(list_expanded(*state, info.name, streams.out, streams.err));
     const auto list = options.wires ? list_wires : list_segments;
     return code_of(list(*state, info.name, streams.out, streams.err));
   }

@@ -1,6 +1,8 @@
 // The program-wide state of a run, owned by the program and passed by reference to what needs it.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "geometry/wire_table.h"
 #include "shell/display_mode.h"
 #include "shell/first_picture.h"
+#include "deck/symbol_use.h"
 #include "viewer/view_loop.h"
 
 namespace shell {
@@ -25,6 +28,9 @@ struct ProgramState {
   // cards.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
+  std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
+  // Read by the readings that take no symbols: where the deck first shows them, if it does.
+  std::optional<deck::SymbolUse> symbol_use;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;

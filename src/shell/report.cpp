@@ -14,6 +14,7 @@ namespace {
 std::string location(const std::string& deck_name, const geometry::Refusal& refusal) {
   std::string text = printable(deck_name) + ", line " + std::to_string(refusal.line);
   if (!refusal.card.empty()) text += ", " + printable(refusal.card) + " card";
+  if (!refusal.field.empty()) text += ", " + printable(refusal.field);
   return text;
 }
 

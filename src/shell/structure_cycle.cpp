@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <utility>
 
 #include "console/text_file.h"
+#include "shell/report.h"
 
 namespace shell {
 
@@ -33,12 +35,29 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
     return console::PlatformFailure{"open deck", path, std::strerror(errno)};
   }
   start_reading(state);
+  // A second look, for a warning only: a pipe would lose what it read.
+  std::error_code error;
+  if (!state.read_settings.nec2 && std::filesystem::is_regular_file(path, error)) {
+    console::TextFile scan;
+    if (scan.open(path)) state.symbol_use = deck::find_symbol_use(scan);
+  }
   return std::nullopt;
 }
 
 void open_deck_bytes(ProgramState& state, std::string bytes) {
+  if (!state.read_settings.nec2) {
+    console::TextFile scan;
+    scan.open_bytes(bytes);
+    state.symbol_use = deck::find_symbol_use(scan);
+  }
   state.deck_file.open_bytes(std::move(bytes));
   start_reading(state);
+}
+
+void warn_of_symbols(const ProgramState& state, const std::string& program, std::ostream& err) {
+  if (!state.symbol_use) return;
+  err << program << ": " << printable(deck_file_name(state)) << ", line "
+      << state.symbol_use->line << ", " << deck::symbol_use_message(*state.symbol_use) << '\n';
 }
 
 std::optional<ReadStop> read_next_structure(ProgramState& state) {
@@ -53,6 +72,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   }
   state.end_of_deck_flag = result.end_of_deck;
   state.program_cards = std::move(result.program_cards);
+  state.expanded = std::move(result.expanded);
   state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
   // Patches alone make a structure too, when the deck is read as NEC-2 engines read it.

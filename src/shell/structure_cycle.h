@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -27,6 +28,10 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
 // Takes bytes held in memory as the deck, in place of the named file (the run then reads them
 // exactly as it would read a file of those bytes).
 void open_deck_bytes(ProgramState& state, std::string bytes);
+
+// One line on `err` when a reading that takes no symbols has opened a deck that defines or uses
+// them: where, and which reading reads them.
+void warn_of_symbols(const ProgramState& state, const std::string& program, std::ostream& err);
 
 // What stops the run while a structure is read: a refused card (or a structure that holds no
 // wire, "No GW, GA, or GH cards!"), or a deck that cannot be read, named by its file name.

@@ -62,6 +62,13 @@ ExitStatus list_each_structure(ProgramState& state, const std::string& program,
   return finish_output(out, err, program);
 }
 
+ExitStatus list_expanded(ProgramState& state, const std::string& program, std::ostream& out,
+                         std::ostream& err) {
+  return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {
+    for (const std::string& line : s.expanded) o << line << '\n';
+  });
+}
+
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err) {
   return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {

@@ -24,6 +24,10 @@ using StructureWriter = void (*)(std::ostream& out, const ProgramState& state);
 ExitStatus list_each_structure(ProgramState& state, const std::string& program,
                                std::ostream& out, std::ostream& err, StructureWriter write);
 
+// The deck as a plain NEC-2 deck, structure after structure, as list_each_structure reads them.
+ExitStatus list_expanded(ProgramState& state, const std::string& program, std::ostream& out,
+                         std::ostream& err);
+
 // The wire listing of every structure, as list_each_structure reads them.
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err);

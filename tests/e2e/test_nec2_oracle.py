@@ -496,6 +496,51 @@ def random_decks_agree_with_nec2c(c):
     assert tally.structures > RANDOM_DECKS / 2, tally.structures
 
 
+def dialect_decks(c):
+    folder = os.path.join(c.data, "dialect")
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if name.lower().endswith(".nec"))
+
+
+def expanded_decks_agree_with_nec2c(c):
+    """--nec2 --segments of a deck against nec2c's segmentation of its --expand output: the
+    symbol decks, which nec2c cannot read itself, and every fixed deck the programs read."""
+    tally = Tally()
+    symbol_decks = dialect_decks(c)
+    assert len(symbol_decks) >= 4, symbol_decks
+    for deck in symbol_decks + fixed_decks(c):
+        must_build = deck in symbol_decks
+        expanded = run(c.tolvane, ["--nec2", "--expand", deck])
+        if expanded.status != 0:
+            assert not must_build, (deck, expanded.err)
+            assert expanded.status == 1 and expanded.err, (deck, expanded.status, expanded.err)
+            continue
+        plain = write_deck(c.scratch, "expanded.nec", expanded.out)
+        theirs = run_nec2c(c, plain)
+        if must_build:
+            assert theirs.failure is None and theirs.refused_at is None, (deck, theirs.failure,
+                                                                          theirs.refused_at)
+            assert theirs.structures, deck
+        if theirs.failure is not None:
+            tally.name(deck, theirs.failure)
+            continue
+        for program in (c.tolvane, c.velmira):
+            listing = Listing(run(program, ["--nec2", "--segments", deck]))
+            where = f"{os.path.basename(program)} {deck} (expanded)"
+            assert listing.status == 0, (where, listing.err)
+            built = len(theirs.structures)
+            if theirs.refused_at is not None:
+                built = min(built, theirs.refused_at - 1)
+                tally.both_refused += 1
+            assert len(listing.structures) >= built, (where, len(listing.structures), built)
+            for k in range(built):
+                compare_structure(f"{where}, structure {k + 1}", listing.structures[k],
+                                  theirs.structures[k])
+        tally.compared += 1
+        tally.structures += len(theirs.structures)
+    report("expanded decks", tally)
+
+
 def report(what, tally):
     print(f"{what}: {tally.compared} compared, {tally.structures} structures built by nec2c "
           f"and compared, {tally.both_refused} refused by both")
@@ -505,4 +550,5 @@ def report(what, tally):
 
 
 needs_nec2c()
-main([fixed_decks_agree_with_nec2c, random_decks_agree_with_nec2c])
+main([fixed_decks_agree_with_nec2c, random_decks_agree_with_nec2c,
+      expanded_decks_agree_with_nec2c])

@@ -127,8 +127,21 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CE\nG\n", 2, "G", "a card needs a name of two characters"},
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\n", 2, "",
                     "the deck ends before a GE card ends its geometry"},
-        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 0\nGE\n", 3, "GE",
-                    "the GW card before needs a GC card here"},
+        // A GW card of radius 0 without its GC card is told at its own line, with the text
+        // that moved its fields where there is one.
+        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 0\nGE\n", 2, "GW",
+                    "the radius is 0: give a radius, or follow the card with a GC card for a "
+                    "tapered wire"},
+        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1\n", 2, "GW",
+                    "the radius is 0: give a radius, or follow the card with a GC card for a "
+                    "tapered wire"},
+        RefusalCase{"CE\nGW 1 5 0 0 O 0 0 1 .001\nGE\n", 2, "GW",
+                    "the radius is 0: give a radius, or follow the card with a GC card for a "
+                    "tapered wire (field 5 (ZW1): \"O\" is not a number, and the fields after "
+                    "it moved up)"},
+        RefusalCase{"CE\nGW 1 5 0 0 1 0 0 1 zero\nGE\n", 2, "GW",
+                    "the radius is 0: give a radius, or follow the card with a GC card for a "
+                    "tapered wire (field 9 (RAD): \"zero\" is not a number)"},
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 0\nGC 0 0 1 .1 0\nGE\n", 3, "GC",
                     "RAD1 and RAD2 of the GC card must not be 0"},
         RefusalCase{"CE\nGC 0 0 1 .1 .1\nGE\n", 2, "GC",
