@@ -1,6 +1,7 @@
 #include "console/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -47,11 +48,16 @@ bool encode(png_structp png, png_infop info, WriteContext& context, int width, i
             png_bytepp rows, const png_color* colours) {
   if (setjmp(png_jmpbuf(png)) != 0) return false;
   png_set_write_fn(png, &context, on_write, on_flush);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+  // Sixteen colours fit four bits a pixel; runs of one colour are what the screen is made of, and
+  // deflate's run-length strategy finds them at a fraction of the default's work.
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
                PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
+  png_set_packing(png);
   png_write_image(png, rows);
   png_write_end(png, info);
   return true;

@@ -10,6 +10,7 @@
 #include "deck/card_notes.h"
 #include "deck/nec2_fields.h"
 #include "fieldtext/dialect_fields.h"
+#include "fieldtext/free_fields.h"
 #include "geometry/nec2_builders.h"
 #include "geometry/nec2_structure.h"
 

@@ -55,14 +55,14 @@ TEST_P(ConsolePngWriter, ScreenReadsBackAsTheSamePixels) {
   const auto failure = write_png(screen, path.string());
   ASSERT_FALSE(failure) << failure->reason;
 
-  // The header as written: 640 x height, 8-bit palette colour.
+  // The header as written: 640 x height, 4-bit palette colour.
   const std::vector<unsigned char> bytes = file_bytes(path);
   ASSERT_GT(bytes.size(), 33U);
   EXPECT_EQ(png_sig_cmp(bytes.data(), 0, 8), 0);
   EXPECT_EQ(std::string(bytes.begin() + 12, bytes.begin() + 16), "IHDR");
   EXPECT_EQ(big_endian(bytes, 16), 640U);
   EXPECT_EQ(big_endian(bytes, 20), static_cast<std::uint32_t>(screen.height()));
-  EXPECT_EQ(bytes[24], 8);  // bit depth
+  EXPECT_EQ(bytes[24], 4);  // bit depth: sixteen colours take four bits
   EXPECT_EQ(bytes[25], PNG_COLOR_TYPE_PALETTE);
 
   // Decoded by libpng into colours: each pixel is the scaled palette colour of its index.

@@ -135,13 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1\n", 2, "GW",
                     "the radius is 0: give a radius, or follow the card with a GC card for a "
                     "tapered wire"},
-        RefusalCase{"CE\nGW 1 5 0 0 O 0 0 1 .001\nGE\n", 2, "GW",
-                    "the radius is 0: give a radius, or follow the card with a GC card for a "
-                    "tapered wire (field 5 (ZW1): \"O\" is not a number, and the fields after "
-                    "it moved up)"},
-        RefusalCase{"CE\nGW 1 5 0 0 1 0 0 1 zero\nGE\n", 2, "GW",
-                    "the radius is 0: give a radius, or follow the card with a GC card for a "
-                    "tapered wire (field 9 (RAD): \"zero\" is not a number)"},
+        // Text in a field is a name of the symbol dialect, which the deck has not defined.
+        RefusalCase{"CE\nGW 1 5 0 0 O 0 0 1 .001\nGE\n", 2, "GW", "O is not defined"},
+        RefusalCase{"CE\nGW 1 5 0 0 1 0 0 1 zero\nGE\n", 2, "GW", "zero is not defined"},
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 0\nGC 0 0 1 .1 0\nGE\n", 3, "GC",
                     "RAD1 and RAD2 of the GC card must not be 0"},
         RefusalCase{"CE\nGC 0 0 1 .1 .1\nGE\n", 2, "GC",
