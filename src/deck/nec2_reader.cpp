@@ -308,21 +308,13 @@ class Nec2Reading {
 
   bool read_continuation(const GeometryKind& kind, geometry::Nec2Card& continuation) {
     const std::string wanted(kind.continuation);
-    // A GW card of radius 0 without its GC card is most often a radius left out, or fields
-    // moved up by text that is no number: the fault is the GW card's, and told there.
+    // A GW card of radius 0 without its GC card is most often a radius left out: the fault is
+    // the GW card's, and told there.
     const int line = position_.line_number;
-    const std::string card = position_.card_line;
     const auto refuse_gw = [&] {
-      std::string why = "the radius is 0: give a radius, or follow the card with a GC card for a "
-                        "tapered wire";
-      if (const auto passed = fieldtext::first_passed_over(card, 2, 7)) {
-        constexpr std::array<const char*, 9> kNames{"ITG", "NS",  "XW1", "YW1", "ZW1",
-                                                    "XW2", "YW2", "ZW2", "RAD"};
-        why += " (field " + std::to_string(passed->field) + " (" + kNames[passed->field - 1] +
-               "): \"" + passed->text + "\" is not a number" +
-               (passed->field < kNames.size() ? ", and the fields after it moved up)" : ")");
-      }
-      return refuse(line, "GW", std::move(why));
+      return refuse(line, "GW",
+                    "the radius is 0: give a radius, or follow the card with a GC card for a "
+                    "tapered wire");
     };
     if (!next()) {
       if (kind.name == "GW" && !stopped()) {

@@ -55,6 +55,30 @@ bool holds_expression(std::string_view field) {
   return has_unit(field);
 }
 
+// Whether the fields may hold an expression at all: one needs an operator other than a sign, a
+// parenthesis, a gauge's # or a percentage, or a letter (a name or a unit) other than a number's
+// exponent. Most cards of most decks are plain numbers, which this tells at once.
+bool may_hold_expression(std::string_view fields) {
+  for (const char c : fields) {
+    switch (c) {
+      case '*':
+      case '/':
+      case '^':
+      case '(':
+      case ')':
+      case '#':
+      case '%':
+        return true;
+      case 'E':
+      case 'e':
+        break;
+      default:
+        if (is_letter(c)) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<SymbolUse> symbol_use_in_line(std::string_view line, int line_number) {
@@ -66,7 +90,7 @@ std::optional<SymbolUse> symbol_use_in_line(std::string_view line, int line_numb
   if (name == "SY") return SymbolUse{line_number, name, true};
   bool numeric = false;
   for (const std::string_view card : kNumericCards) numeric = numeric || card == name;
-  if (!numeric) return std::nullopt;
+  if (!numeric || !may_hold_expression(line.substr(2))) return std::nullopt;
   for (const fieldtext::DialectField& field : fieldtext::split_dialect_fields(line)) {
     if (holds_expression(field.text)) return SymbolUse{line_number, name, false};
   }

@@ -101,24 +101,4 @@ bool read_free_fields(std::string_view card, std::span<std::int32_t> integers,
   return true;
 }
 
-std::optional<PassedOver> first_passed_over(std::string_view card, std::size_t integer_fields,
-                                            std::size_t real_fields) {
-  std::size_t at = kFirstFieldColumn;
-  const std::size_t count = integer_fields + real_fields;
-  for (std::size_t k = 0; k < count && at < card.size(); ++k) {
-    const bool integer = k < integer_fields;
-    const auto starts = integer ? starts_integer : starts_real;
-    const std::size_t from = at;
-    while (at < card.size() && !starts(card[at])) ++at;
-    // What was passed over, less the separators around it.
-    std::size_t first = from;
-    while (first < at && is_separator(card[first])) ++first;
-    std::size_t last = at;
-    while (last > first && is_separator(card[last - 1])) --last;
-    if (first < last) return PassedOver{k + 1, std::string(card.substr(first, last - first))};
-    while (at < card.size() && !is_separator(card[at])) ++at;
-  }
-  return std::nullopt;
-}
-
 }  // namespace fieldtext

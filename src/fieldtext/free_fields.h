@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,16 +20,5 @@ namespace fieldtext {
 // no part of a number, or when an integer does not fit 32 bits or a real is not a finite double.
 bool read_free_fields(std::string_view card, std::span<std::int32_t> integers,
                       std::span<double> reals, std::string& error);
-
-// Text the reading passes over before a field: the first run of characters that cannot start a
-// number (after the card name), and the field it stands before, counted from 1. A letter O for a
-// zero moves every later field up one without a word from the engines; a message about a card
-// that came out wrong can name it.
-struct PassedOver {
-  std::size_t field = 0;
-  std::string text;
-};
-std::optional<PassedOver> first_passed_over(std::string_view card, std::size_t integer_fields,
-                                            std::size_t real_fields);
 
 }  // namespace fieldtext

@@ -127,8 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CE\nG\n", 2, "G", "a card needs a name of two characters"},
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\n", 2, "",
                     "the deck ends before a GE card ends its geometry"},
-        // A GW card of radius 0 without its GC card is told at its own line, with the text
-        // that moved its fields where there is one.
+        // A GW card of radius 0 without its GC card is told at its own line.
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 0\nGE\n", 2, "GW",
                     "the radius is 0: give a radius, or follow the card with a GC card for a "
                     "tapered wire"},
