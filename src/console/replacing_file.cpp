@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <vector>
 
 namespace console {
@@ -30,7 +32,29 @@ bool is_special_file(const std::string& name) {
   return system_name || !S_ISREG(info.st_mode);
 }
 
+// The temporary files that exist, so that a run ended by a signal can remove them. A file is
+// made, renamed and removed under the lock, so that none is made or taken out of the list
+// unseen while they are being removed.
+struct Temporaries {
+  std::mutex mutex;
+  std::set<std::string> names;
+  bool closed = false;  // removed for good: no more are made
+};
+
+Temporaries& temporaries() {
+  static Temporaries list;
+  return list;
+}
+
 }  // namespace
+
+void remove_temporaries_for_good() {
+  Temporaries& list = temporaries();
+  const std::lock_guard lock(list.mutex);
+  for (const std::string& name : list.names) ::unlink(name.c_str());
+  list.names.clear();
+  list.closed = true;
+}
 
 ReplacingFile::ReplacingFile(std::string final_name, SpecialFiles special)
     : final_name_(std::move(final_name)) {
@@ -42,12 +66,19 @@ ReplacingFile::ReplacingFile(std::string final_name, SpecialFiles special)
   std::vector<char> pattern(final_name_.begin(), final_name_.end());
   for (const char c : std::string(".XXXXXX")) pattern.push_back(c);
   pattern.push_back('\0');
+  Temporaries& list = temporaries();
+  const std::lock_guard lock(list.mutex);
+  if (list.closed) {
+    fail(EINTR);
+    return;
+  }
   descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (descriptor_ < 0) {
     fail(errno);
     return;
   }
   temporary_name_ = pattern.data();
+  list.names.insert(temporary_name_);
   if (::fchmod(descriptor_, created_file_mode()) != 0) fail(errno);
 }
 
@@ -75,7 +106,11 @@ void ReplacingFile::write(const void* bytes, std::size_t count) {
 }
 
 void ReplacingFile::remove_temporary() {
-  if (!temporary_name_.empty()) ::unlink(temporary_name_.c_str());
+  if (temporary_name_.empty()) return;
+  Temporaries& list = temporaries();
+  const std::lock_guard lock(list.mutex);
+  // Once removed for good, the name may since be another's.
+  if (list.names.erase(temporary_name_) != 0) ::unlink(temporary_name_.c_str());
   temporary_name_.clear();
 }
 
@@ -84,9 +119,17 @@ int ReplacingFile::commit() {
     if (::close(descriptor_) != 0) fail(errno);
     descriptor_ = -1;
   }
-  if (error_number_ == 0 && !temporary_name_.empty() &&
-      std::rename(temporary_name_.c_str(), final_name_.c_str()) != 0) {
-    fail(errno);
+  if (error_number_ == 0 && !temporary_name_.empty()) {
+    Temporaries& list = temporaries();
+    const std::lock_guard lock(list.mutex);
+    if (list.names.count(temporary_name_) == 0) {
+      fail(EINTR);  // removed for good before it could be named
+    } else if (std::rename(temporary_name_.c_str(), final_name_.c_str()) != 0) {
+      fail(errno);
+    } else {
+      list.names.erase(temporary_name_);
+      temporary_name_.clear();
+    }
   }
   if (error_number_ != 0) {
     remove_temporary();

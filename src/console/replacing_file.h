@@ -14,6 +14,11 @@ namespace console {
 // as it stands.
 enum class SpecialFiles { kReplace, kWriteInto };
 
+// Removes the temporary files of every write not yet committed, in every thread, and makes every
+// later ReplacingFile fail (EINTR) without making one: for a run about to end on a signal, which
+// must leave no half-written file behind.
+void remove_temporaries_for_good();
+
 class ReplacingFile {
  public:
   // Creates the temporary file (or opens the special file); a failure is kept for commit().

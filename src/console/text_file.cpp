@@ -54,6 +54,40 @@ bool TextFile::open(const std::string& path) {
   return true;
 }
 
+bool TextFile::open_regular(const std::string& path, std::string& why) {
+  close();
+  // Not blocking: the open of a pipe with no writer returns at once, and is then refused.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat info {};
+  const char* refusal = nullptr;
+  if (::fstat(descriptor, &info) != 0) {
+    refusal = std::strerror(errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    refusal = std::strerror(EISDIR);
+  } else if (!S_ISREG(info.st_mode)) {
+    refusal = "not a regular file";
+  }
+  const int flags = refusal == nullptr ? ::fcntl(descriptor, F_GETFL) : -1;
+  if (refusal == nullptr && (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)) {
+    refusal = std::strerror(errno);
+  }
+  std::FILE* file = refusal == nullptr ? ::fdopen(descriptor, "rb") : nullptr;
+  if (refusal == nullptr && file == nullptr) refusal = std::strerror(errno);
+  if (refusal != nullptr) {
+    ::close(descriptor);
+    why = refusal;
+    return false;
+  }
+  file_ = file;
+  buffer_.resize(kBufferSize);
+  start_ = end_ = 0;
+  return true;
+}
+
 void TextFile::open_bytes(std::string bytes) {
   close();
   buffer_ = std::move(bytes);

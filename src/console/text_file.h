@@ -25,6 +25,10 @@ class TextFile {
 
   // Opens a file for reading; false with errno set when it cannot be opened.
   bool open(const std::string& path);
+  // Opens a regular file (or a link to one) for reading, and nothing else: a pipe, a device or
+  // a socket is refused without waiting on it, as opening a pipe with no writer would. False,
+  // with the reason in `why`, when it cannot be opened or is not a regular file.
+  bool open_regular(const std::string& path, std::string& why);
   // Takes the bytes as the whole content, read like a file's.
   void open_bytes(std::string bytes);
   bool is_open() const { return file_ != nullptr || in_memory_; }

@@ -15,8 +15,14 @@ namespace {
 // opens.
 std::array<char, 128> program_name{};
 int failure_status = 1;
+// The process that set the handlers up. SDL shows a message box from a child it forks, with a
+// connection of its own: when the server goes, both find it lost, and only the program itself
+// is to say so. The child ends quietly and the program, waiting on it, finds its own
+// connection lost next.
+pid_t program_process = 0;
 
 [[noreturn]] void end_run(Display* display, const char* reason) {
+  if (::getpid() != program_process) std::_Exit(failure_status);
   std::array<char, 512> line{};
   const char* name = display != nullptr ? DisplayString(display) : nullptr;
   const int length =
@@ -45,6 +51,7 @@ int on_protocol_error(Display* display, XErrorEvent* event) {
 void end_run_on_display_failure(const std::string& program, int status) {
   std::snprintf(program_name.data(), program_name.size(), "%s", program.c_str());
   failure_status = status;
+  program_process = ::getpid();
   XSetIOErrorHandler(on_connection_lost);
   XSetErrorHandler(on_protocol_error);
 }

@@ -1,11 +1,15 @@
 #include "shell/batch.h"
 
+#include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <condition_variable>
@@ -294,6 +298,56 @@ std::size_t processors_available() {
   return std::max(1U, std::thread::hardware_concurrency());
 }
 
+// SIGINT, SIGTERM and SIGHUP end a batch as they end any program, once the pictures being
+// written are removed: while the batch runs they are blocked in every thread and taken by a
+// thread of its own, which removes the temporary files, then ends the process by the same
+// signal. A signal the batch was started ignoring stays ignored (the system discards it).
+class EndingSignals {
+ public:
+  // Throws std::system_error when the thread cannot be started; the signals are as they were.
+  EndingSignals() {
+    sigemptyset(&signals_);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals_, signal);
+    pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+    try {
+      thread_ = std::thread([this] { watch(); });
+    } catch (...) {
+      pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+      throw;
+    }
+  }
+  ~EndingSignals() {
+    done_ = true;
+    thread_.join();
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+  }
+  EndingSignals(const EndingSignals&) = delete;
+  EndingSignals& operator=(const EndingSignals&) = delete;
+
+ private:
+  void watch() {
+    // A short wait, so that the batch's end is seen soon after.
+    const timespec tick{0, 50'000'000};
+    while (!done_) {
+      const int signal = sigtimedwait(&signals_, nullptr, &tick);
+      if (signal <= 0) continue;
+      console::remove_temporaries_for_good();
+      std::signal(signal, SIG_DFL);
+      sigset_t one;
+      sigemptyset(&one);
+      sigaddset(&one, signal);
+      pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+      std::raise(signal);
+      std::_Exit(128 + signal);  // not reached: the signal's own action ends the process
+    }
+  }
+
+  sigset_t signals_{};
+  sigset_t before_{};
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
 // Decks drawn by several workers at once, each with a run state of its own; the results are
 // taken up in deck order, so that the page, the messages and the progress read as if the decks
 // had been drawn one after the other. Once a deck ends the batch, no further deck is started.
@@ -301,8 +355,22 @@ class Workers {
  public:
   Workers(std::size_t decks, std::size_t count, std::function<DeckDrawn(std::size_t)> draw)
       : draw_(std::move(draw)), results_(decks) {
-    for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { work(); });
+    for (std::size_t i = 0; i < count; ++i) {
+      try {
+        threads_.emplace_back([this] { work(); });
+      } catch (const std::system_error& error) {
+        // The workers started end after the deck each has begun; the batch ends with the
+        // failure.
+        stop();
+        start_failure_ = console::PlatformFailure{
+            "start batch worker", std::to_string(i + 1) + " of " + std::to_string(count),
+            error.code().message()};
+        break;
+      }
+    }
   }
+  // Why a worker could not be started; the batch cannot go on then.
+  const std::optional<console::PlatformFailure>& start_failure() const { return start_failure_; }
   ~Workers() {
     stop();
     for (std::thread& thread : threads_) thread.join();
@@ -345,6 +413,7 @@ class Workers {
   std::vector<std::optional<DeckDrawn>> results_;
   std::size_t next_ = 0;
   bool stopped_ = false;
+  std::optional<console::PlatformFailure> start_failure_;
   std::vector<std::thread> threads_;  // last: the workers start once the rest is set up
 };
 
@@ -388,6 +457,13 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   if (script_writes_outside(options)) jobs = 1;
   jobs = std::min(jobs, decks.size());
 
+  std::optional<EndingSignals> ending_signals;
+  try {
+    ending_signals.emplace();
+  } catch (const std::system_error& failure) {
+    return report_platform_failure(err, info.name,
+                                   {"start batch", "signal watch", failure.code().message()});
+  }
   Progress progress(err, progress_wanted, decks.size());
   progress.show(0);
   std::vector<output::BookletDeck> booklet;
@@ -397,6 +473,12 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
     Workers workers(decks.size(), jobs, [&](std::size_t d) {
       return draw_deck(decks[d], stems[d], options, info, folder);
     });
+    if (const auto& failure = workers.start_failure()) {
+      std::ostream& message = progress.message();
+      report_platform_failure(message, info.name, *failure);
+      message << "Fewer workers (--jobs) may start.\n";
+      return ExitStatus::kPlatformFailure;
+    }
     for (std::size_t d = 0; d < decks.size(); ++d) {
       DeckDrawn drawn = workers.take(d);
       if (drawn.batch_end) {

@@ -381,6 +381,12 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   if (options.check && (options.wires || options.segments)) {
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
   }
+  // A listing ends before any screen is drawn: a screenshot of it would be a picture of nothing.
+  if (!options.screenshot.empty() && (options.wires || options.segments || options.check)) {
+    const char* listing = options.wires ? "--wires" : options.segments ? "--segments" : "--check";
+    return refuse(std::string("--screenshot cannot be given with ") + listing +
+                  ": a listing draws no screen");
+  }
   if (options.expand && (options.wires || options.segments || options.check)) {
     return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
                   "listing");

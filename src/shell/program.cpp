@@ -163,9 +163,11 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
                        std::ostream& err) {
   const std::string path = std::exchange(state.session.deck_to_open, {});
   console::TextFile file;
-  if (!file.open(path)) {
+  // Only a regular file: a pipe with no writer (or a device) would hold the window's thread in
+  // the open or the read, and the window would stop answering.
+  if (std::string why; !file.open_regular(path, why)) {
     std::ostringstream text;
-    report_platform_failure(text, info.name, {"open deck", path, std::strerror(errno)});
+    report_platform_failure(text, info.name, {"open deck", path, why});
     tell(console, info, err, text.str());
     return;
   }

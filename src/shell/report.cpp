@@ -5,6 +5,7 @@
 
 #include "console/output_descriptor.h"
 #include "console/text_file.h"
+#include "console/utf8.h"
 #include "deck/refusal_hints.h"
 
 namespace shell {
@@ -32,15 +33,26 @@ std::string printable(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string shown;
   shown.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      shown += c;
-      continue;
-    }
+  const auto escape = [&shown](unsigned char byte) {
     shown += "\\x";
     shown += kHex[byte >> 4U];
     shown += kHex[byte & 15U];
+  };
+  for (std::size_t at = 0; at < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const std::size_t length = console::utf8_length(text, at);
+    // A terminal takes the C1 controls (U+0080..U+009F, 0x9B the 8-bit CSI among them) as
+    // commands whether they come as UTF-8 or as the bare bytes of another encoding: both are
+    // escaped byte by byte, as are the C0 controls, DEL and every byte that is no UTF-8.
+    const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (length == 0 || c1 || (length == 1 && (byte < 0x20 || byte == 0x7f))) {
+      const std::size_t count = c1 ? 2 : 1;
+      for (std::size_t i = 0; i < count; ++i) escape(static_cast<unsigned char>(text[at + i]));
+      at += count;
+      continue;
+    }
+    shown.append(text.substr(at, length));
+    at += length;
   }
   return shown;
 }

@@ -21,8 +21,9 @@ inline constexpr const char* kRelaxedHint =
     "engines do.";
 
 // Text from a deck, a name or the command line as a message quotes it: each control character
-// (and DEL) written as \xNN, so that an escape sequence in a field reaches the terminal as text
-// and is not obeyed. Every other byte stays as it is.
+// (C0, DEL and the C1 controls U+0080..U+009F) and each byte that is not part of valid UTF-8
+// written as \xNN, so that an escape sequence in a field reaches the terminal as text and is not
+// obeyed. Valid UTF-8 text stays as it is.
 std::string printable(std::string_view text);
 
 // Writes the refusal and gives the exit status it ends the program with. A field too wide for

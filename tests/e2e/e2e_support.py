@@ -11,6 +11,11 @@ import traceback
 SKIP = 77
 
 
+class Skipped(Exception):
+    """Raised by one test of a table that cannot run here; its reason is printed, and the
+    others still run."""
+
+
 def require_pil():
     """Ends the test script as skipped when PIL (python3-pil) cannot decode its pictures."""
     try:
@@ -75,7 +80,7 @@ def main(tests):
     # Options a user keeps for every run would change what every test sees.
     for variable in ("TOLVANE_OPTIONS", "VELMIRA_OPTIONS"):
         os.environ.pop(variable, None)
-    passed = failed = 0
+    passed = failed = skipped = 0
     with tempfile.TemporaryDirectory() as scratch:
         context = argparse.Namespace(bin=args.bin, data=args.data, examples=args.examples,
                                      scratch=scratch,
@@ -86,9 +91,12 @@ def main(tests):
                 test(context)
                 passed += 1
                 print(f"ok   {test.__name__}")
+            except Skipped as reason:
+                skipped += 1
+                print(f"skip {test.__name__}: {reason}")
             except Exception:  # noqa: BLE001 - every failure is reported, then the next test runs
                 failed += 1
                 print(f"FAIL {test.__name__}")
                 traceback.print_exc(file=sys.stdout)
-    print(f"{passed} passed, {failed} failed")
+    print(f"{passed} passed, {failed} failed" + (f", {skipped} skipped" if skipped else ""))
     sys.exit(1 if failed else 0)

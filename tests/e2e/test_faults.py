@@ -6,11 +6,15 @@ earlier file of the name."""
 import fcntl
 import os
 import resource
+import shutil
+import stat
 import subprocess
+import sys
 import threading
 import time
+import traceback
 
-from e2e_support import main, run, write_deck
+from e2e_support import SKIP, Skipped, main, run, write_deck
 
 DIPOLE = "CE\nGW 1 1 0 0 -.5 0 0 .5 .001\nGE\nEN\n"
 # 12000 wires: a listing of about 400 kB, far more than a pipe or a small limit holds.
@@ -210,28 +214,123 @@ def screenshot_replaces_a_link_and_writes_into_a_device(c):
     with open(target, "rb") as f:
         assert f.read() == b"not a picture\n", "the link's target was written over"
     assert leftovers(folder, ["target.txt", "shot.png"]) == []
+    # Special files the test makes itself are written into, not replaced: a pipe, whose reader
+    # gets the picture, and (where nodes may be made and opened here) a character device.
+    pipe = os.path.join(folder, "shot.fifo")
+    os.mkfifo(pipe)
+    reader = os.open(pipe, os.O_RDONLY | os.O_NONBLOCK)
+    try:
+        fcntl.fcntl(reader, fcntl.F_SETPIPE_SZ, MIB)  # the whole picture fits: no reader thread
+        r = run(c.tolvane, ["--keys", "ESC", "--screenshot", pipe, dipole])
+        taken = b""
+        while chunk := _read_some(reader):
+            taken += chunk
+    finally:
+        os.close(reader)
+    assert r.status == 0, r
+    assert stat.S_ISFIFO(os.lstat(pipe).st_mode), "the pipe was replaced"
+    assert taken.startswith(b"\x89PNG\r\n\x1a\n"), taken[:16]
+    node = _null_device_node(folder)
+    if node is not None:
+        r = run(c.tolvane, ["--keys", "ESC", "--screenshot", node, dipole])
+        assert r.status == 0, r
+        after = os.lstat(node)
+        assert stat.S_ISCHR(after.st_mode) and after.st_rdev == os.makedev(1, 3), "node replaced"
+    assert leftovers(folder, ["target.txt", "shot.png", "shot.fifo", "null"]) == []
+    # A folder of that name cannot be replaced: the run fails and leaves nothing in it.
+    shots = scratch_folder(c, "shots")
+    r = run(c.tolvane, ["--keys", "ESC", "--screenshot", shots, dipole])
+    assert r.status == 4 and r.err.startswith(f"tolvane: cannot write screenshot {shots}: "), r
+    assert os.listdir(shots) == []
+    # The names of /dev are the system's: run where /dev is a private file system of the
+    # test's own, so that a program that replaced /dev/stdout would replace only that copy.
+    reason = _in_private_dev(c, dipole, folder)
+    if reason is not None:
+        raise Skipped(f"the /dev/stdout cases need a private mount namespace: {reason}")
+
+
+def _read_some(descriptor):
+    try:
+        return os.read(descriptor, MIB)
+    except BlockingIOError:
+        return b""
+
+
+def _null_device_node(folder):
+    """A node of the null device in the folder, or None where nodes cannot be made (no
+    CAP_MKNOD) or opened (a file system mounted nodev)."""
+    node = os.path.join(folder, "null")
+    try:
+        os.mknod(node, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+    except OSError:
+        return None
+    try:
+        os.close(os.open(node, os.O_WRONLY))
+    except OSError:
+        os.unlink(node)
+        return None
+    return node
+
+
+PRIVATE_DEV = "--in-private-dev"
+
+
+def _in_private_dev(c, dipole, folder):
+    """Runs _devices_in_private_dev in a mount namespace of its own. None once it passed, or
+    the reason it cannot run here."""
+    if shutil.which("unshare") is None:
+        return "unshare is not installed"
+    inner = [sys.executable, os.path.abspath(__file__), PRIVATE_DEV, os.path.abspath(c.tolvane),
+             dipole, folder, str(os.stat("/dev").st_dev)]
+    reasons = []
+    # As root the namespace is the system's own kind; otherwise a user namespace may give one.
+    for unshare in (["unshare", "--mount", "--propagation", "private"],
+                    ["unshare", "--user", "--map-root-user", "--mount", "--propagation",
+                     "private"]):
+        completed = subprocess.run([*unshare, "--", *inner], capture_output=True, timeout=120)
+        out = completed.stdout.decode("utf-8", "replace") + \
+            completed.stderr.decode("utf-8", "replace")
+        if completed.returncode == 0:
+            return None
+        if completed.returncode != SKIP:
+            raise AssertionError(f"in a private /dev: status {completed.returncode}\n{out}")
+        reasons.append(out.strip() or f"{unshare[:-3]} failed")
+    return "; ".join(reasons)
+
+
+def _devices_in_private_dev(tolvane, dipole, folder, outer_dev):
+    """Runs in its own mount namespace: mounts a file system of its own on /dev, with the
+    stdout link the system has, and checks that a device named there is written into. Exits
+    SKIP, touching nothing, when /dev cannot be made private."""
+    if os.stat("/dev").st_dev != int(outer_dev):
+        print("not started on the system's /dev")
+        sys.exit(1)
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "mode=755,size=4m",
+                              "necview-test-dev", "/dev"], capture_output=True)
+    if mounted.returncode != 0:
+        print(f"cannot mount /dev: {mounted.stderr.decode().strip()}")
+        sys.exit(SKIP)
+    if os.stat("/dev").st_dev == int(outer_dev) or os.listdir("/dev"):
+        print("the /dev mounted is not an empty file system of its own")
+        sys.exit(1)
+    os.symlink("/proc/self/fd/1", "/dev/stdout")
     # A device named as the file is written into, not replaced: the picture comes out on it.
     before = os.lstat("/dev/stdout")
-    completed = subprocess.run([c.tolvane, "--keys", "ESC", "--screenshot", "/dev/stdout",
+    completed = subprocess.run([tolvane, "--keys", "ESC", "--screenshot", "/dev/stdout",
                                 dipole], capture_output=True, timeout=60)
     assert completed.returncode == 0, completed
     assert completed.stdout.startswith(b"\x89PNG\r\n\x1a\n"), completed.stdout[:16]
     # Standard output redirected to a file: /dev/stdout links to a regular file then.
     redirected = os.path.join(folder, "redirected.png")
     with open(redirected, "wb") as out:
-        completed = subprocess.run([c.tolvane, "--keys", "ESC", "--screenshot", "/dev/stdout",
+        completed = subprocess.run([tolvane, "--keys", "ESC", "--screenshot", "/dev/stdout",
                                     dipole], stdout=out, stderr=subprocess.PIPE, timeout=60)
     assert completed.returncode == 0, completed
     with open(redirected, "rb") as f:
         assert f.read(8) == b"\x89PNG\r\n\x1a\n"
     after = os.lstat("/dev/stdout")
     assert (after.st_ino, after.st_mode) == (before.st_ino, before.st_mode), "/dev/stdout replaced"
-    assert [n for n in os.listdir("/dev") if n.startswith("stdout.")] == []
-    # A folder of that name cannot be replaced: the run fails and leaves nothing in it.
-    shots = scratch_folder(c, "shots")
-    r = run(c.tolvane, ["--keys", "ESC", "--screenshot", shots, dipole])
-    assert r.status == 4 and r.err.startswith(f"tolvane: cannot write screenshot {shots}: "), r
-    assert os.listdir(shots) == []
+    assert os.listdir("/dev") == ["stdout"], os.listdir("/dev")
 
 
 def control_characters_in_quoted_text_are_escaped(c):
@@ -257,6 +356,13 @@ def control_characters_in_quoted_text_are_escaped(c):
 
 
 if __name__ == "__main__":
+    if len(sys.argv) > 1 and sys.argv[1] == PRIVATE_DEV:
+        try:
+            _devices_in_private_dev(*sys.argv[2:])
+        except Exception:  # noqa: BLE001 - reported to the test outside the namespace
+            traceback.print_exc(file=sys.stdout)
+            sys.exit(1)
+        sys.exit(0)
     main([deck_without_a_line_end_stops_at_the_line_bound,
           key_script_beyond_its_bound_or_not_a_file_is_a_usage_error,
           standard_output_that_cannot_be_written,

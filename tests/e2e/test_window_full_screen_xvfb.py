@@ -41,8 +41,10 @@ def f11_and_alt_enter_toggle_full_screen(c):
 
 
 def _activate(session):
+    # --sync waits until the manager has made the window active, which a manager still starting
+    # may not do for the first request: one that does not answer is asked again.
     r = subprocess.run(["xdotool", "windowactivate", "--sync", session.window],
-                       env=session.display.env(), capture_output=True, timeout=10)
+                       env=session.display.env(), capture_output=True, timeout=30)
     return r.returncode == 0
 
 

@@ -55,7 +55,7 @@ class Session:
                 # A manager that follows the desktop conventions says how many desktops it has.
                 self.wait_until("the window manager", lambda: subprocess.run(
                     ["xdotool", "get_num_desktops"], env=self.display.env(),
-                    capture_output=True, timeout=10).returncode == 0)
+                    capture_output=True, timeout=30).returncode == 0)
             self.program = Program([os.path.abspath(c.tolvane), *args], self.display.env(),
                                    c.scratch)
             self.window = window_of(self.display, self.program)
@@ -70,12 +70,20 @@ class Session:
         return self.xdotool("getwindowname", self.window).strip()
 
     def wait_until(self, what, test):
+        """Polls test() until it holds. A test that fails an assertion, or whose tool does not
+        answer in its own time, has not seen the state yet; the last such failure is reported
+        when the state never comes."""
         deadline = time.monotonic() + WINDOW_TIMEOUT
+        last = None
         while time.monotonic() < deadline:
-            if test():
-                return
+            try:
+                if test():
+                    return
+            except (AssertionError, subprocess.TimeoutExpired) as failure:
+                last = failure
             time.sleep(0.05)
-        raise AssertionError(f"{what} within {WINDOW_TIMEOUT} s")
+        raise AssertionError(f"{what} within {WINDOW_TIMEOUT} s" +
+                             (f" (last: {last})" if last is not None else ""))
 
     def wait_to_show(self, expected):
         """Waits until the window shows the picture (it shows it once it has taken the input)."""
@@ -250,21 +258,27 @@ def any_size_keeps_the_shape_with_black_borders(c):
                 pixels, got = grabbed[0]
                 return got == size and grey in pixels[3 * mid_row * got[0]:3 * (mid_row + 1) * got[0]]
             s.wait_until("the picture at the window's size", drawn)
-            time.sleep(0.3)
-            pixels, got = grab_window(s.display, s.window)
-            w, h = got
-            # Black all round the rectangle.
-            for y in range(h):
-                for x in list(range(0, rx)) + list(range(rx + rw, w)):
-                    assert pixels[3 * (y * w + x):3 * (y * w + x) + 3] == b"\0\0\0", (args, x, y)
-            for y in list(range(0, ry)) + list(range(ry + rh, h)):
-                assert pixels[3 * y * w:3 * (y + 1) * w] == bytes(3 * w), (args, y)
-            # The area's grey, columns 10..530 and rows 10..bottom of the screen, where the
-            # rectangle puts them (a line end or two of the dipole may stand on the edges).
-            across = exact_span(pixels, got, grey, row=ry + rh * 100 // rows)
-            down = exact_span(pixels, got, grey, column=rx + rw * 60 // 640)
-            assert near(across, expected_span(10, 530, rx, rw, 640)), (args, across)
-            assert near(down, expected_span(10, bottom, ry, rh, rows)), (args, down)
+
+            def laid_out():
+                pixels, got = grab_window(s.display, s.window)
+                w, h = got
+                assert got == size, (args, got)
+                # Black all round the rectangle.
+                for y in range(h):
+                    for x in list(range(0, rx)) + list(range(rx + rw, w)):
+                        assert pixels[3 * (y * w + x):3 * (y * w + x) + 3] == b"\0\0\0", \
+                            (args, x, y)
+                for y in list(range(0, ry)) + list(range(ry + rh, h)):
+                    assert pixels[3 * y * w:3 * (y + 1) * w] == bytes(3 * w), (args, y)
+                # The area's grey, columns 10..530 and rows 10..bottom of the screen, where the
+                # rectangle puts them (a line end or two of the dipole may stand on the edges).
+                across = exact_span(pixels, got, grey, row=ry + rh * 100 // rows)
+                down = exact_span(pixels, got, grey, column=rx + rw * 60 // 640)
+                assert near(across, expected_span(10, 530, rx, rw, 640)), (args, across)
+                assert near(down, expected_span(10, bottom, ry, rh, rows)), (args, down)
+                return True
+            # The redraw at the new size may still be on its way: wait for the whole layout.
+            s.wait_until("the picture laid out at the window's size", laid_out)
             s.xdotool("key", "Escape")
             status, _, err = s.finish()
             assert status == 0, f"status {status}\n{err}"
@@ -356,6 +370,24 @@ def a_deck_error_waits_in_a_message_box(c):
     in_session(c, [deck], act)
 
 
+def a_lost_display_under_a_message_box_is_told_once(c):
+    """The X server goes while the box is up (the box has a connection of its own): the run ends
+    with status 4 and the lost display told once, after the deck's error."""
+    deck = os.path.join(c.data, "deck_no_geometry.nec")
+
+    def act(s):
+        s.message_box()
+        name = s.display.name
+        s.display.stop()
+        status, _, err = s.finish()
+        assert status == 4 and err == (
+            "No GW, GA, or GH cards!\n"
+            f"tolvane: cannot show the window on display {name}: the connection to it was lost\n"
+        ), f"status {status}\n{err}"
+
+    in_session(c, [deck], act)
+
+
 if __name__ == "__main__":
     if shutil.which("Xvfb") is None or shutil.which("xdotool") is None:
         print("skipped: Xvfb or xdotool is not installed")
@@ -364,4 +396,4 @@ if __name__ == "__main__":
     main([the_mouse_gives_the_screens_of_its_tokens, a_click_on_a_wire_selects_it,
           any_size_keeps_the_shape_with_black_borders,
           the_title_names_the_deck_file_and_the_structure, a_dropped_deck_opens_with_the_view_kept,
-          a_deck_error_waits_in_a_message_box])
+          a_deck_error_waits_in_a_message_box, a_lost_display_under_a_message_box_is_told_once])

@@ -12,8 +12,11 @@ import time
 
 from e2e_support import SKIP, main, png_size
 
-WINDOW_TIMEOUT = 20  # seconds to wait for the window to appear
-EXIT_TIMEOUT = 20  # seconds to wait for the program to end after the last key
+# Every wait polls for the state it needs and ends as soon as it is there; these are only the
+# limits past which a state that never comes fails the test. A loaded machine (the suite run
+# beside other builds) can take many seconds to map, redraw or end a window, so they are long.
+WINDOW_TIMEOUT = 120  # seconds to wait for the window to appear or show a state
+EXIT_TIMEOUT = 120  # seconds to wait for the program to end after the last key
 NO_GRAPHICS = "\nYou need either EGA 640 x 350 or VGA 640 x 480 graphics to use this program.\n"
 SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan_suppressions.txt")
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/key_script.h"
@@ -35,7 +36,7 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
 
 TEST(Options, ReadsEachOption) {
   const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--wires", "--relaxed", "--printer",
+                                     "out.png", "--zoom", "3", "--relaxed", "--printer",
                                      "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
@@ -44,7 +45,8 @@ TEST(Options, ReadsEachOption) {
   EXPECT_EQ(o.display, console::DisplayOffer::kEga);
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.zoom, 3);
-  EXPECT_TRUE(o.wires);
+  EXPECT_FALSE(o.wires);
+  EXPECT_TRUE(parse_options({"--wires", "--relaxed", "deck.nec"}).options->wires);
   EXPECT_TRUE(o.relaxed);
   EXPECT_EQ(o.printer, "/dev/usb/lp0");
   EXPECT_EQ(o.deck_name, "deck.nec");
@@ -179,6 +181,24 @@ TEST(Options, RefusesViewAnglesAndBatchesThatCannotBe) {
     EXPECT_FALSE(parsed.options) << c.named;
     EXPECT_NE(parsed.error.find(c.named), std::string::npos) << parsed.error;
   }
+}
+
+// A listing ends before any screen is drawn: a screenshot beside it is refused, not skipped
+// in silence.
+TEST(Options, AScreenshotWithAListingIsAUsageError) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--wires", "--screenshot", "x.png", "a.nec"}, "--wires"},
+      {{"--screenshot=x.png", "a.nec", "--segments"}, "--segments"},
+      {{"--check", "--nec2", "--screenshot", "x.png", "a.nec"}, "--check"},
+  };
+  for (const auto& [args, listing] : cases) {
+    const auto parsed = parse_options(args);
+    EXPECT_FALSE(parsed.options) << listing;
+    EXPECT_EQ(parsed.error, "--screenshot cannot be given with " + listing +
+                                ": a listing draws no screen");
+  }
+  EXPECT_TRUE(parse_options({"--keys", "ESC", "--screenshot", "x.png", "a.nec"}).options);
+  EXPECT_TRUE(parse_options({"--wires", "a.nec"}).options);
 }
 
 TEST(Options, HtmlTakesItsFileBesideTheDeckAndTheViewOptions) {

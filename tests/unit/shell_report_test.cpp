@@ -61,7 +61,7 @@ TEST(ReportPlatformFailure, NamesTheOperationTheFileAndTheReason) {
   EXPECT_EQ(err.str(), "velmira: cannot read deck deck.nec: Input/output error\n");
 }
 
-TEST(Printable, WritesControlCharactersAndDelEscapedAndKeepsEveryOtherByte) {
+TEST(Printable, WritesControlsAndBytesOutsideUtf8EscapedAndKeepsValidUtf8) {
   using namespace std::string_literals;
   struct Case {
     std::string text;
@@ -73,7 +73,16 @@ TEST(Printable, WritesControlCharactersAndDelEscapedAndKeepsEveryOtherByte) {
       {"a\0b"s, "a\\x00b"},
       {"\t\n\r\x1f\x7f", "\\x09\\x0a\\x0d\\x1f\\x7f"},
       {" ~\\", " ~\\"},
-      {"\xc3\xa9\x9b", "\xc3\xa9\x9b"},  // bytes above 127 are left to the terminal's encoding
+      // Valid UTF-8 passes; the C1 controls, as UTF-8 or as bare bytes, and every byte that is
+      // not part of valid UTF-8 are escaped byte by byte.
+      {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0"},
+      {"\xc3\xa9\x9b", "\xc3\xa9\\x9b"},
+      {"\xc2\x9b" "2J \xc2\x80 \xc2\x9f", "\\xc2\\x9b" "2J \\xc2\\x80 \\xc2\\x9f"},
+      {"\x80\x9f \xa0 \xff", "\\x80\\x9f \\xa0 \\xff"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"beyond \xf4\x90\x80\x80", "beyond \\xf4\\x90\\x80\\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(printable(c.text), c.shown);
 }

@@ -2,14 +2,21 @@
 // title, shows a deck dropped on the window in place of the one shown (or says why not and
 // keeps it), and puts every error that ends a run in front of the user before the window
 // closes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,6 +131,37 @@ constexpr const char* kOther =
 constexpr const char* kOtherWithNx =
     "CE\nGW 7 5 0 -2 1 0 2 1 .01\nGE\nNX\nCE\nGW 70 5 0 0 0 0 0 4 .01\nGE\nEN\n";
 
+// Should the program wait on the pipe after all, a writer comes and goes after a while, so that
+// the test fails on what the program then reads instead of waiting for ever.
+class PipeWriterLater {
+ public:
+  explicit PipeWriterLater(std::string path)
+      : thread_([this, path = std::move(path)] {
+          std::unique_lock lock(mutex_);
+          if (done_changed_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) {
+            return;
+          }
+          const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+          if (descriptor >= 0) ::close(descriptor);
+        }) {}
+  ~PipeWriterLater() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_changed_.notify_all();
+    thread_.join();
+  }
+  PipeWriterLater(const PipeWriterLater&) = delete;
+  PipeWriterLater& operator=(const PipeWriterLater&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_ = false;
+  std::thread thread_;  // last: it starts once the rest is set up
+};
+
 class Window : public ::testing::Test {
  protected:
   std::string deck(const std::string& name, const std::string& text) {
@@ -235,6 +273,9 @@ TEST_F(Window, ADeckThatCannotBeShownIsReportedAndTheDeckShownStays) {
   const std::string refused = deck("refused.nec", "CE\nGW 1 1 0 0 0 1 0 0 .1\nGA 2 0 1 0 90 .1\nGE\n");
   const std::string empty = deck("empty.nec", "CE\nGE\nEN\n");
   const std::string missing = scratch_.file("missing.nec");
+  const std::string fifo = scratch_.file("pipe.nec");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const PipeWriterLater unblock(fifo);
   struct Case {
     std::string path;
     std::string message;
@@ -245,6 +286,10 @@ TEST_F(Window, ADeckThatCannotBeShownIsReportedAndTheDeckShownStays) {
       {missing, "tolvane: cannot open deck " + missing + ": No such file or directory"},
       {scratch_.path().string(),
        "tolvane: cannot open deck " + scratch_.path().string() + ": Is a directory"},
+      // Not regular files: refused without being opened for reading, so that a pipe with no
+      // writer cannot hold the window.
+      {fifo, "tolvane: cannot open deck " + fifo + ": not a regular file"},
+      {"/dev/null", "tolvane: cannot open deck /dev/null: not a regular file"},
   };
   const auto plain = run_in_window(shown, "PGUP HOME + HOME ESC");
   ASSERT_EQ(plain->status, ExitStatus::kOk) << plain->err;
