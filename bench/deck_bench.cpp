@@ -161,7 +161,7 @@ BENCHMARK_CAPTURE(read_structure_of_12000_wires, fixed_columns, Style::kFixedCol
                   deck::ReadSettings{})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_structure_of_12000_wires, twelve_columns_relaxed, Style::kTwelveColumns,
-                  deck::ReadSettings{true})
+                  deck::ReadSettings{deck::Reading::kRelaxed})
     ->Unit(benchmark::kMillisecond);
 
 // GH, GR (with the GM card it is rewritten into) and GX.

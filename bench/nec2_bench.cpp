@@ -67,7 +67,7 @@ void read_nec2_structure(benchmark::State& state, const std::string& name, const
   deck::DeckPosition position;
   position.file = &file;
   deck::ReadSettings settings;
-  settings.nec2 = true;
+  settings.reading = deck::Reading::kNec2;
   for (auto _ : state) {
     if (!deck::rewind_deck(position)) {
       state.SkipWithError("rewind failed");

@@ -154,15 +154,18 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
       "fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone};
   auto state = std::make_unique<shell::ProgramState>();
   state->deck_name = "fuzz.nec";
-  state->read_settings.relaxed = (settings & kRelaxedBit) != 0;
-  state->read_settings.nec2 = (print_byte & kNec2PrintBit) != 0;
+  shell::Options options;
+  options.relaxed = (settings & kRelaxedBit) != 0;
+  options.nec2 = (print_byte & kNec2PrintBit) != 0;
+  state->read_settings.reading = shell::reading_of(options);
   state->mirror = info.mirror;
   state->session.printer_device = kPrinterDevice;
   shell::open_deck_bytes(*state, std::string(deck));
   std::ostringstream messages;
   if ((settings & kWiresBit) != 0) {
     std::ostringstream listing;
-    if (state->read_settings.nec2 || (print_byte & kSegmentsPrintBit) != 0) {
+    if (state->read_settings.reading == deck::Reading::kNec2 ||
+        (print_byte & kSegmentsPrintBit) != 0) {
       shell::list_segments(*state, info.name, listing, messages);
     } else {
       shell::list_wires(*state, info.name, listing, messages);

@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <charconv>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <numbers>
 #include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_map>
 
+#include "check/pair_rules.h"
 #include "check/segments.h"
 
 namespace check {
@@ -20,9 +24,11 @@ namespace check {
 namespace {
 
 constexpr double kThinRatio = 8.0;           // segments shorter than this many radii
+constexpr double kThinRatioExtendedKernel = 2.0;  // the same under the extended kernel (EK)
+constexpr double kShortWireRadii = 2.0;      // wires shorter than this many radii
+constexpr double kRadiusWavelengthLimit = 0.1;  // 2 pi RAD / wavelength
 constexpr double kWavelengthFraction = 0.1;  // segments longer than this part of a wavelength
 constexpr double kLightMetresMicroseconds = 299.792458;
-constexpr double kJoiningFraction = 1e-3;
 
 // The deck's text in double quotes, with the quote, the backslash and every byte outside
 // printable ASCII escaped, so that a note never holds a tab or a line end.
@@ -108,22 +114,40 @@ Finding wire_finding(FindingKind kind, const CheckedWire& wire, int seg = 0) {
 }
 
 void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const deck::CardNotes& notes,
-                const CheckSettings& settings, std::vector<Finding>& findings) {
+                double frequency_mhz, std::vector<Finding>& findings) {
   if (wire.zero_length) findings.push_back(wire_finding(FindingKind::kZeroLength, wire));
   if (stored.segs < 1) findings.push_back(wire_finding(FindingKind::kSegments, wire));
   const double s = wire.length;
   if (wire.rad <= 0.0) {
     findings.push_back(wire_finding(FindingKind::kRadius, wire));
-  } else if (s > 0.0 && s < kThinRatio * wire.rad) {
-    Finding f = wire_finding(FindingKind::kThin, wire);
-    f.value = s / wire.rad;
-    findings.push_back(f);
+  } else {
+    const double thin = notes.extended_kernel ? kThinRatioExtendedKernel : kThinRatio;
+    if (s > 0.0 && s < thin * wire.rad) {
+      Finding f = wire_finding(FindingKind::kThin, wire);
+      f.value = s / wire.rad;
+      if (notes.extended_kernel) f.note = "extended thin-wire kernel (EK): thin below 2 radii";
+      findings.push_back(f);
+    }
+    const double length = s * wire.segs;
+    if (length > 0.0 && length < kShortWireRadii * wire.rad) {
+      Finding f = wire_finding(FindingKind::kShortWire, wire);
+      f.value = length / wire.rad;
+      findings.push_back(f);
+    }
   }
-  if (settings.frequency_mhz) {
-    const double wavelength = kLightMetresMicroseconds / *settings.frequency_mhz;
+  if (frequency_mhz > 0.0) {
+    // The wavelength in the deck's unit: GS's scale, where the reading leaves it unapplied,
+    // turns the deck's lengths into metres.
+    const double wavelength = kLightMetresMicroseconds / frequency_mhz / notes.scale;
     if (s > kWavelengthFraction * wavelength) {
       Finding f = wire_finding(FindingKind::kWavelength, wire);
       f.value = s / wavelength;
+      findings.push_back(f);
+    }
+    const double around = 2.0 * std::numbers::pi * wire.rad / wavelength;
+    if (around > kRadiusWavelengthLimit) {
+      Finding f = wire_finding(FindingKind::kRadiusWavelength, wire);
+      f.value = around;
       findings.push_back(f);
     }
   }
@@ -136,13 +160,84 @@ void check_wire(const CheckedWire& wire, const geometry::Wire& stored, const dec
   }
 }
 
+// A wire end on a patch's face, away from its centre, where the engines would join it.
+void check_patch_ends(std::span<const CheckedWire> wires, std::span<const geometry::Patch> patches,
+                      std::vector<Finding>& findings) {
+  if (patches.empty()) return;
+  // The patches in cells as wide as the widest patch: an end meets those of its cell and the
+  // cells around it.
+  double widest = 0.0;
+  for (const geometry::Patch& patch : patches) widest = std::max(widest, std::sqrt(patch.area));
+  if (!(widest > 0.0) || !std::isfinite(widest)) return;
+  const auto cell_of = [widest](double x, double y, double z) {
+    return std::array<long long, 3>{static_cast<long long>(std::floor(x / widest)),
+                                    static_cast<long long>(std::floor(y / widest)),
+                                    static_cast<long long>(std::floor(z / widest))};
+  };
+  struct CellHash {
+    std::size_t operator()(const std::array<long long, 3>& c) const {
+      return std::hash<long long>{}(c[0] * 73856093LL ^ c[1] * 19349663LL ^ c[2] * 83492791LL);
+    }
+  };
+  std::unordered_map<std::array<long long, 3>, std::vector<std::uint32_t>, CellHash> cells;
+  for (std::uint32_t k = 0; k < patches.size(); ++k) {
+    cells[cell_of(patches[k].x, patches[k].y, patches[k].z)].push_back(k);
+  }
+  for (const CheckedWire& wire : wires) {
+    if (!pairs_with_others(wire)) continue;
+    for (const int end : {0, wire.segs}) {
+      const Vec3 p = segment_end(wire, end);
+      const auto home = cell_of(p.x, p.y, p.z);
+      double nearest = std::numeric_limits<double>::infinity();
+      std::uint32_t on = 0;
+      for (long long dx = -1; dx <= 1; ++dx) {
+        for (long long dy = -1; dy <= 1; ++dy) {
+          for (long long dz = -1; dz <= 1; ++dz) {
+            const auto found = cells.find({home[0] + dx, home[1] + dy, home[2] + dz});
+            if (found == cells.end()) continue;
+            for (const std::uint32_t k : found->second) {
+              const geometry::Patch& patch = patches[k];
+              const Vec3 d{p.x - patch.x, p.y - patch.y, p.z - patch.z};
+              const Vec3 t1{patch.t1[0], patch.t1[1], patch.t1[2]};
+              const Vec3 t2{patch.t2[0], patch.t2[1], patch.t2[2]};
+              const std::array<double, 3> n = geometry::normal_of(patch);
+              const double half = std::sqrt(patch.area) / 2.0;
+              const double joining = kJoiningFraction * std::min(wire.length, 2.0 * half);
+              const double across = std::fabs(dot(d, {n[0], n[1], n[2]}));
+              const double u = dot(d, t1);
+              const double v = dot(d, t2);
+              const double from_centre = std::sqrt(u * u + v * v);
+              // At the corner the quarters of a patch share, the end is where the engine joined
+              // it to the patch it quartered.
+              const bool corner = half - std::fabs(u) <= joining && half - std::fabs(v) <= joining;
+              if (across <= joining && std::fabs(u) <= half && std::fabs(v) <= half &&
+                  from_centre > joining && !corner && from_centre < nearest) {
+                nearest = from_centre;
+                on = k + 1;
+              }
+            }
+          }
+        }
+      }
+      if (on != 0) {
+        Finding f = wire_finding(FindingKind::kPatchEnd, wire, end == 0 ? 1 : wire.segs);
+        f.value = nearest;
+        f.note = "on patch " + std::to_string(on) + " away from its centre, where it would be joined";
+        findings.push_back(f);
+      }
+    }
+  }
+}
+
 auto wire_order(const Finding& f) {
   return std::tuple(f.wire, f.seg, kind_name(f.kind), f.other_wire, f.other_seg);
 }
 
 // Whether a smaller value is the worse fault of the kind: a thinner segment, axes closer.
 bool smaller_is_worse(FindingKind kind) {
-  return kind == FindingKind::kThin || kind == FindingKind::kCrossing;
+  return kind == FindingKind::kThin || kind == FindingKind::kCrossing ||
+         kind == FindingKind::kShortWire || kind == FindingKind::kJunctionAngle ||
+         kind == FindingKind::kEndOnWire;
 }
 
 // The rows of a structure's wires. Without `all`, a kind's findings on the wires of one card, or
@@ -227,7 +322,7 @@ struct LineRun {
   std::vector<int> numbers;  // ascending
 };
 
-std::vector<LineRun> runs_by_line(const std::vector<std::uint32_t>& members,
+std::vector<LineRun> runs_by_line(std::span<const std::uint32_t> members,
                                   std::span<const CheckedWire> wires,
                                   const geometry::WireTable& table) {
   std::vector<LineRun> runs;
@@ -266,22 +361,29 @@ PairCount ordered_pairs(const std::vector<int>& low, const std::vector<int>& hig
   return out;
 }
 
+// The hits of wire a (from the card on `line`) against wire b, for `count` such pairs.
+void add_hits(Rows& rows, int a, int line, int b, int other_line,
+              const std::vector<PairHitAt>& hits, std::int64_t count) {
+  for (const PairHitAt& hit : hits) {
+    Finding f;
+    f.kind = hit.kind;
+    f.wire = a;
+    f.seg = hit.seg;
+    f.line = line;
+    f.other_wire = b;
+    f.other_seg = hit.other_seg;
+    f.other_line = other_line;
+    f.value = hit.value;
+    f.note = hit_note({hit.kind, hit.value, hit.limit});
+    rows.add(f, count);
+  }
+}
+
 void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
                const std::vector<PairHitAt>& hits, bool all) {
   if (hits.empty()) return;
   const auto add = [&](int a, int b, std::int64_t count) {
-    for (const PairHitAt& hit : hits) {
-      Finding f;
-      f.kind = hit.kind;
-      f.wire = a;
-      f.seg = hit.seg;
-      f.line = low.line;
-      f.other_wire = b;
-      f.other_seg = hit.other_seg;
-      f.other_line = high.line;
-      f.value = hit.value;
-      rows.add(f, count);
-    }
+    add_hits(rows, a, low.line, b, high.line, hits, count);
   };
   if (all) {
     for (const int a : low.numbers) {
@@ -298,7 +400,8 @@ void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,
 }  // namespace
 
 std::vector<Finding> check_structure(const geometry::WireTable& table, const deck::CardNotes& notes,
-                                     const CheckSettings& settings) {
+                                     const CheckSettings& settings,
+                                     std::span<const geometry::Patch> patches) {
   std::vector<Finding> findings;
   for (const deck::CardNote& note : notes.notes) findings.push_back(card_finding(note));
   std::stable_sort(findings.begin(), findings.end(),
@@ -306,24 +409,48 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
 
   Rows rows(settings.all);
   const std::vector<CheckedWire> wires = checked_wires(table);
+  // 0 for none.
+  const double frequency_mhz = settings.frequency_mhz.value_or(
+      settings.frequency_from_deck ? notes.frequency_mhz.value_or(0.0) : 0.0);
   std::vector<Finding> of_wire;
   for (const CheckedWire& wire : wires) {
     of_wire.clear();
-    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, settings, of_wire);
+    check_wire(wire, table.wires[static_cast<std::size_t>(wire.number)], notes, frequency_mhz,
+               of_wire);
     for (Finding& f : of_wire) {
       f.line = table.lines[static_cast<std::size_t>(f.wire)];
       rows.add(f);
     }
   }
+  of_wire.clear();
+  check_patch_ends(wires, patches, of_wire);
+  for (Finding& f : of_wire) {
+    f.line = table.lines[static_cast<std::size_t>(f.wire)];
+    rows.add(f);
+  }
   const WireClasses classes = classes_of(wires);
-  std::vector<std::optional<std::vector<LineRun>>> runs(classes.members.size());
+  // Classes of more than one wire, split by line when first needed.
+  std::unordered_map<std::uint32_t, std::vector<LineRun>> runs;
   const auto runs_of = [&](std::uint32_t c) -> const std::vector<LineRun>& {
-    if (!runs[c]) runs[c] = runs_by_line(classes.members[c], wires, table);
-    return *runs[c];
+    const auto [at, made] = runs.try_emplace(c);
+    if (made) at->second = runs_by_line(classes.members(c), wires, table);
+    return at->second;
   };
   for_each_class_pair(wires, classes, settings.search,
-                      [&](std::uint32_t c, std::uint32_t d, const std::vector<PairHitAt>& hits,
-                          const std::function<std::vector<PairHitAt>()>& reversed) {
+                      [&](const ClassPair& pair) {
+                        const std::uint32_t c = pair.c;
+                        const std::uint32_t d = pair.d;
+                        const std::vector<PairHitAt>& hits = *pair.hits;
+                        if (hits.empty() && c == d) return;
+                        // Two wires alone: their one pair, as the hits give it.
+                        if (c != d && classes.members(c).size() == 1 &&
+                            classes.members(d).size() == 1) {
+                          const int a = wires[classes.members(c)[0]].number;
+                          const int b = wires[classes.members(d)[0]].number;
+                          add_hits(rows, a, table.lines[static_cast<std::size_t>(a)], b,
+                                   table.lines[static_cast<std::size_t>(b)], hits, 1);
+                          return;
+                        }
                         const std::vector<LineRun>& cs = runs_of(c);
                         const std::vector<LineRun>& ds = runs_of(d);
                         std::optional<std::vector<PairHitAt>> back;
@@ -331,7 +458,7 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
                           for (const LineRun& high : ds) {
                             add_pairs(rows, low, high, hits, settings.all);
                             if (c == d || high.numbers.front() > low.numbers.back()) continue;
-                            if (!back) back = reversed();
+                            if (!back) back = pair.reversed();
                             add_pairs(rows, high, low, *back, settings.all);
                           }
                         }

@@ -24,6 +24,18 @@ std::string_view kind_name(FindingKind kind) {
       return "gap";
     case FindingKind::kJunctionRatio:
       return "junction-ratio";
+    case FindingKind::kJunctionAngle:
+      return "junction-angle";
+    case FindingKind::kNearMiss:
+      return "near-miss";
+    case FindingKind::kEndOnWire:
+      return "end-on-wire";
+    case FindingKind::kRadiusWavelength:
+      return "radius-wavelength";
+    case FindingKind::kShortWire:
+      return "short-wire";
+    case FindingKind::kPatchEnd:
+      return "patch-end";
     case FindingKind::kFieldText:
       return "field-text";
     case FindingKind::kFraction:
@@ -49,6 +61,8 @@ Severity severity_of(FindingKind kind) {
     case FindingKind::kBelowGround:
     case FindingKind::kOverlap:
     case FindingKind::kCrossing:
+    case FindingKind::kNearMiss:
+    case FindingKind::kEndOnWire:
       return Severity::kError;
     default:
       return Severity::kWarning;

@@ -18,11 +18,17 @@ enum class FindingKind {
   kThin,
   kWavelength,
   kBelowGround,
+  kRadiusWavelength,
+  kShortWire,
+  kPatchEnd,
   // Pairs of segments of two wires.
   kOverlap,
   kCrossing,
   kGap,
   kJunctionRatio,
+  kJunctionAngle,
+  kNearMiss,
+  kEndOnWire,
   // Cards.
   kFieldText,
   kFraction,

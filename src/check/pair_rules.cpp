@@ -1,8 +1,12 @@
 #include "check/pair_rules.h"
 
+#include "check/listing.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <numbers>
 #include <tuple>
 
 namespace check {
@@ -10,6 +14,8 @@ namespace check {
 namespace {
 
 constexpr double kJunctionRatio = 5.0;
+constexpr double kJunctionAngleDegrees = 10.0;
+constexpr double kNearMissJoinings = 10.0;
 
 double positive(double rad) { return rad > 0.0 ? rad : 0.0; }
 
@@ -29,16 +35,34 @@ double shared_length(const Segment& a, const Segment& b) {
 
 bool pairs_with_others(const CheckedWire& wire) { return !wire.zero_length; }
 
+std::string hit_note(const PairHit& hit) {
+  if (hit.kind != FindingKind::kNearMiss) return {};
+  return "not joined: ends " + value_text(hit.value) + " apart, joined within " +
+         value_text(hit.limit);
+}
+
+bool is_closest_kind(FindingKind kind) {
+  return kind == FindingKind::kNearMiss || kind == FindingKind::kEndOnWire;
+}
+
+bool is_earlier(FindingKind kind, double value, int seg, int other_seg, double best_value,
+                int best_seg, int best_other_seg) {
+  if (is_closest_kind(kind) && value != best_value) return value < best_value;
+  return std::tie(seg, other_seg) < std::tie(best_seg, best_other_seg);
+}
+
 double reach_of(const CheckedWire& wire) {
   // Twice this bounds a pair's crossing distance (the radii) and its gap (a tenth of the shorter
   // length), and so every joining distance too.
   return positive(wire.rad) + kGapFraction / 2.0 * wire.length;
 }
 
-PairHits classify_pair(const Segment& a, const Segment& b) {
+PairHits classify_pair(const Segment& a, const Segment& b) { return classify_pair(a, b, {}); }
+
+PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& context) {
   PairHits result;
-  const auto hit = [&result](FindingKind kind, double value) {
-    result.hits[static_cast<std::size_t>(result.count++)] = {kind, value};
+  const auto hit = [&result](FindingKind kind, double value, double limit = 0.0) {
+    result.hits[static_cast<std::size_t>(result.count++)] = {kind, value, limit};
   };
   // Distances are compared squared; only a value listed is a distance.
   const double shorter = std::min(a.length, b.length);
@@ -98,12 +122,66 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
   if (joined) {
     const double longer = std::max(a.length, b.length);
     if (longer > kJunctionRatio * shorter) hit(FindingKind::kJunctionRatio, longer / shorter);
+    // Meeting at one end only, the angle between them there.
+    int shared = 0;
+    std::size_t at_a = 0;
+    std::size_t at_b = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+      for (std::size_t j = 0; j < 2; ++j) {
+        if (joined_ends[i][j]) {
+          ++shared;
+          at_a = i;
+          at_b = j;
+        }
+      }
+    }
+    if (shared == 1 && !overlap) {
+      const Vec3 u = ends_a[1 - at_a] - ends_a[at_a];
+      const Vec3 v = ends_b[1 - at_b] - ends_b[at_b];
+      const double lengths = std::sqrt(dot(u, u) * dot(v, v));
+      if (lengths > 0.0) {
+        const double angle =
+            std::acos(std::clamp(dot(u, v) / lengths, -1.0, 1.0)) * (180.0 / std::numbers::pi);
+        if (angle < kJunctionAngleDegrees) hit(FindingKind::kJunctionAngle, angle);
+      }
+    }
     return result;
   }
   if (overlap) return result;
+  // Segments beside one junction come close by its making, not by a fault.
+  if (context.near_junction) return result;
 
   const double radii = positive(a.rad) + positive(b.rad);
   const double touching = radii > 0.0 ? radii : joining;
+  // An open end near an end of the other segment: a junction meant and missed.
+  const double missing = std::max({kNearMissJoinings * joining, kGapFraction * shorter, radii});
+  double miss = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      if (context.open_a[i] || context.open_b[j]) {
+        miss = std::min(miss, squared_distance(ends_a[i], ends_b[j]));
+      }
+    }
+  }
+  if (miss <= missing * missing) {
+    hit(FindingKind::kNearMiss, std::sqrt(miss), joining);
+    return result;
+  }
+  // An open end on the other segment's axis, away from its ends: the engines join only ends.
+  double on_axis = std::numeric_limits<double>::infinity();
+  for (std::size_t k = 0; k < 2; ++k) {
+    if (context.open_a[k]) {
+      on_axis = std::min(on_axis, point_segment_squared_distance(ends_a[k], b.a, b.b));
+    }
+    if (context.open_b[k]) {
+      on_axis = std::min(on_axis, point_segment_squared_distance(ends_b[k], a.a, a.b));
+    }
+  }
+  if (on_axis <= touching * touching) {
+    hit(FindingKind::kEndOnWire, std::sqrt(on_axis));
+    return result;
+  }
+
   const double gap = kGapFraction * shorter;
   const double axes = segment_distance(a.a, a.b, b.a, b.b);
   if (axes <= touching) {
@@ -112,6 +190,125 @@ PairHits classify_pair(const Segment& a, const Segment& b) {
     hit(FindingKind::kGap, std::sqrt(closest_ends));
   }
   return result;
+}
+
+Junctions::Junctions(std::span<const CheckedWire> wires) {
+  segs_.reserve(wires.size());
+  for (const CheckedWire& wire : wires) segs_.push_back(wire.segs);
+  first_node_.assign(wires.size() + 1, 0);
+}
+
+namespace {
+
+std::uint64_t node_key(std::uint32_t wire, int end) {
+  return (std::uint64_t{wire} << 32U) | std::uint64_t{static_cast<std::uint32_t>(end)};
+}
+
+}  // namespace
+
+void Junctions::join(std::uint32_t a, int end, std::uint32_t b, int other_end) {
+  joins_.push_back({a, end, b, other_end});
+  settled_ = false;
+}
+
+void Junctions::join_to_copies(std::uint32_t a) {
+  copied_.push_back(a);
+  settled_ = false;
+}
+
+std::uint32_t Junctions::id_of(std::uint32_t wire, int end) const {
+  const std::uint64_t key = node_key(wire, end);
+  for (std::uint32_t k = first_node_[wire]; k < first_node_[wire + 1]; ++k) {
+    if (keys_[k] == key) return k;
+  }
+  return kNoNode;
+}
+
+std::uint32_t Junctions::root(std::uint32_t id) const {
+  while (parent_[id] != id) id = parent_[id];
+  return id;
+}
+
+void Junctions::settle() const {
+  if (settled_) return;
+  // The ends bucketed by wire (a counting sort), then each wire's few sorted and made unique.
+  std::vector<std::uint32_t> count(first_node_.size(), 0);
+  const auto each_end = [this](auto&& take) {
+    for (const Join& j : joins_) {
+      take(j.a, j.end);
+      take(j.b, j.other_end);
+    }
+    for (const std::uint32_t a : copied_) {
+      take(a, 0);
+      take(a, segs_[a]);
+    }
+  };
+  each_end([&count](std::uint32_t wire, int) { ++count[wire + 1]; });
+  for (std::size_t w = 1; w < count.size(); ++w) count[w] += count[w - 1];
+  std::vector<std::uint64_t> bucketed(count.back());
+  std::vector<std::uint32_t> next(count.begin(), count.end() - 1);
+  each_end([&](std::uint32_t wire, int end) { bucketed[next[wire]++] = node_key(wire, end); });
+  keys_.clear();
+  first_node_[0] = 0;
+  for (std::size_t w = 0; w + 1 < count.size(); ++w) {
+    const auto begin = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w]);
+    const auto end = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w + 1]);
+    std::sort(begin, end);
+    keys_.insert(keys_.end(), begin, std::unique(begin, end));
+    first_node_[w + 1] = static_cast<std::uint32_t>(keys_.size());
+  }
+  parent_.resize(keys_.size());
+  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = k;
+  joined_.assign(keys_.size(), false);
+  for (const Join& j : joins_) {
+    const std::uint32_t p = id_of(j.a, j.end);
+    const std::uint32_t q = id_of(j.b, j.other_end);
+    joined_[p] = true;
+    joined_[q] = true;
+    // The later root under the earlier, and every node on the way pointed at it, so that
+    // chains stay short.
+    const std::uint32_t top = std::min(root(p), root(q));
+    for (std::uint32_t id : {p, q}) {
+      while (parent_[id] != id) {
+        const std::uint32_t up = parent_[id];
+        parent_[id] = top;
+        id = up;
+      }
+      parent_[id] = top;
+    }
+  }
+  for (const std::uint32_t a : copied_) {
+    joined_[id_of(a, 0)] = true;
+    joined_[id_of(a, segs_[a])] = true;
+  }
+  settled_ = true;
+}
+
+bool Junctions::open(std::uint32_t wire, int end) const {
+  settle();
+  const std::uint32_t id = id_of(wire, end);
+  return id == kNoNode || !joined_[id];
+}
+
+PairContext Junctions::context(std::uint32_t a, int seg, std::uint32_t b, int other_seg) const {
+  settle();
+  PairContext c;
+  c.open_a = {seg == 1 && open(a, 0), seg == segs_[a] && open(a, segs_[a])};
+  c.open_b = {other_seg == 1 && open(b, 0), other_seg == segs_[b] && open(b, segs_[b])};
+  // Within one segment of a junction: the junction at an end of the segment or of a neighbour.
+  for (std::uint32_t p = first_node_[a]; p < first_node_[a + 1]; ++p) {
+    const int end = static_cast<int>(keys_[p] & 0xFFFFFFFFU);
+    if (end < seg - 2 || end > seg + 1) continue;
+    const std::uint32_t rp = root(p);
+    for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
+      const int other_end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
+      if (other_end >= other_seg - 2 && other_end <= other_seg + 1 && root(q) == rp) {
+        c.near_junction = true;
+        return c;
+      }
+    }
+  }
+  return c;
 }
 
 void PairReducer::add(int wire, int seg, int other_wire, int other_seg, const PairHits& hits) {
@@ -127,9 +324,11 @@ void PairReducer::add(int wire, int seg, int other_wire, int other_seg, const Pa
     finding.other_wire = other_wire;
     finding.other_seg = other_seg;
     finding.value = hit.value;
+    finding.note = hit_note(hit);
     const auto [at, inserted] = best_.try_emplace(key, finding);
     Finding& best = at->second;
-    if (!inserted && std::tie(seg, other_seg) < std::tie(best.seg, best.other_seg)) {
+    if (!inserted && is_earlier(hit.kind, hit.value, seg, other_seg, *best.value, best.seg,
+                                best.other_seg)) {
       best = finding;
     }
   }

@@ -373,33 +373,96 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
   return {first, last};
 }
 
-std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
-  std::vector<PairHitAt> first;
+void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
+                Junctions& junctions) {
+  if (!pairs_with_others(a) || !pairs_with_others(b)) return;
+  const double joining = kJoiningFraction * std::min(a.length, b.length);
+  // Each wire end of one against the segment ends of the other, as the pair rules measure them.
+  const auto ends_against = [&](const CheckedWire& w, std::uint32_t iw, const CheckedWire& other,
+                                std::uint32_t io, bool other_ends_done) {
+    constexpr int kFewSegments = 4;
+    for (const int end : {0, w.segs}) {
+      const Vec3 point = segment_end(w, end);
+      const SegmentRange near = other.segs <= kFewSegments
+                                    ? SegmentRange{1, other.segs}
+                                    : segments_near(other, point, point, joining);
+      for (int k = near.first - 1; k <= near.last; ++k) {
+        // Wire end against wire end was tried from the other side already.
+        if (other_ends_done && (k == 0 || k == other.segs)) continue;
+        if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
+          junctions.join(iw, end, io, k);
+        }
+      }
+    }
+  };
+  ends_against(a, ia, b, ib, false);
+  ends_against(b, ib, a, ia, true);
+}
+
+namespace {
+
+void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
+               const Junctions* junctions, std::vector<PairHitAt>& first) {
+  first.clear();
   const auto add = [&first](int i, int j, const PairHits& hits) {
     for (int k = 0; k < hits.count; ++k) {
       const PairHit& hit = hits.hits[static_cast<std::size_t>(k)];
       const auto same = std::find_if(first.begin(), first.end(),
                                      [&hit](const PairHitAt& h) { return h.kind == hit.kind; });
       if (same == first.end()) {
-        first.push_back({hit.kind, i, j, hit.value});
-      } else if (std::tie(i, j) < std::tie(same->seg, same->other_seg)) {
-        *same = {hit.kind, i, j, hit.value};
+        first.push_back({hit.kind, i, j, hit.value, hit.limit});
+      } else if (is_earlier(hit.kind, hit.value, i, j, same->value, same->seg, same->other_seg)) {
+        *same = {hit.kind, i, j, hit.value, hit.limit};
       }
     }
   };
-  if (!pairs_with_others(a) || !pairs_with_others(b)) return first;
+  if (!pairs_with_others(a) || !pairs_with_others(b)) return;
+  const auto classify = [&](int i, int j, const Segment& sa) {
+    const Segment sb = segment_of(b, j);
+    return junctions == nullptr ? classify_pair(sa, sb)
+                                : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
+  };
+  // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
+  constexpr int kFewPairs = 16;
+  if (a.segs * b.segs <= kFewPairs) {
+    for (int i = 1; i <= a.segs; ++i) {
+      const Segment sa = segment_of(a, i);
+      for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
+    }
+    std::sort(first.begin(), first.end(),
+              [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+    return;
+  }
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
-  // apart they can only cross.
+  // apart they can only cross, or miss each other by an open end.
   const double near = kGapFraction * shorter;
   const double radii = std::max(a.rad, 0.0) + std::max(b.rad, 0.0);
   const double touching = radii > 0.0 ? radii : kJoiningFraction * shorter;
+  const double missing = std::max(near, radii);
 
   const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
   for (int i = near_a.first; i <= near_a.last; ++i) {
     const Segment sa = segment_of(a, i);
     const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
-    for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify_pair(sa, segment_of(b, j)));
+    for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify(i, j, sa));
+  }
+  // The segments at open ends, against every segment an open end can miss.
+  if (junctions != nullptr && missing > near) {
+    for (const int end : {0, a.segs}) {
+      if (!junctions->open(ia, end)) continue;
+      const int i = end == 0 ? 1 : a.segs;
+      const Segment sa = segment_of(a, i);
+      const SegmentRange range = segments_near(b, sa.a, sa.b, missing);
+      for (int j = range.first; j <= range.last; ++j) add(i, j, classify(i, j, sa));
+    }
+    for (const int end : {0, b.segs}) {
+      if (!junctions->open(ib, end)) continue;
+      const int j = end == 0 ? 1 : b.segs;
+      const Segment sb = segment_of(b, j);
+      const SegmentRange range = segments_near(a, sb.a, sb.b, missing);
+      for (int i = range.first; i <= range.last; ++i) add(i, j, classify(i, j, segment_of(a, i)));
+    }
   }
   // The first crossing farther apart than `near`: at the lowest segment of a, then of b.
   if (touching > near) {
@@ -411,15 +474,16 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
       if (crossing != first.end() && crossing->seg < i) break;
       const Segment sa = segment_of(a, i);
       const SegmentRange touching_b = segments_near(b, sa.a, sa.b, touching);
-      const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
       const bool searched_near = i >= near_a.first && i <= near_a.last;
+      const SegmentRange near_b =
+          searched_near ? segments_near(b, sa.a, sa.b, near) : SegmentRange{};
       bool found = false;
       for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
         if (searched_near && j >= near_b.first && j <= near_b.last) {
           j = near_b.last;
           continue;
         }
-        const PairHits hits = classify_pair(sa, segment_of(b, j));
+        const PairHits hits = classify(i, j, sa);
         for (int k = 0; k < hits.count; ++k) {
           if (hits.hits[static_cast<std::size_t>(k)].kind == FindingKind::kCrossing) found = true;
         }
@@ -430,41 +494,89 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
   }
   std::sort(first.begin(), first.end(),
             [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+}
+
+}  // namespace
+
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
+                                      const CheckedWire& b, std::uint32_t ib,
+                                      const Junctions* junctions) {
+  std::vector<PairHitAt> first;
+  hits_into(a, ia, b, ib, junctions, first);
   return first;
 }
 
+std::vector<PairHitAt> ClassPair::reversed() const {
+  if (c == d) return {};
+  return wire_pair_hits(*first_d, d, *first_c, c, junctions);
+}
+
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
+  return wire_pair_hits(a, 0, b, 0, nullptr);
+}
+
 WireClasses classes_of(std::span<const CheckedWire> wires) {
-  WireClasses out;
-  out.class_of.assign(wires.size(), 0);
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
-  const auto same = [](const CheckedWire& l, const CheckedWire& r) {
-    return l.p1.x == r.p1.x && l.p1.y == r.p1.y && l.p1.z == r.p1.z && l.p2.x == r.p2.x &&
-           l.p2.y == r.p2.y && l.p2.z == r.p2.z && l.segs == r.segs && l.rad == r.rad;
+  // Wires sorted by their geometry's hash, then by index: equal geometries lie together, each
+  // class's members in order.
+  const auto bits_of = [](double v) {
+    const double canonical = v == 0.0 ? 0.0 : v;  // -0 and 0 are one point
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &canonical, sizeof bits);
+    return bits;
   };
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(wires.size());
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
     const CheckedWire& wire = wires[w];
-    std::uint64_t h = static_cast<std::uint64_t>(wire.segs);
+    std::uint64_t h = std::uint64_t{static_cast<std::uint32_t>(wire.segs)} * 0x9E3779B97F4A7C15ULL;
     for (const double v : {wire.p1.x, wire.p1.y, wire.p1.z, wire.p2.x, wire.p2.y, wire.p2.z,
                            wire.rad}) {
-      std::uint64_t bits = 0;
-      const double canonical = v == 0.0 ? 0.0 : v;  // -0 and 0 are one point
-      std::memcpy(&bits, &canonical, sizeof bits);
-      h = (h ^ bits) * 0x100000001B3ULL;
+      h = (h ^ bits_of(v)) * 0x100000001B3ULL;
       h ^= h >> 29U;
     }
-    std::vector<std::uint32_t>& candidates = by_hash[h];
-    const auto known = std::find_if(candidates.begin(), candidates.end(), [&](std::uint32_t c) {
-      return same(wires[out.members[c].front()], wire);
-    });
-    if (known != candidates.end()) {
-      out.class_of[w] = *known;
-      out.members[*known].push_back(w);
-    } else {
-      out.class_of[w] = static_cast<std::uint32_t>(out.members.size());
-      candidates.push_back(out.class_of[w]);
-      out.members.push_back({w});
-    }
+    keyed[w] = {h, w};
   }
+  std::sort(keyed.begin(), keyed.end());
+  const auto same = [&wires](std::uint32_t l, std::uint32_t r) {
+    const CheckedWire& a = wires[l];
+    const CheckedWire& b = wires[r];
+    return a.p1.x == b.p1.x && a.p1.y == b.p1.y && a.p1.z == b.p1.z && a.p2.x == b.p2.x &&
+           a.p2.y == b.p2.y && a.p2.z == b.p2.z && a.segs == b.segs && a.rad == b.rad;
+  };
+  // Each wire's class is that of the first earlier wire of its hash with its geometry; classes
+  // are numbered in the order of their first members.
+  constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+  std::vector<std::uint32_t> first_of(wires.size(), kNone);  // per wire: its class's first
+  for (std::size_t k = 0; k < keyed.size();) {
+    std::size_t end = k;
+    while (end < keyed.size() && keyed[end].first == keyed[k].first) ++end;
+    for (std::size_t i = k; i < end; ++i) {
+      const std::uint32_t w = keyed[i].second;
+      if (first_of[w] != kNone) continue;
+      first_of[w] = w;
+      for (std::size_t j = i + 1; j < end; ++j) {
+        const std::uint32_t v = keyed[j].second;
+        if (first_of[v] == kNone && same(w, v)) first_of[v] = w;
+      }
+    }
+    k = end;
+  }
+  WireClasses out;
+  out.class_of.assign(wires.size(), 0);
+  std::vector<std::uint32_t> counts;
+  for (std::uint32_t w = 0; w < wires.size(); ++w) {
+    if (first_of[w] == w) {
+      out.class_of[w] = static_cast<std::uint32_t>(counts.size());
+      counts.push_back(0);
+    } else {
+      out.class_of[w] = out.class_of[first_of[w]];
+    }
+    ++counts[out.class_of[w]];
+  }
+  out.start.assign(counts.size() + 1, 0);
+  for (std::size_t c = 0; c < counts.size(); ++c) out.start[c + 1] = out.start[c] + counts[c];
+  out.order.assign(wires.size(), 0);
+  std::vector<std::uint32_t> next(out.start.begin(), out.start.end() - 1);
+  for (std::uint32_t w = 0; w < wires.size(); ++w) out.order[next[out.class_of[w]]++] = w;
   return out;
 }
 
@@ -515,21 +627,40 @@ void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
                          const SearchSettings& settings, const ClassPairVisit& visit) {
   std::vector<CheckedWire> firsts;
-  firsts.reserve(classes.members.size());
-  for (const std::vector<std::uint32_t>& members : classes.members) {
-    firsts.push_back(wires[members.front()]);
+  firsts.reserve(classes.size());
+  for (std::uint32_t c = 0; c < classes.size(); ++c) firsts.push_back(wires[classes.members(c)[0]]);
+  // The junctions first, over every near pair, which are kept for the rules after.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
+  for_each_near_pair(firsts, settings,
+                     [&](std::uint32_t c, std::uint32_t d) { near_pairs.emplace_back(c, d); });
+  const auto stopped = [&settings] {
+    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+  };
+  Junctions junctions(firsts);
+  for (std::uint32_t c = 0; c < classes.size(); ++c) {
+    if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
-  for (std::uint32_t c = 0; c < classes.members.size(); ++c) {
-    if (settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed)) return;
-    if (classes.members[c].size() > 1) {
-      visit(c, c, wire_pair_hits(firsts[c], firsts[c]), [] { return std::vector<PairHitAt>{}; });
-    }
+  for (const auto& [c, d] : near_pairs) join_wires(firsts[c], c, firsts[d], d, junctions);
+  std::vector<PairHitAt> hits;
+  ClassPair pair;
+  pair.hits = &hits;
+  pair.junctions = &junctions;
+  const auto visit_pair = [&](std::uint32_t c, std::uint32_t d) {
+    hits_into(firsts[c], c, firsts[d], d, &junctions, hits);
+    pair.c = c;
+    pair.d = d;
+    pair.first_c = &firsts[c];
+    pair.first_d = &firsts[d];
+    visit(pair);
+  };
+  for (std::uint32_t c = 0; c < classes.size(); ++c) {
+    if (stopped()) return;
+    if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  for_each_near_pair(firsts, settings, [&](std::uint32_t c, std::uint32_t d) {
-    // c's first member comes before d's; d's others may come before some of c's.
-    visit(c, d, wire_pair_hits(firsts[c], firsts[d]),
-          [&] { return wire_pair_hits(firsts[d], firsts[c]); });
-  });
+  for (const auto& [c, d] : near_pairs) {
+    if (stopped()) return;
+    visit_pair(c, d);
+  }
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
@@ -539,24 +670,25 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
   const auto add = [&](std::uint32_t a, std::uint32_t b, const std::vector<PairHitAt>& hits) {
     for (const PairHitAt& hit : hits) {
       PairHits one;
-      one.hits[0] = {hit.kind, hit.value};
+      one.hits[0] = {hit.kind, hit.value, hit.limit};
       one.count = 1;
       reducer.add(wires[a].number, hit.seg, wires[b].number, hit.other_seg, one);
     }
   };
   for_each_class_pair(
-      wires, classes, settings,
-      [&](std::uint32_t c, std::uint32_t d, const std::vector<PairHitAt>& hits,
-          const std::function<std::vector<PairHitAt>()>& reversed) {
-        const std::vector<std::uint32_t>& cs = classes.members[c];
-        const std::vector<std::uint32_t>& ds = classes.members[d];
+      wires, classes, settings, [&](const ClassPair& pair) {
+        const std::uint32_t c = pair.c;
+        const std::uint32_t d = pair.d;
+        const std::vector<PairHitAt>& hits = *pair.hits;
+        const std::span<const std::uint32_t> cs = classes.members(c);
+        const std::span<const std::uint32_t> ds = classes.members(d);
         std::optional<std::vector<PairHitAt>> back;
         for (const std::uint32_t a : cs) {
           for (const std::uint32_t b : ds) {
             if (wires[a].number < wires[b].number) {
               add(a, b, hits);
             } else if (c != d && wires[b].number < wires[a].number) {
-              if (!back) back = reversed();
+              if (!back) back = pair.reversed();
               add(b, a, *back);
             }
           }

@@ -48,16 +48,34 @@ struct PairHitAt {
   int seg = 0;
   int other_seg = 0;
   double value = 0.0;
+  double limit = 0.0;  // as PairHit's
 };
 
 // For wire a against wire b (taken as the higher-numbered, even when it is a itself: a copy of
-// it), each rule's hit at the lowest segment of a, then of b, ordered by kind.
+// it), each rule's hit at the lowest segment of a, then of b (the closest for near-miss and
+// end-on-wire), ordered by kind. With the junctions of the structure (a and b known by their
+// indices `ia` and `ib` there) the rules see open ends and junctions; without, none.
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
+                                      const CheckedWire& b, std::uint32_t ib,
+                                      const Junctions* junctions);
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b);
+
+// Joins, in the junctions, each wire end of a or b that lies within the joining distance of a
+// segment end of the other.
+void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
+                Junctions& junctions);
 
 // The wires grouped by geometry: equal ends, SEGS and RAD.
 struct WireClasses {
-  std::vector<std::uint32_t> class_of;               // per wire index
-  std::vector<std::vector<std::uint32_t>> members;   // wire indices, ascending, per class
+  std::vector<std::uint32_t> class_of;  // per wire index
+  std::vector<std::uint32_t> order;     // wire indices, class by class, ascending in each
+  std::vector<std::uint32_t> start;     // where each class begins in `order`, and one past the end
+
+  std::size_t size() const { return start.empty() ? 0 : start.size() - 1; }
+  // The class's wire indices, ascending; the first is the lowest-numbered.
+  std::span<const std::uint32_t> members(std::uint32_t c) const {
+    return std::span(order).subspan(start[c], start[c + 1] - start[c]);
+  }
 };
 WireClasses classes_of(std::span<const CheckedWire> wires);
 
@@ -66,13 +84,22 @@ WireClasses classes_of(std::span<const CheckedWire> wires);
 void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
                         const std::function<void(std::uint32_t, std::uint32_t)>& visit);
 
-// Calls `visit(c, d, hits, reversed)` for each class c with more than one member (d = c: hits of
-// its geometry against a copy of itself) and each pair of classes whose reaches may meet (c's
-// first member before d's): `hits` with a member of c as the lower-numbered wire, `reversed()`
-// with one of d.
-using ClassPairVisit = std::function<void(std::uint32_t, std::uint32_t,
-                                          const std::vector<PairHitAt>&,
-                                          const std::function<std::vector<PairHitAt>()>&)>;
+// A pair of classes whose reaches may meet (c's first member before d's), or a class with more
+// than one member (d = c: its geometry against a copy of itself).
+class ClassPair {
+ public:
+  std::uint32_t c = 0;
+  std::uint32_t d = 0;
+  // With a member of c as the lower-numbered wire.
+  const std::vector<PairHitAt>* hits = nullptr;
+  // With a member of d as the lower-numbered wire (none when d = c), worked out when asked for.
+  std::vector<PairHitAt> reversed() const;
+
+  const CheckedWire* first_c = nullptr;
+  const CheckedWire* first_d = nullptr;
+  const Junctions* junctions = nullptr;
+};
+using ClassPairVisit = std::function<void(const ClassPair&)>;
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
                          const SearchSettings& settings, const ClassPairVisit& visit);
 

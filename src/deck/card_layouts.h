@@ -1,7 +1,8 @@
 // The layout of each geometry card, once: its fields in order with their names, widths and kinds,
-// and the member of the card's record that each is read into. The normalisers write a card line
-// into these columns behind the card name (the first field at column 3, each after the one
-// before), and the card reader reads the fixed card back by the same columns into the record the
+// and the member of the card's record that each is read into. Everything else about a card is
+// made from its layout (card_table.h): the normaliser takes the card line's fields against these
+// widths, the fixed card holds them in these columns behind the card name (the first field at
+// column 3, each after the one before), and the card reader reads them into the record the
 // handler takes. A field has one name in every message: the over-length message's, followed by
 // its meaning in brackets where the field has one (GR's I2 is "I2 (NR)").
 #pragma once
@@ -39,6 +40,8 @@ struct Field {
 
 template <typename Card>
 struct CardLayout {
+  using CardType = Card;
+
   std::string_view name;
   std::span<const Field<Card>> fields;
   // Fields that follow only when the card line holds text after the last of `fields` (GM's F8 to
@@ -50,14 +53,18 @@ struct CardLayout {
 // The column of the first field, behind the two characters of the card name.
 inline constexpr std::size_t kFirstFieldColumn = 3;
 
+// Field `index` of the layout, counted through `fields` and on into `tail`.
+template <typename Card>
+constexpr const Field<Card>& field_at(const CardLayout<Card>& layout, std::size_t index) {
+  return index < layout.fields.size() ? layout.fields[index]
+                                      : layout.tail[index - layout.fields.size()];
+}
+
 // The first column of field `index` of the layout, counted through `fields` and on into `tail`.
 template <typename Card>
 constexpr std::size_t field_column(const CardLayout<Card>& layout, std::size_t index) {
   std::size_t column = kFirstFieldColumn;
-  for (std::size_t k = 0; k < index; ++k) {
-    column += k < layout.fields.size() ? layout.fields[k].width
-                                       : layout.tail[k - layout.fields.size()].width;
-  }
+  for (std::size_t k = 0; k < index; ++k) column += field_at(layout, k).width;
   return column;
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "deck/card_layouts.h"
+#include "console/text_file.h"
 #include "fieldtext/field_splitter.h"
 #include "fieldtext/number_reading.h"
 
@@ -12,33 +12,25 @@ namespace deck {
 
 namespace {
 
-std::string_view without_blanks(std::string_view text) {
-  std::size_t first = 0;
-  std::size_t last = text.size();
-  while (first < last && text[first] == ' ') ++first;
-  while (last > first && text[last - 1] == ' ') --last;
-  return text.substr(first, last - first);
-}
-
-// A field of the fixed card without the blanks around it, and whether it is written the plain
+// A field's text without the blanks around it, and whether it is written the plain
 // way most fields are, which the number reading takes whole: a sign, digits and at most one
-// decimal point, with a digit among them. One pass over the columns.
+// decimal point, with a digit among them. One pass over the text.
 struct FieldText {
   std::string_view text;
   bool plain = false;
 };
 
-FieldText field_text(std::string_view columns) {
+FieldText field_text(std::string_view field) {
   std::size_t first = 0;
-  while (first < columns.size() && columns[first] == ' ') ++first;
+  while (first < field.size() && field[first] == ' ') ++first;
   std::size_t i = first;
-  if (i < columns.size() && (columns[i] == '-' || columns[i] == '+')) ++i;
+  if (i < field.size() && (field[i] == '-' || field[i] == '+')) ++i;
   bool digit = false;
   bool point = false;
   bool plain = true;
   std::size_t last = i;  // one past the last character that is no blank
-  for (; i < columns.size(); ++i) {
-    const char c = columns[i];
+  for (; i < field.size(); ++i) {
+    const char c = field[i];
     if (c != ' ') last = i + 1;
     if (c >= '0' && c <= '9') {
       digit = true;
@@ -49,7 +41,7 @@ FieldText field_text(std::string_view columns) {
     }
   }
   if (last < first) last = first;
-  return {columns.substr(first, last - first), plain && digit};
+  return {field.substr(first, last - first), plain && digit};
 }
 
 std::string name_of(std::string_view card_line) { return std::string(card_line.substr(0, 2)); }
@@ -65,38 +57,40 @@ std::string_view free_field(std::string_view card_line, int number) {
   return split.field;
 }
 
-template <typename Card>
 CardNote field_note(CardNoteKind kind, std::string_view card_name, int line,
-                    const Field<Card>& field, std::string_view text, double value) {
+                    std::string_view field_name, FieldKind field_kind, std::string_view text,
+                    double value) {
   CardNote note;
   note.kind = kind;
   note.line = line;
   note.card = std::string(card_name);
-  note.field = std::string(field.name);
+  note.field = std::string(field_name);
   note.text = std::string(text);
   note.value = value;
-  note.integer = field.kind == FieldKind::kInteger;
+  note.integer = field_kind == FieldKind::kInteger;
   return note;
 }
 
-// One field's text, without the blanks around it: text after its number, or the fraction of an
-// integer field.
-template <typename Card>
-void note_field(CardNotes& notes, std::string_view card_name, int line, const Field<Card>& field,
-                const FieldText& field_text_of) {
+}  // namespace
+
+namespace notes_detail {
+
+void note_field(CardNotes& notes, std::string_view card_name, int line,
+                std::string_view field_name, FieldKind kind, std::string_view taken) {
+  const FieldText field_text_of = field_text(taken);
   const std::string_view text = field_text_of.text;
-  if (text.empty() || (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal)) {
+  if (text.empty() || (kind != FieldKind::kInteger && kind != FieldKind::kReal)) {
     return;  // a blank field, or one read as a text
   }
   // Most fields are a number and nothing else, in whole digits where an integer is read: they
   // get no note, and are not read a second time to find that out.
   const bool text_after = !field_text_of.plain && fieldtext::number_length(text) != text.size();
   const bool fraction_possible =
-      field.kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
+      kind == FieldKind::kInteger && text.find_first_of(".EeDd") != std::string_view::npos;
   if (!text_after && !fraction_possible) return;
   // A value its handler refuses stops the deck; only values it takes are noted.
   double value = 0.0;
-  if (field.kind == FieldKind::kInteger) {
+  if (kind == FieldKind::kInteger) {
     const auto read = fieldtext::read_integer_value(text);
     if (!read) return;
     value = *read;
@@ -106,71 +100,22 @@ void note_field(CardNotes& notes, std::string_view card_name, int line, const Fi
     value = *read;
   }
   if (text_after) {
-    notes.notes.push_back(field_note(CardNoteKind::kFieldText, card_name, line, field, text, value));
+    notes.notes.push_back(
+        field_note(CardNoteKind::kFieldText, card_name, line, field_name, kind, text, value));
   }
   if (fraction_possible) {
     const double number = fieldtext::read_number(text);
     if (number != std::floor(number)) {
       notes.notes.push_back(
-          field_note(CardNoteKind::kFraction, card_name, line, field, text, value));
+          field_note(CardNoteKind::kFraction, card_name, line, field_name, kind, text, value));
     }
   }
 }
 
-template <typename Card>
-const Field<Card>& field_at(const CardLayout<Card>& layout, std::size_t k) {
-  return k < layout.fields.size() ? layout.fields[k] : layout.tail[k - layout.fields.size()];
-}
-
-// The number fields of the layout that stand on the fixed card (the tail only when it is there).
-template <typename Card>
-void note_layout_fields(CardNotes& notes, const CardLayout<Card>& layout,
-                        std::string_view fixed_card, int line) {
-  const std::size_t count = layout.fields.size() + layout.tail.size();
-  std::size_t column = kFirstFieldColumn;
-  for (std::size_t k = 0; k < count; ++k) {
-    const Field<Card>& field = field_at(layout, k);
-    if (column > fixed_card.size()) break;
-    note_field(notes, name_of(fixed_card), line, field,
-               field_text(fieldtext::fixed_field(fixed_card, column, field.width)));
-    column += field.width;
-  }
-}
-
-// The same fields from their texts as they were taken off the card line, which the fixed card
-// holds right-aligned in their columns.
-template <typename Card>
-void note_layout_texts(CardNotes& notes, const CardLayout<Card>& layout, const FieldTexts& texts,
-                       std::string_view card_name, int line) {
-  for (std::size_t k = 0; k < texts.count; ++k) {
-    note_field(notes, card_name, line, field_at(layout, k), field_text(texts.texts[k]));
-  }
-}
-
-}  // namespace
-
-void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line) {
-  // Each normaliser writes the columns of one layout.
-  if (normaliser == normalise_gw) note_layout_fields(notes, kGwLayout, fixed_card, line);
-  if (normaliser == normalise_ga) note_layout_fields(notes, kGaLayout, fixed_card, line);
-  if (normaliser == normalise_gh) note_layout_fields(notes, kGhLayout, fixed_card, line);
-  if (normaliser == normalise_gm) note_layout_fields(notes, kGmLayout, fixed_card, line);
-  if (normaliser == normalise_gx) note_layout_fields(notes, kGxLayout, fixed_card, line);
-  if (normaliser == normalise_gr) note_layout_fields(notes, kGrLayout, fixed_card, line);
-}
-
-void note_field_texts(CardNotes& notes, Normaliser normaliser, const FieldTexts& texts,
-                      std::string_view card_name, int line) {
-  if (normaliser == normalise_gw) note_layout_texts(notes, kGwLayout, texts, card_name, line);
-  if (normaliser == normalise_ga) note_layout_texts(notes, kGaLayout, texts, card_name, line);
-  if (normaliser == normalise_gh) note_layout_texts(notes, kGhLayout, texts, card_name, line);
-  if (normaliser == normalise_gm) note_layout_texts(notes, kGmLayout, texts, card_name, line);
-  if (normaliser == normalise_gx) note_layout_texts(notes, kGxLayout, texts, card_name, line);
-  if (normaliser == normalise_gr) note_layout_texts(notes, kGrLayout, texts, card_name, line);
-}
+}  // namespace notes_detail
 
 void note_unknown_card(CardNotes& notes, std::string_view card_line, int line) {
-  if (without_blanks(card_line).empty()) return;
+  if (console::trim_blanks(card_line).empty()) return;
   CardNote note;
   note.kind = CardNoteKind::kUnknownCard;
   note.line = line;
@@ -193,6 +138,7 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
   constexpr int kScaleField = 3;  // after the two integer fields
   const std::string_view text = free_field(card_line, kScaleField);
   const double scale = fieldtext::read_number(text);
+  notes.scale = scale;
   if (scale == 1.0) return;
   CardNote note;
   note.kind = CardNoteKind::kGsScale;
@@ -207,6 +153,24 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
 void note_ge_card(CardNotes& notes, std::string_view card_line) {
   const auto flag = fieldtext::read_integer_value(free_field(card_line, 1));
   notes.ground = flag && (*flag == 1 || *flag == -1);
+}
+
+void note_program_card(CardNotes& notes, std::string_view card_line) {
+  std::string line(card_line);
+  for (char& c : line) {
+    if (c == ',' || c == ';' || c == '\t') c = ' ';
+  }
+  if (line.size() < 2) return;
+  const std::string name = name_of(line);
+  if ((name == "FR" || name == "fr") && !notes.frequency_mhz) {
+    constexpr int kFrequencyField = 5;  // FMHZ, after the four integer fields
+    const std::string_view text = free_field(line, kFrequencyField);
+    const double mhz = fieldtext::read_number(text);
+    if (!text.empty() && mhz > 0.0 && std::isfinite(mhz)) notes.frequency_mhz = mhz;
+  } else if (name == "EK" || name == "ek") {
+    const auto flag = fieldtext::read_integer_value(free_field(line, 1));
+    notes.extended_kernel = !flag || *flag != -1;
+  }
 }
 
 void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason) {

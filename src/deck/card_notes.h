@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "deck/card_layouts.h"
 #include "deck/field_texts.h"
-#include "deck/normalisers.h"
 
 namespace deck {
 
@@ -40,22 +41,42 @@ struct CardNotes {
   std::vector<CardNote> notes;
   // The structure's GE card has a first field of 1 or -1: a ground is there.
   bool ground = false;
+  // The scale of the GS card that ended the geometry, where the reading leaves it unapplied.
+  double scale = 1.0;
+  // An EK card (first field 0 or blank) asks for the extended thin-wire kernel; EK -1 ends it.
+  bool extended_kernel = false;
+  // The frequency of the structure's first FR card, in MHz.
+  std::optional<double> frequency_mhz;
 
   void clear() {
     notes.clear();
     ground = false;
+    scale = 1.0;
+    extended_kernel = false;
+    frequency_mhz.reset();
   }
 };
 
-// The fields of a card its normaliser wrote into `fixed_card`: text after a number or no number
-// at all, and the fraction of an integer field. The text fields (GX's mirror digits, GR's tag
-// increment) are read as texts and not looked at.
-void note_fields(CardNotes& notes, Normaliser normaliser, std::string_view fixed_card, int line);
+namespace notes_detail {
 
-// The same notes from the fields' texts as the card reader takes them off the card line (the
-// fixed card holds each of them right-aligned in its columns).
-void note_field_texts(CardNotes& notes, Normaliser normaliser, const FieldTexts& texts,
-                      std::string_view card_name, int line);
+// One field's text, as the normaliser took it: text after its number, or the fraction of an
+// integer field. Fields read as texts are not looked at.
+void note_field(CardNotes& notes, std::string_view card_name, int line,
+                std::string_view field_name, FieldKind kind, std::string_view text);
+
+}  // namespace notes_detail
+
+// The fields of a card as its normaliser took them: text after a number or no number at all, and
+// the fraction of an integer field. The text fields (GX's mirror digits, GR's tag increment) are
+// read as texts and not looked at.
+template <typename Card>
+void note_fields(CardNotes& notes, const CardLayout<Card>& layout, const FieldTexts& texts,
+                 std::string_view card_name, int line) {
+  for (std::size_t k = 0; k < texts.count; ++k) {
+    const Field<Card>& field = field_at(layout, k);
+    notes_detail::note_field(notes, card_name, line, field.name, field.kind, texts.texts[k]);
+  }
+}
 
 // A line between CE and the end of the geometry that no card of the table reads. Blank lines
 // are no cards and get no note.
@@ -70,6 +91,10 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line);
 
 // The structure's GE card (its fields separated by blanks): whether its first field is 1 or -1.
 void note_ge_card(CardNotes& notes, std::string_view card_line);
+
+// A program card after the geometry (the card as the deck holds it): the first FR card's
+// frequency, and whether an EK card asks for the extended kernel.
+void note_program_card(CardNotes& notes, std::string_view card_line);
 
 // A control card that places no marker, for the reason given: one note in deck-line order.
 void note_skipped_marker(CardNotes& notes, std::string_view card, int line, std::string reason);

@@ -1,7 +1,10 @@
 #include "deck/card_table.h"
 
 #include <array>
+#include <type_traits>
 
+#include "deck/card_layouts.h"
+#include "deck/card_notes.h"
 #include "deck/card_reader.h"
 #include "deck/gr_card.h"
 #include "geometry/ga.h"
@@ -17,45 +20,56 @@ namespace {
 
 using geometry::Refused;
 
-// A card's fields read into its record, and the record handed to its handler.
-template <typename Card, Refused (*Handle)(const Card&, geometry::BuildContext&)>
-Refused read_and_handle(std::string_view fixed_card, geometry::BuildContext& context,
-                        std::string& /*rewritten_card*/) {
-  Card card;
-  if (auto refused = read_card(fixed_card, card)) return refused;
-  return Handle(card, context);
-}
-
-template <typename Card, Refused (*Handle)(const Card&, geometry::BuildContext&)>
-Refused read_texts_and_handle(const FieldTexts& texts, geometry::BuildContext& context) {
-  Card card;
-  if (auto refused = read_card(texts, card)) return refused;
-  return Handle(card, context);
-}
-
-Refused rotate_as_gm(std::string_view fixed_card, geometry::BuildContext& context,
-                     std::string& rewritten_card) {
-  geometry::RotationCard card;
-  if (auto refused = read_card(fixed_card, card)) return refused;
+// GR is handled as the GM card it is written as, which carries GR's I1 columns as they stand.
+Refused rotate_as_gm(const geometry::RotationCard& card, const FieldTexts& texts,
+                     geometry::BuildContext& context, std::string& rewritten_card) {
   geometry::Rotation rotation;
   if (auto refused = geometry::handle_gr(card, context, rotation)) return refused;
+  std::string fixed_card;  // ten characters: no allocation
+  write_fixed_card(kGrLayout, texts, fixed_card);
   write_gm_card_for_gr(fixed_card, rotation, rewritten_card);
   return std::nullopt;
 }
 
+// The row of the card of `Layout`, handled by `Handle`: either a geometry handler taking the
+// card's record and the build context, or one that also takes the texts and may write a card
+// to be dispatched in its place.
+template <const auto& Layout, auto Handle>
+constexpr CardKind card_row(bool needs_wire) {
+  using Card = typename std::remove_cvref_t<decltype(Layout)>::CardType;
+  return CardKind{
+      Layout.name,
+      needs_wire,
+      [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+        return take_field_texts(Layout, card_line, texts, wide_fields);
+      },
+      [](const FieldTexts& texts, std::string& fixed_card) {
+        write_fixed_card(Layout, texts, fixed_card);
+      },
+      [](const FieldTexts& texts, geometry::BuildContext& context,
+         std::string& rewritten_card) -> Refused {
+        Card card;
+        if (auto refused = read_card(Layout, texts, card)) return refused;
+        if constexpr (std::is_invocable_v<decltype(Handle), const Card&,
+                                          geometry::BuildContext&>) {
+          static_cast<void>(rewritten_card);
+          return Handle(card, context);
+        } else {
+          return Handle(card, texts, context, rewritten_card);
+        }
+      },
+      [](CardNotes& notes, const FieldTexts& texts, std::string_view card_name, int line) {
+        note_fields(notes, Layout, texts, card_name, line);
+      }};
+}
+
 constexpr std::array<CardKind, 6> kCardTable{{
-    {"GW", normalise_gw, read_and_handle<geometry::WireCard, geometry::handle_gw>, false,
-     take_gw_texts, read_texts_and_handle<geometry::WireCard, geometry::handle_gw>},
-    {"GA", normalise_ga, read_and_handle<geometry::ArcCard, geometry::handle_ga>, false,
-     take_ga_texts, read_texts_and_handle<geometry::ArcCard, geometry::handle_ga>},
-    {"GH", normalise_gh, read_and_handle<geometry::HelixCard, geometry::handle_gh>, false,
-     take_gh_texts, read_texts_and_handle<geometry::HelixCard, geometry::handle_gh>},
-    {"GX", normalise_gx, read_and_handle<geometry::ReflectionCard, geometry::handle_gx>, true,
-     take_gx_texts, read_texts_and_handle<geometry::ReflectionCard, geometry::handle_gx>},
-    // GR's GM card is written from its fixed card.
-    {"GR", normalise_gr, rotate_as_gm, true},
-    {"GM", normalise_gm, read_and_handle<geometry::MoveCard, geometry::handle_gm>, true,
-     take_gm_texts, read_texts_and_handle<geometry::MoveCard, geometry::handle_gm>},
+    card_row<kGwLayout, geometry::handle_gw>(false),
+    card_row<kGaLayout, geometry::handle_ga>(false),
+    card_row<kGhLayout, geometry::handle_gh>(false),
+    card_row<kGxLayout, geometry::handle_gx>(true),
+    card_row<kGrLayout, rotate_as_gm>(true),
+    card_row<kGmLayout, geometry::handle_gm>(true),
 }};
 
 }  // namespace

@@ -1,38 +1,49 @@
-// The one table of geometry card names: each with its normaliser, its action and whether it is
-// ignored while the wire table is empty. Its order is the order in which a card line is tested:
-// GW, GA, GH, GX, GR, GM. No other list of geometry card names exists.
+// The one table of geometry cards: one row per card, each made from the card's layout
+// (card_layouts.h) and its handler by one template, so that a card's name, its normalising, the
+// typed reading of its fields, its notes and its handler all come from that one row. The order of
+// the rows is the order in which a card line is tested: GW, GA, GH, GX, GR, GM. No other list of
+// geometry card names exists.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "deck/field_texts.h"
 #include "deck/normalisers.h"
 #include "geometry/build_context.h"
 #include "geometry/refusal.h"
 
 namespace deck {
 
-// What is done with a fixed card: for the program's cards, its fields read into the card's
-// record and the record handed to its handler. An action may instead write a card to be
-// dispatched in its place into `rewritten_card` (GR writes a GM card); it is left empty otherwise.
-using CardAction = geometry::Refused (*)(std::string_view fixed_card,
+struct CardNotes;
+
+// The normaliser of the row's card: the texts of the card line's fields, or the over-length
+// refusal of the first field that does not fit (normalisers.h).
+using TextTaker = geometry::Refused (*)(std::string_view card_line, FieldTexts& texts,
+                                        WideFields wide_fields);
+
+// The fixed card of those texts, for whoever wants to see the card in its columns.
+using FixedCardWriter = void (*)(const FieldTexts& texts, std::string& fixed_card);
+
+// The card's fields read from their texts into the card's record, and the record handed to its
+// handler. An action may instead write a card line to be dispatched in its place into
+// `rewritten_card` (GR writes a GM card); it is left empty otherwise.
+using CardAction = geometry::Refused (*)(const FieldTexts& texts,
                                          geometry::BuildContext& context,
                                          std::string& rewritten_card);
 
-// The same for a card read from the texts of its fields, without a fixed card.
-using TextsAction = geometry::Refused (*)(const FieldTexts& texts,
-                                          geometry::BuildContext& context);
+// What the deck check wants noted of the card's fields (card_notes.h).
+using FieldNoter = void (*)(CardNotes& notes, const FieldTexts& texts, std::string_view card_name,
+                            int line);
 
 struct CardKind {
   std::string_view name;
-  Normaliser normalise;
-  CardAction act;
-  bool needs_wire;  // GX, GR, GM: ignored until the structure has a wire
-  // A card line of the deck goes this shorter way where both are given: its fields' texts taken
-  // as the normaliser takes them, then read and handled as the action reads the fixed card.
+  bool needs_wire = false;  // GX, GR, GM: ignored until the structure has a wire
   TextTaker take_texts = nullptr;
-  TextsAction act_on_texts = nullptr;
+  FixedCardWriter write_fixed_card = nullptr;
+  CardAction act = nullptr;
+  FieldNoter note_fields = nullptr;
 };
 
 // The program's card table.

@@ -34,7 +34,7 @@ constexpr std::array<ControlKind, 3> kControlKinds{
 // The first four fields behind the card name; nothing when one does not fit 32 bits.
 std::optional<Fields> integer_fields(std::string_view line, const ReadSettings& settings) {
   std::string text(line.substr(2));
-  const std::string_view separators = settings.relaxed ? ",;\t" : ",;";
+  const std::string_view separators = tabs_separate(settings.reading) ? ",;\t" : ",;";
   for (char& c : text) {
     if (separators.find(c) != std::string_view::npos) c = ' ';
   }

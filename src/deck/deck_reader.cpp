@@ -52,7 +52,7 @@ bool read_line(DeckPosition& position) {
 // in relaxed reading with tabs; these become blanks in place, so that the length and the columns
 // of the line stay as read.
 void blank_separators(std::string& line, const ReadSettings& settings) {
-  const std::string_view separators = settings.relaxed ? ",;\t" : ",;";
+  const std::string_view separators = tabs_separate(settings.reading) ? ",;\t" : ",;";
   for (const char separator : separators) {
     for (auto at = line.find(separator); at != std::string::npos;
          at = line.find(separator, at + 1)) {
@@ -61,12 +61,12 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
   }
 }
 
-// Normalises the card and hands its fixed card to its handler, then dispatches any card the
-// handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
+// Normalises the card and hands the texts of its fields to its handler, then dispatches any card
+// the handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
 geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
                            geometry::BuildContext& context, std::span<const CardKind> card_kinds,
                            const ReadSettings& settings) {
-  const WideFields wide_fields = settings.relaxed ? WideFields::kShorten : WideFields::kStop;
+  const WideFields wide_fields = settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
   std::string_view card = position.card_line;
   // A refusal is told at the card line that led to it, under that line's name.
@@ -75,39 +75,25 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     refusal.line = position.line_number;
     return refusal;
   };
-  // A card of the deck is read from its fields' texts where its kind can be, without a fixed
-  // card; that takes the same steps in the same order.
-  if (kind->take_texts != nullptr && kind->act_on_texts != nullptr) {
+  for (int rewrites = 0;; ++rewrites) {
     if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
       return at_card(std::move(*refused));
     }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
-    if (settings.notes != nullptr) {
-      note_field_texts(*settings.notes, kind->normalise, position.field_texts,
-                       card.substr(0, 2), position.line_number);
-    }
-    if (auto refused = kind->act_on_texts(position.field_texts, context)) {
-      return at_card(std::move(*refused));
-    }
-    return std::nullopt;
-  }
-  for (int rewrites = 0;; ++rewrites) {
-    if (auto refused = kind->normalise(card, position.fixed_card, wide_fields)) {
-      return at_card(std::move(*refused));
-    }
-    if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
     if (rewrites == 0 && settings.notes != nullptr) {
-      note_fields(*settings.notes, kind->normalise, position.fixed_card, position.line_number);
+      kind->note_fields(*settings.notes, position.field_texts, card.substr(0, 2),
+                        position.line_number);
     }
-    // The card was read into the fixed card: its line (or the card written before) may go.
-    position.rewritten_card.clear();
-    if (auto refused = kind->act(position.fixed_card, context, position.rewritten_card)) {
+    // The texts may look into the card written before, so a new one goes beside it.
+    position.next_card.clear();
+    if (auto refused = kind->act(position.field_texts, context, position.next_card)) {
       return at_card(std::move(*refused));
     }
-    if (position.rewritten_card.empty()) return std::nullopt;
+    if (position.next_card.empty()) return std::nullopt;
     if (rewrites == kMaxRewrites) {
       return at_card(geometry::refusal("the card was rewritten too many times"));
     }
+    std::swap(position.rewritten_card, position.next_card);
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {
@@ -159,11 +145,12 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   StructureResult result;
   if (settings.notes != nullptr) settings.notes->clear();
   // A deck that is not open is refused as the system's reading refuses it.
-  if (settings.nec2 && position.file != nullptr && position.file->is_open()) {
+  if (settings.reading == Reading::kNec2 && position.file != nullptr && position.file->is_open()) {
     result = read_nec2_structure(position, context, settings);
     // The feeds, loads and lines among the program cards, for the markers of the picture.
     for (const ProgramCard& card : result.program_cards) {
       scan_control_line(card.text, card.line, settings, result.control_cards);
+      if (settings.notes != nullptr) note_program_card(*settings.notes, card.text);
     }
     if (settings.notes != nullptr) settings.notes->ground = result.ground;
   } else {
@@ -230,6 +217,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
          !file->at_end()) {
     if (!next_line()) return result;
     if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
+    if (notes != nullptr) note_program_card(*notes, position.card_line);
     scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_name(position.card_line, "NX");

@@ -1,5 +1,6 @@
 // Reading one structure of the deck: skip to CE, read the geometry cards up to GS, GE or the end of
-// the file, normalise each into its fixed card and hand it to its handler, then skip to the NX or
+// the file, normalise each into the texts of its fields and hand those to its handler, then skip
+// to the NX or
 // EN card that ends the structure, noting the control cards passed over that place markers.
 #pragma once
 
@@ -28,11 +29,12 @@ struct DeckPosition {
   std::string card_line;
   int line_number = 0;  // of card_line, from 1; 0 before the first line
   // Working buffers kept from card to card, so that reading allocates nothing once they have
-  // grown: the fixed card of the card being handled, and the card a handler asked to dispatch
-  // in its place (GR's synthesised GM card).
-  std::string fixed_card;
+  // grown: the texts of the fields of the card being handled, the card a handler asked to
+  // dispatch in its place (GR's synthesised GM card), and the one the handler of that card may
+  // write while the texts still look into the card before.
+  FieldTexts field_texts;
   std::string rewritten_card;
-  FieldTexts field_texts;  // of a card read without its fixed card
+  std::string next_card;
   // Read as NEC-2 engines read it, the part of the last line not yet taken as a card: what
   // follows a carriage return, or the 134th character on of a line too long for one card.
   std::string nec2_rest;

@@ -64,9 +64,15 @@ std::optional<int> parse_count(const std::string& text, int highest) {
 
 constexpr int kMostJobs = 1024;
 
-// A frequency in MHz: a finite number above 0, and nothing after it.
+// A frequency in MHz: a finite number above 0, and nothing after it; or `auto`, each
+// structure's first FR card.
 Reason take_frequency(Options& options, const Value& value) {
   if (!value) return "option --freq needs a frequency in MHz";
+  if (*value == "auto") {
+    options.frequency_from_deck = true;
+    options.frequency_mhz.reset();
+    return std::nullopt;
+  }
   double mhz = 0.0;
   const char* end = value->data() + value->size();
   const auto [ptr, ec] = std::from_chars(value->data(), end, mhz);
@@ -74,6 +80,7 @@ Reason take_frequency(Options& options, const Value& value) {
     return "--freq takes a frequency in MHz above 0, not '" + *value + "'";
   }
   options.frequency_mhz = mhz;
+  options.frequency_from_deck = false;
   return std::nullopt;
 }
 
@@ -238,7 +245,7 @@ constexpr OptionRow kOptionTable[] = {
          "  --check               list the faults found in each structure and exit\n"),
     valued("--freq", take_frequency,
            "  --freq MHZ            with --check or the J key: also find segments longer\n"
-           "                        than a tenth of the wavelength\n"),
+           "                        than a tenth of the wavelength (auto: the deck's FR)\n"),
     flag("--all", &Options::all_findings,
          "  --all                 with --check or the J key: every finding on its own row,\n"
          "                        not one row for the wires of one card\n"),

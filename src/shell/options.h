@@ -9,6 +9,7 @@
 
 #include "console/front_end.h"
 #include "console/key_script.h"
+#include "deck/read_settings.h"
 #include "shell/first_picture.h"
 
 namespace shell {
@@ -17,6 +18,7 @@ struct Options {
   bool wires = false;
   bool check = false;                     // --check: list the faults of each structure
   std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
+  bool frequency_from_deck = false;      // --freq auto: each structure's first FR card
   bool all_findings = false;             // --all: the check lists every finding on its own row
   bool relaxed = false;  // read fields wider than their columns, and tabs as separators
   bool nec2 = false;     // read the deck as NEC-2 engines read it
@@ -60,6 +62,14 @@ std::vector<std::string> words_of(std::string_view text);
 
 // The variable that keeps a program's options: TOLVANE_OPTIONS for tolvane.
 std::string options_variable(std::string_view program);
+
+// The reading the options choose (deck::Reading): --nec2 wins over --relaxed, which then changes
+// nothing, and so does --expand, since only the NEC-2 reading evaluates a deck's symbols; without
+// any of them, the system's own.
+constexpr deck::Reading reading_of(const Options& options) {
+  if (options.nec2 || options.expand) return deck::Reading::kNec2;
+  return options.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem;
+}
 
 // The usage text.
 std::string usage_text(const std::string& program);

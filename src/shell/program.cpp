@@ -192,9 +192,7 @@ std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool
 std::unique_ptr<ProgramState> make_program_state(const Options& options, const ProgramInfo& info) {
   auto state = std::make_unique<ProgramState>();
   state->mirror = info.mirror;
-  state->read_settings.relaxed = options.relaxed;
-  // Only the NEC-2 reading evaluates a deck's symbols: --expand implies it.
-  state->read_settings.nec2 = options.nec2 || options.expand;
+  state->read_settings.reading = reading_of(options);
   state->read_settings.expand = options.expand;
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
@@ -391,6 +389,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
 
   state->check_settings.frequency_mhz = options.frequency_mhz;
   state->check_settings.all = options.all_findings;
+  state->check_settings.frequency_from_deck = options.frequency_from_deck;
   // --expand writes one deck: several would not make one deck an engine reads.
   if (listing || options.expand) {
     if (const auto failure = open_deck(*state)) {

@@ -35,7 +35,7 @@ struct ProgramState {
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
   deck::DeckPosition position;
-  deck::ReadSettings read_settings;  // how the deck's cards are read (--relaxed)
+  deck::ReadSettings read_settings;  // how the deck's cards are read: the reading, the notes
   deck::CardNotes card_notes;        // of the structure in the table, for the deck check
   check::CheckSettings check_settings;
   bool next_structure_flag = false;  // an NX card has ended a structure; never cleared

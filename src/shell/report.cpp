@@ -24,7 +24,7 @@ std::optional<std::string> hint_for_no_wires(const std::string& deck_name,
                                              const deck::ReadSettings& settings) {
   console::TextFile deck;
   if (!deck.open(std::string(console::trim_blanks(deck_name)))) return std::nullopt;
-  return deck::why_no_wires(deck, settings.nec2);
+  return deck::why_no_wires(deck, settings.reading == deck::Reading::kNec2);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
       err << '\n'
           << printable(refusal.message) << "\n\n"
           << "At " << location(deck_name, refusal) << ".\n";
-      if (!settings.relaxed) err << kRelaxedHint << '\n';
+      if (settings.reading == deck::Reading::kSystem) err << kRelaxedHint << '\n';
       break;
     case geometry::RefusalKind::kNoWires:
       err << kNoWiresMessage << '\n';

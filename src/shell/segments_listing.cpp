@@ -32,7 +32,7 @@ struct RowText {
 }  // namespace
 
 void write_segment_listing(std::ostream& out, const ProgramState& state) {
-  const bool nec2 = state.read_settings.nec2;
+  const bool nec2 = state.read_settings.reading == deck::Reading::kNec2;
   const double degrees = nec2 ? geometry::kNec2RadianInDegrees : 1.0 / geometry::kDegToRad;
   std::vector<geometry::SegmentRow> rows;
   if (nec2) {

@@ -37,7 +37,8 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
   start_reading(state);
   // A second look, for a warning only: a pipe would lose what it read.
   std::error_code error;
-  if (!state.read_settings.nec2 && std::filesystem::is_regular_file(path, error)) {
+  if (state.read_settings.reading != deck::Reading::kNec2 &&
+      std::filesystem::is_regular_file(path, error)) {
     console::TextFile scan;
     if (scan.open(path)) state.symbol_use = deck::find_symbol_use(scan);
   }
@@ -45,7 +46,7 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
 }
 
 void open_deck_bytes(ProgramState& state, std::string bytes) {
-  if (!state.read_settings.nec2) {
+  if (state.read_settings.reading != deck::Reading::kNec2) {
     console::TextFile scan;
     scan.open_bytes(bytes);
     state.symbol_use = deck::find_symbol_use(scan);

@@ -19,7 +19,7 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   page.booklet = origin.booklet;
   page.table = &state.table;
   page.mirrored = state.mirror == Mirror::kX;
-  if (state.read_settings.nec2) {
+  if (state.read_settings.reading == deck::Reading::kNec2) {
     page.segments = state.nec2_structure.segments;
     page.patches = state.nec2_structure.patches;
   }

@@ -170,9 +170,11 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
   static const deck::CardNotes kNoNotes;
   const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
   check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
+  // Without --freq, the structure's own FR card.
+  if (!settings.frequency_mhz) settings.frequency_from_deck = true;
   console::FrontEnd* front = c.console.front;
   if (front == nullptr || !front->keys_while_busy()) {
-    findings = check::check_structure(c.table, notes, settings);
+    findings = check::check_structure(c.table, notes, settings, c.patches);
     return true;
   }
   std::atomic<bool> stop{false};
@@ -181,7 +183,7 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
   settings.search.stop = &stop;
   std::thread worker([&] {
     try {
-      findings = check::check_structure(c.table, notes, settings);
+      findings = check::check_structure(c.table, notes, settings, c.patches);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -41,7 +41,7 @@ def the_readmes_listing_of_the_faults_deck(c):
         assert r.status == 5, r
         assert r.out == block.group(1), r.out
         kinds = {row[1] for row in rows(r.out)}
-        assert len(kinds) == 15 and len(rows(r.out)) == 15, kinds
+        assert len(kinds) == 20 and len(rows(r.out)) == 22, kinds
 
 
 def statuses_and_structures(c):
@@ -78,8 +78,8 @@ def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
         got = [(row[0], row[1], row[2], row[3], row[4], row[5], row[6], row[7]) for row in rows(r.out)]
         assert got == [
             ("warning", "marker", "-", "-", "7", "-", "-", "-"),
-            ("error", "crossing", "1", "2", "3", "2", "1", "4"),
-            ("error", "crossing", "1", "3", "3", "3", "1", "5"),
+            ("error", "end-on-wire", "1", "2", "3", "2", "1", "4"),
+            ("error", "end-on-wire", "1", "3", "3", "3", "1", "5"),
         ], (reading, r.out)
 
 
@@ -87,7 +87,7 @@ def examples_check_as_the_readme_explains(c):
     # The kinds of row each example lists with --all, and without it where the wires of one card
     # make one row; the README says why.
     grouped = {
-        "helix.nec": {"below-ground": 3, "crossing": 1},
+        "helix.nec": {"below-ground": 3, "end-on-wire": 1},
         "stacked_loops.nec": {"crossing": 2},
         "spiral.nec": {"thin": 2},
     }
@@ -96,8 +96,8 @@ def examples_check_as_the_readme_explains(c):
         "dipole.nec": {},
         "quad_loop.nec": {},
         "three_structures.nec": {},
-        "yagi3.nec": {"crossing": 3},
-        "helix.nec": {"below-ground": 41, "crossing": 1},
+        "yagi3.nec": {"end-on-wire": 2, "crossing": 1},
+        "helix.nec": {"below-ground": 41, "end-on-wire": 1},
         "stacked_loops.nec": {"crossing": 4},
         "spiral.nec": {"thin": 16},
         "phased_pair.nec": {},
@@ -112,7 +112,8 @@ def examples_check_as_the_readme_explains(c):
             for row in rows(r.out):
                 found[row[1]] = found.get(row[1], 0) + 1
             assert found == expected, (name, args, found)
-            assert r.status == (5 if "crossing" in kinds else 0), (name, r)
+            errors = {"crossing", "end-on-wire", "below-ground"}
+            assert r.status == (5 if errors & set(kinds) else 0), (name, r)
 
 
 def glyphs(c):
@@ -147,17 +148,17 @@ def j_shows_each_finding_and_its_pair(c):
         # Errors first, then warnings, each in the listing's order.
         first = screen_of(c, program, "j ESC", faults, "first")
         assert row_text(first, FINDING_ROW, font) == \
-            "1/14 ERROR SEG 3: OVERLAP WITH WIRE 2 SEG 1 (0.1)", row_text(first, FINDING_ROW, font)
-        sixth = screen_of(c, program, "j j j j j j ESC", faults, "sixth")
-        assert row_text(sixth, FINDING_ROW, font) == \
-            '6/14 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(sixth, FINDING_ROW, font)
+            "1/22 ERROR SEG 3: OVERLAP WITH WIRE 2 SEG 1 (0.1)", row_text(first, FINDING_ROW, font)
+        eighth = screen_of(c, program, "j j j j j j j j ESC", faults, "eighth")
+        assert row_text(eighth, FINDING_ROW, font) == \
+            '8/22 WARNING LINE 19: FIELD-TEXT GW ZW2 "2..5" read as 2', row_text(eighth, FINDING_ROW, font)
         # Values in three figures: the gap of 0.00999999.
-        gap = screen_of(c, program, " ".join(["j"] * 11) + " ESC", faults, "gap")
+        gap = screen_of(c, program, " ".join(["j"] * 17) + " ESC", faults, "gap")
         assert row_text(gap, FINDING_ROW, font) == \
-            "11/14 WARNING SEG 2: GAP WITH WIRE 6 SEG 1 (0.01)", row_text(gap, FINDING_ROW, font)
+            "17/22 WARNING SEG 1: GAP WITH WIRE 18 SEG 1 (0.01)", row_text(gap, FINDING_ROW, font)
         shot = screen_of(c, program, "j j ESC", faults, "second")
         assert row_text(shot, FINDING_ROW, font) == \
-            "2/14 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
+            "2/22 ERROR SEG 2: CROSSING WITH WIRE 4 SEG 2 (0)", row_text(shot, FINDING_ROW, font)
         # The picture is that of wire 3 selected, with wire 4 drawn in the highlight colour too.
         own = screen_of(c, program, "n 3 ENTER ESC", faults, "own")
         other = screen_of(c, program, "n 4 ENTER ESC", faults, "other")
@@ -190,7 +191,58 @@ def j_leaves_no_trace_once_the_selection_moves(c):
     with Image.open(shot) as image:
         ega = image.convert("RGB")
     assert ega.size == (640, 350), ega.size
-    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: CROSSING WITH WIRE 4 SEG 1 (0)"
+    assert row_text(ega, 43, font) == "1/3 ERROR SEG 11: END-ON-WIRE WITH WIRE 4 SEG 1 (0)"
+
+
+def the_decks_own_frequency_and_patches(c):
+    # --freq auto takes each structure's first FR card in both readings; a structure without one
+    # gets no wavelength rows. J without --freq takes it too.
+    path = os.path.join(c.scratch, "fr.nec")
+    with open(path, "w") as f:
+        f.write("CE\nGW 1 1 0 0 0 0 0 .11 .001\nGE 0\nFR 0 1 0 0 299.792458 0\nNX\n"
+                "CE\nGW 1 1 0 0 0 0 0 .11 .001\nGE 0\nEN\n")
+    for reading in ([], ["--nec2"]):
+        r = check(c, *reading, "--freq", "auto", path)
+        assert r.status == 0, (reading, r)
+        assert [(row[1], row[2], row[8]) for row in rows(r.out)] == [("wavelength", "1", "0.11")], \
+            (reading, r.out)
+        plain = check(c, *reading, path)
+        assert rows(plain.out) == [], (reading, plain.out)
+    font = glyphs(c)
+    shot = screen_of(c, c.tolvane, "j ESC", path, "fr")
+    # The row's first 57 columns; the side panel's last row stands beside them.
+    assert row_text(shot, FINDING_ROW, font)[:57].rstrip() == "1/1 WARNING: WAVELENGTH (0.11)", \
+        row_text(shot, FINDING_ROW, font)
+    # Read as NEC-2 engines read it, a wire end on a patch away from its centre; one at the
+    # centre is joined (the patch quartered about it).
+    patch = os.path.join(c.scratch, "patch.nec")
+    with open(patch, "w") as f:
+        f.write("CE\nSP 0 0 0 0 0 90 0 .04\nGW 1 4 .03 .02 0 .03 .02 1 .001\n"
+                "GW 2 4 .5 0 0 .5 0 1 .001\nGE 0\nEN\n")
+    r = check(c, "--nec2", patch)
+    assert r.status == 0, r
+    assert [row[1:4] + row[8:] for row in rows(r.out)] == [
+        ["patch-end", "1", "1", "0.0360555",
+         "on patch 1 away from its centre, where it would be joined"]], r.out
+    with open(patch, "w") as f:
+        f.write("CE\nSP 0 0 0 0 0 90 0 .04\nGW 1 4 0 0 0 0 0 1 .001\nGE 0\nEN\n")
+    r = check(c, "--nec2", patch)
+    assert r.status == 0 and rows(r.out) == [], r.out
+
+
+def all_lists_each_row(c):
+    path = os.path.join(c.scratch, "copies.nec")
+    with open(path, "w") as f:
+        f.write("CE\nGW 1 1 0 0 0 1 0 0 .001\nGM 0 4 0 0 0 0 0 0 0\nGE 0\nEN\n")
+    grouped = check(c, path)
+    assert [row[1:8] + row[9:] for row in rows(grouped.out)] == [
+        ["overlap", "1", "1", "2", "2", "1", "3", "and 3 more pairs of wires of the same cards"],
+        ["overlap", "2", "1", "3", "3", "1", "3", "and 5 more pairs of wires of the same card"],
+    ], grouped.out
+    each = check(c, "--all", path)
+    assert each.status == grouped.status == 5
+    assert [(row[2], row[5]) for row in rows(each.out)] == [
+        (str(a), str(b)) for a in range(1, 6) for b in range(a + 1, 6)], each.out
 
 
 if __name__ == "__main__":
@@ -202,4 +254,5 @@ if __name__ == "__main__":
     main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
           the_nec2_reading_is_checked_with_its_lines_and_markers,
           examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
-          j_leaves_no_trace_once_the_selection_moves])
+          j_leaves_no_trace_once_the_selection_moves, the_decks_own_frequency_and_patches,
+          all_lists_each_row])

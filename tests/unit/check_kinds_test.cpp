@@ -4,6 +4,9 @@
 // whole findings are compared, field by field and value by value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -31,12 +34,25 @@ struct KindCase {
 // A float deck value as the check measures it, in double.
 double d(float value) { return static_cast<double>(value); }
 
+std::string miss_note(double apart, double joining) {
+  return "not joined: ends " + value_text(apart) + " apart, joined within " + value_text(joining);
+}
+
+// The angle in degrees between the x axis and the direction (x, y) from the origin.
+double angle_to_x(float x, float y) {
+  const double length = std::sqrt(d(x) * d(x) + d(y) * d(y));
+  return std::acos(d(x) / length) * (180.0 / std::numbers::pi);
+}
+
 std::vector<KindCase> kind_cases() {
   // Wires of radius 1e-5 come nowhere near the radii rules.
   CheckSettings one_metre_wavelength;
   one_metre_wavelength.frequency_mhz = 299.792458;
   CheckSettings all;
   all.all = true;
+  CheckSettings frequency_from_deck;
+  frequency_from_deck.frequency_from_deck = true;
+  const double hub_thin = (d(.009F) / 2.0) / d(.003F);
   const std::string copies = deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GM 0 3 0 0 0 0 0 0 0"});
   const std::string copies_apart = deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GM 0 3 0 0 0 0 0 2 0"});
   return {
@@ -101,21 +117,90 @@ std::vector<KindCase> kind_cases() {
         finding(K::kRadius, 2, 0, 3)},
        deck_of({"GW 1 1 -1 0 0 1 0 0 0", "GW 2 1 0 -1 .0022 0 1 .0022 0"}),
        {finding(K::kRadius, 1, 0, 2), finding(K::kRadius, 2, 0, 3)}},
-      {"crossing: an end on the middle of a segment",
+      {"end-on-wire: an open end on the middle of a segment",
        deck_of({"GW 1 1 -1 0 0 1 0 0 .001", "GW 2 1 0 0 0 0 0 1 .001"}),
-       {finding(K::kCrossing, 1, 1, 2, 2, 1, 3, 0.0)},
+       {finding(K::kEndOnWire, 1, 1, 2, 2, 1, 3, 0.0)},
        deck_of({"GW 1 2 -1 0 0 1 0 0 .001", "GW 2 1 0 0 0 0 0 1 .001"}),
        {}},
-      {"gap: 0.09 and 0.11 of the segment length",
-       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.09 0 0 2.09 1E-5"}),
-       {finding(K::kGap, 1, 1, 2, 2, 1, 3, d(1.09F) - 1.0)},
-       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.11 0 0 2.11 1E-5"}),
+      {"gap: 0.09 and 0.11 of the segment length, between ends joined elsewhere",
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.09 0 0 2.09 1E-5",
+                "GW 3 1 0 0 1 1 0 1 1E-5", "GW 4 1 0 0 1.09 -1 0 1.09 1E-5"}),
+       {finding(K::kGap, 1, 1, 2, 2, 1, 3, d(1.09F) - 1.0),
+        finding(K::kGap, 1, 1, 2, 4, 1, 5, d(1.09F) - 1.0),
+        finding(K::kGap, 2, 1, 3, 3, 1, 4, d(1.09F) - 1.0),
+        finding(K::kGap, 3, 1, 4, 4, 1, 5, d(1.09F) - 1.0)},
+       deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.11 0 0 2.11 1E-5",
+                "GW 3 1 0 0 1 1 0 1 1E-5", "GW 4 1 0 0 1.11 -1 0 1.11 1E-5"}),
        {}},
-      {"joined at 0.9 of the joining distance, a gap at 1.1",
+      {"near-miss: open ends 1.1 joining distances apart; joined at 0.9",
        deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.0011 0 0 2 1E-5"}),
-       {finding(K::kGap, 1, 1, 2, 2, 1, 3, d(1.0011F) - 1.0)},
+       {finding(K::kNearMiss, 1, 1, 2, 2, 1, 3, d(1.0011F) - 1.0,
+                miss_note(d(1.0011F) - 1.0, 1e-3 * (2.0 - d(1.0011F))))},
        deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1.0009 0 0 2 1E-5"}),
        {}},
+      {"near-miss: an end 6.7 mm short of another",
+       deck_of({"GW 1 10 0 0 0 0 0 1 .001", "GW 2 10 0 0 1.0067 0 0 2 .001"}),
+       {finding(K::kNearMiss, 1, 10, 2, 2, 1, 3, d(1.0067F) - 1.0,
+                miss_note(d(1.0067F) - 1.0, 1e-3 * ((2.0 - d(1.0067F)) / 10.0)))},
+       deck_of({"GW 1 10 0 0 0 0 0 1 .001", "GW 2 10 0 0 1 0 0 2 .001"}),
+       {}},
+      {"junctions: a wire through a radial beside fat radials' hub; the hub alone",
+       deck_of({"GW 1 2 0 0 0 .009 0 0 .003", "GW 2 2 0 0 0 0 .009 0 .003",
+                "GW 3 2 0 0 0 -.009 0 0 .003", "GW 4 2 0 0 0 0 -.009 0 .003",
+                "GW 5 1 .004 -.01 0 .004 .01 0 .0001"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin),
+        finding(K::kCrossing, 1, 1, 2, 5, 1, 6, 0.0), finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
+        finding(K::kThin, 3, 0, 4, 0, 0, 0, hub_thin),
+        finding(K::kThin, 4, 0, 5, 0, 0, 0, hub_thin)},
+       deck_of({"GW 1 2 0 0 0 .009 0 0 .003", "GW 2 2 0 0 0 0 .009 0 .003",
+                "GW 3 2 0 0 0 -.009 0 0 .003", "GW 4 2 0 0 0 0 -.009 0 .003"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin), finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
+        finding(K::kThin, 3, 0, 4, 0, 0, 0, hub_thin),
+        finding(K::kThin, 4, 0, 5, 0, 0, 0, hub_thin)}},
+      {"junction-angle: joined wires at 8 and 12 degrees",
+       deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GW 2 1 0 0 0 0.9902681 0.1391731 0 .001"}),
+       {finding(K::kJunctionAngle, 1, 1, 2, 2, 1, 3, angle_to_x(0.9902681F, 0.1391731F))},
+       deck_of({"GW 1 1 0 0 0 1 0 0 .001", "GW 2 1 0 0 0 0.9781476 0.2079117 0 .001"}),
+       {}},
+      {"thin under the extended kernel: 1.5 radii, and 3 radii",
+       deck_of({"GW 1 2 0 0 0 0 0 .06 .02"}, "GE 0\nEK"),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, (d(.06F) / 2.0) / d(.02F),
+                "extended thin-wire kernel (EK): thin below 2 radii")},
+       deck_of({"GW 1 1 0 0 0 0 0 .03 .01"}, "GE 0\nEK 0"),
+       {}},
+      {"thin without the kernel: 3 radii; EK -1 ends it",
+       deck_of({"GW 1 1 0 0 0 0 0 .03 .01"}, "GE 0\nEK 0\nEK -1"),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, d(.03F) / d(.01F))},
+       deck_of({"GW 1 1 0 0 0 0 0 .09 .01"}, "GE 0\nEK -1"),
+       {}},
+      {"short-wire: shorter than twice its radius",
+       deck_of({"GW 1 1 0 0 0 0 0 .0019 .001"}),
+       {finding(K::kShortWire, 1, 0, 2, 0, 0, 0, d(.0019F) / d(.001F)),
+        finding(K::kThin, 1, 0, 2, 0, 0, 0, d(.0019F) / d(.001F))},
+       deck_of({"GW 1 1 0 0 0 0 0 .0021 .001"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, d(.0021F) / d(.001F))}},
+      {"radius-wavelength: 2 pi RAD above a tenth of the wavelength",
+       deck_of({"GW 1 1 0 0 0 0 0 .05 .02"}),
+       {finding(K::kRadiusWavelength, 1, 0, 2, 0, 0, 0, 2.0 * std::numbers::pi * d(.02F)),
+        finding(K::kThin, 1, 0, 2, 0, 0, 0, d(.05F) / d(.02F))},
+       deck_of({"GW 1 1 0 0 0 0 0 .05 .015"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, d(.05F) / d(.015F))},
+       one_metre_wavelength},
+      {"wavelength: in metres by the unapplied GS scale",
+       "CE\nGW 1 1 0 0 0 0 0 500 1\nGS 0 0 .001\nGE 0\n",
+       {card_finding(K::kGsScale, 3, "scale \".001\" not applied: wires shown in the deck's unit",
+                     0.001),
+        finding(K::kWavelength, 1, 0, 2, 0, 0, 0, d(500.F) / (1.0 / 0.001))},
+       "CE\nGW 1 1 0 0 0 0 0 50 1\nGS 0 0 .001\nGE 0\n",
+       {card_finding(K::kGsScale, 3, "scale \".001\" not applied: wires shown in the deck's unit",
+                     0.001)},
+       one_metre_wavelength},
+      {"wavelength: the deck's first FR card, with --freq auto",
+       deck_of({"GW 1 1 0 0 0 0 0 .11 .001"}, "GE 0\nFR 0 1 0 0 299.792458 0\nFR 0 1 0 0 1 0"),
+       {finding(K::kWavelength, 1, 0, 2, 0, 0, 0, d(.11F))},
+       deck_of({"GW 1 1 0 0 0 0 0 .11 .001"}, "GE 0\nFR 0 1 0 0 1 0\nFR 0 1 0 0 299.792458 0"),
+       {},
+       frequency_from_deck},
       {"junction ratio 5.1 and 4.9",
        deck_of({"GW 1 1 0 0 0 0 0 1 1E-5", "GW 2 1 0 0 1 0 0 1.196 1E-5"}),
        {finding(K::kJunctionRatio, 1, 1, 2, 2, 1, 3, 1.0 / (d(1.196F) - 1.0))},
@@ -186,6 +271,26 @@ TEST_P(Kinds, FaultShowsAndTheNearMissDoesNot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, Kinds, ::testing::ValuesIn(kind_cases()));
+
+// A helix of 100 segments, each one thin: one row for the card, at its first wire with the worst
+// value; --all lists the 100, and the one row's value is the least of theirs.
+TEST(Rows, AHelixThinOnEveryWireIsOneRow) {
+  const std::string helix = deck_of({"GH 1 100 .05 .5 .1 .1 .1 .1 .01"});
+  CheckSettings all;
+  all.all = true;
+  const std::vector<Finding> each = check_deck(helix, all);
+  ASSERT_EQ(each.size(), 100U);
+  double least = *each.front().value;
+  for (std::size_t k = 0; k < each.size(); ++k) {
+    EXPECT_EQ(each[k].kind, FindingKind::kThin);
+    EXPECT_EQ(each[k].wire, static_cast<int>(k) + 1);
+    EXPECT_EQ(each[k].line, 2);
+    least = std::min(least, *each[k].value);
+  }
+  EXPECT_EQ(rows_of(check_deck(helix)),
+            rows_of({finding(K::kThin, 1, 0, 2, 0, 0, 0, least,
+                             "and 99 more wires of the same card")}));
+}
 
 }  // namespace
 }  // namespace check

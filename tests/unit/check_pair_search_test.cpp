@@ -136,8 +136,10 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
     }
   }
   // The structures meet in every way a pair rule tells apart.
-  for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
-                                 FindingKind::kJunctionRatio}) {
+  for (const FindingKind kind :
+       {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
+        FindingKind::kJunctionRatio, FindingKind::kJunctionAngle, FindingKind::kNearMiss,
+        FindingKind::kEndOnWire}) {
     EXPECT_GT(seen[kind], 20) << kind_name(kind);
   }
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <charconv>
 #include <initializer_list>
 #include <optional>
@@ -79,19 +81,44 @@ inline std::vector<Row> rows_of(const std::vector<check::Finding>& findings) {
   return rows;
 }
 
+// The junctions of the wires, found by trying every wire end against every segment end of every
+// other wire.
+inline check::Junctions brute_force_junctions(std::span<const check::CheckedWire> wires) {
+  check::Junctions junctions(wires);
+  for (std::uint32_t i = 0; i < wires.size(); ++i) {
+    for (std::uint32_t j = 0; j < wires.size(); ++j) {
+      const check::CheckedWire& a = wires[i];
+      const check::CheckedWire& b = wires[j];
+      if (i == j || !check::pairs_with_others(a) || !check::pairs_with_others(b)) continue;
+      const double joining = check::kJoiningFraction * std::min(a.length, b.length);
+      for (const int end : {0, a.segs}) {
+        for (int k = 0; k <= b.segs; ++k) {
+          const check::Vec3 p = check::segment_end(a, end);
+          if (check::squared_distance(p, check::segment_end(b, k)) <= joining * joining) {
+            junctions.join(i, end, j, k);
+          }
+        }
+      }
+    }
+  }
+  return junctions;
+}
+
 // Every pair of segments of every two wires, through the same rules and the same reduction as
-// the grid search.
+// the grid search, with the junctions found by brute force.
 inline std::vector<check::Finding> brute_force_pairs(std::span<const check::CheckedWire> wires) {
+  const check::Junctions junctions = brute_force_junctions(wires);
   check::PairReducer reducer;
-  for (std::size_t i = 0; i < wires.size(); ++i) {
-    for (std::size_t j = i + 1; j < wires.size(); ++j) {
+  for (std::uint32_t i = 0; i < wires.size(); ++i) {
+    for (std::uint32_t j = i + 1; j < wires.size(); ++j) {
       const check::CheckedWire& a = wires[i];
       const check::CheckedWire& b = wires[j];
       if (!check::pairs_with_others(a) || !check::pairs_with_others(b)) continue;
       for (int sa = 1; sa <= a.segs; ++sa) {
         for (int sb = 1; sb <= b.segs; ++sb) {
           const check::PairHits hits =
-              check::classify_pair(check::segment_of(a, sa), check::segment_of(b, sb));
+              check::classify_pair(check::segment_of(a, sa), check::segment_of(b, sb),
+                                   junctions.context(i, sa, j, sb));
           if (hits.count > 0) reducer.add(a.number, sa, b.number, sb, hits);
         }
       }

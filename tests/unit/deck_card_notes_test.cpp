@@ -32,7 +32,7 @@ struct Structure {
 // Every structure of the deck, read as the program reads it (rewinding once at the end).
 std::vector<Structure> read_all(const std::string& path, bool relaxed, CardNotes* notes) {
   Reader reader(path);
-  reader.settings.relaxed = relaxed;
+  reader.settings.reading = relaxed ? Reading::kRelaxed : Reading::kSystem;
   reader.settings.notes = notes;
   std::vector<Structure> structures;
   for (int k = 0; k < 20; ++k) {

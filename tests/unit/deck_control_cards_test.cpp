@@ -41,11 +41,12 @@ std::string described(const ControlCard& card) {
   return text;
 }
 
-std::vector<std::string> scanned(const std::vector<std::string>& lines, bool relaxed = false) {
+std::vector<std::string> scanned(const std::vector<std::string>& lines,
+                                 Reading reading = Reading::kSystem) {
   ControlCards cards;
   int line_number = 0;
   for (const std::string& line : lines) {
-    scan_control_line(line, ++line_number, ReadSettings{relaxed}, cards);
+    scan_control_line(line, ++line_number, ReadSettings{reading}, cards);
   }
   std::vector<std::string> seen;
   for (const ControlCard& card : cards.cards) seen.push_back(described(card));
@@ -70,9 +71,12 @@ TEST(ScanControlLine, PassesOverOtherNamesAndCardsItCannotRead) {
   EXPECT_TRUE(scanned({"ex 0 1 1", " EX 0 1 1", "E", "", "XQ", "CM EX 0 1 1", "NT 1 1 2 2"})
                   .empty());
   EXPECT_TRUE(scanned({"EX 0 1 3E9", "LD 0 1 1 -3E9"}).empty());
-  // A tab separates fields only in relaxed reading.
+  // A tab separates fields in the relaxed reading and in NEC-2 engines' own, not in the system's.
   EXPECT_EQ(scanned({"EX\t0\t2\t3"}), (std::vector<std::string>{"EX line 1 0 0 0"}));
-  EXPECT_EQ(scanned({"EX\t0\t2\t3"}, true), (std::vector<std::string>{"EX line 1 0 2 3"}));
+  EXPECT_EQ(scanned({"EX\t0\t2\t3"}, Reading::kRelaxed),
+            (std::vector<std::string>{"EX line 1 0 2 3"}));
+  EXPECT_EQ(scanned({"EX\t0\t2\t3"}, Reading::kNec2),
+            (std::vector<std::string>{"EX line 1 0 2 3"}));
 }
 
 // The deck's tags 1, 2 and 1 with 5, 4 and 3 segments: absolute segments 1-5, 6-9 and 10-12.

@@ -16,7 +16,7 @@ using deck_test::TempDeck;
 
 struct DialectReader {
   explicit DialectReader(const std::string& text) : deck(text), reader(deck.path()) {
-    reader.settings.nec2 = true;
+    reader.settings.reading = Reading::kNec2;
     reader.settings.expand = true;
   }
   StructureResult read() { return reader.read(); }

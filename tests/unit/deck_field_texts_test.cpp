@@ -1,6 +1,6 @@
-// A card read from the texts of its fields is the card read from its fixed card: the same record
-// to the bit and the same refusal, for random card lines of every kind that is read so, in both
-// ways of taking wide fields; and whole decks read with and without it give the same tables.
+// A card read from the texts of its fields is the card its fixed card's columns hold: the same
+// record to the bit and the same refusal, for random card lines of every kind, in both ways of
+// taking wide fields; and whole decks read alike whether the check's notes are taken or not.
 #include "deck/field_texts.h"
 
 #include <gtest/gtest.h>
@@ -9,61 +9,103 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <span>
 #include <sstream>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "console/text_file.h"
 #include "deck/card_layouts.h"
+#include "deck/card_notes.h"
 #include "deck/card_reader.h"
-#include "deck/card_table.h"
 #include "deck/normalisers.h"
 #include "deck_test_support.h"
+#include "fieldtext/digit_mask.h"
+#include "fieldtext/number_reading.h"
 
 namespace deck {
 namespace {
-
-// Every field of the record as its bits, and whether the tail was given.
-template <typename Card>
-std::string bits_of(const CardLayout<Card>& layout, const Card& card) {
-  std::ostringstream out;
-  const auto put = [&](const Field<Card>& field) {
-    out << field.name << '=';
-    if (const auto* m = std::get_if<std::int16_t Card::*>(&field.target)) out << card.**m;
-    if (const auto* m = std::get_if<std::int32_t Card::*>(&field.target)) out << card.**m;
-    if (const auto* m = std::get_if<float Card::*>(&field.target)) {
-      out << std::bit_cast<std::uint32_t>(card.**m);
-    }
-    out << ' ';
-  };
-  for (const Field<Card>& field : layout.fields) put(field);
-  for (const Field<Card>& field : layout.tail) put(field);
-  if (layout.has_tail != nullptr) out << "tail=" << card.*layout.has_tail;
-  return out.str();
-}
 
 std::string refusal_of(const geometry::Refused& refused) {
   if (!refused) return "none";
   return std::to_string(static_cast<int>(refused->kind)) + ": " + refused->message;
 }
 
-// The two ways for one line: what each refused, and the record each read.
+// What the fixed card holds in field k's columns, read as its kind is read, or nothing where the
+// value does not fit the record: the reading the handlers were first written against.
 template <typename Card>
-void expect_same_both_ways(const CardLayout<Card>& layout, Normaliser normalise,
-                           TextTaker take_texts, const std::string& line, WideFields wide) {
-  std::string fixed_card;
-  Card by_fixed_card;
-  geometry::Refused fixed_refusal = normalise(line, fixed_card, wide);
-  if (!fixed_refusal) fixed_refusal = read_card(fixed_card, by_fixed_card);
+std::optional<std::string> column_value(const CardLayout<Card>& layout, std::size_t k,
+                                        std::string_view fixed_card) {
+  const Field<Card>& field = field_at(layout, k);
+  const std::string_view columns =
+      fieldtext::fixed_field(fixed_card, field_column(layout, k), field.width);
+  if (field.kind == FieldKind::kText) return "";
+  if (field.kind == FieldKind::kDigitMask) {
+    return std::to_string(fieldtext::digit_mask(console::trim_blanks(columns)));
+  }
+  if (std::holds_alternative<std::int16_t Card::*>(field.target)) {
+    const auto value = fieldtext::read_integer_value<std::int16_t>(columns);
+    if (!value) return std::nullopt;
+    return std::to_string(*value);
+  }
+  if (std::holds_alternative<std::int32_t Card::*>(field.target)) {
+    const auto value = fieldtext::read_integer_value<std::int32_t>(columns);
+    if (!value) return std::nullopt;
+    return std::to_string(*value);
+  }
+  const auto value = fieldtext::read_real_value(columns);
+  if (!value) return std::nullopt;
+  return std::to_string(std::bit_cast<std::uint32_t>(*value));
+}
 
+// The field as the record holds it, in the form column_value gives.
+template <typename Card>
+std::string member_value(const Field<Card>& field, const Card& card) {
+  if (const auto* m = std::get_if<std::int16_t Card::*>(&field.target)) {
+    return std::to_string(card.**m);
+  }
+  if (const auto* m = std::get_if<std::int32_t Card::*>(&field.target)) {
+    return std::to_string(card.**m);
+  }
+  if (const auto* m = std::get_if<float Card::*>(&field.target)) {
+    return std::to_string(std::bit_cast<std::uint32_t>(card.**m));
+  }
+  return "";
+}
+
+// One line: the record read from its field texts holds what the columns of its fixed card hold,
+// field by field, and a field whose columns hold no value for the record refuses the card under
+// that field's name (the first such in card order).
+template <typename Card>
+void expect_read_as_its_columns(const CardLayout<Card>& layout, const std::string& line,
+                                WideFields wide) {
   FieldTexts texts;
-  Card by_texts;
-  geometry::Refused texts_refusal = take_texts(line, texts, wide);
-  if (!texts_refusal) texts_refusal = read_card(texts, by_texts);
-
-  ASSERT_EQ(refusal_of(texts_refusal), refusal_of(fixed_refusal)) << '"' << line << '"';
-  ASSERT_EQ(bits_of(layout, by_texts), bits_of(layout, by_fixed_card)) << '"' << line << '"';
+  if (take_field_texts(layout, line, texts, wide)) return;  // the normaliser's own tests
+  std::string fixed_card;
+  write_fixed_card(layout, texts, fixed_card);
+  Card card;
+  const geometry::Refused refused = read_card(layout, texts, card);
+  if (layout.has_tail != nullptr && !refused) {
+    ASSERT_EQ(card.*layout.has_tail, texts.has_tail) << '"' << line << '"';
+  }
+  for (std::size_t k = 0; k < texts.count; ++k) {
+    const Field<Card>& field = field_at(layout, k);
+    const std::optional<std::string> expected = column_value(layout, k, fixed_card);
+    if (!expected) {
+      ASSERT_TRUE(refused) << '"' << line << "\" field " << field.name;
+      EXPECT_EQ(refused->kind, geometry::RefusalKind::kRefused);
+      std::string name(field.name);
+      if (!field.meaning.empty()) name += " (" + std::string(field.meaning) + ")";
+      ASSERT_EQ(refused->message.rfind(name + " value ", 0), 0U)
+          << '"' << line << "\": " << refused->message;
+      return;
+    }
+    ASSERT_EQ(member_value(field, card), *expected) << '"' << line << "\" field " << field.name;
+  }
+  ASSERT_FALSE(refused) << '"' << line << "\": " << refused->message;
 }
 
 class RandomLines {
@@ -110,27 +152,23 @@ class RandomLines {
   std::mt19937 random_{18};
 };
 
-TEST(FieldTexts, ReadAsTheFixedCardIsRead) {
+TEST(FieldTexts, ReadAsTheColumnsOfTheFixedCard) {
   RandomLines lines;
   for (int round = 0; round < 5000; ++round) {
     for (const WideFields wide : {WideFields::kStop, WideFields::kShorten}) {
-      expect_same_both_ways(kGwLayout, normalise_gw, take_gw_texts, lines.line("GW", 11), wide);
-      expect_same_both_ways(kGaLayout, normalise_ga, take_ga_texts, lines.line("GA", 8), wide);
-      expect_same_both_ways(kGhLayout, normalise_gh, take_gh_texts, lines.line("GH", 11), wide);
-      expect_same_both_ways(kGmLayout, normalise_gm, take_gm_texts, lines.line("GM", 14), wide);
-      expect_same_both_ways(kGxLayout, normalise_gx, take_gx_texts, lines.line("GX", 4), wide);
+      expect_read_as_its_columns(kGwLayout, lines.line("GW", 11), wide);
+      expect_read_as_its_columns(kGaLayout, lines.line("GA", 8), wide);
+      expect_read_as_its_columns(kGhLayout, lines.line("GH", 11), wide);
+      expect_read_as_its_columns(kGmLayout, lines.line("GM", 14), wide);
+      expect_read_as_its_columns(kGxLayout, lines.line("GX", 4), wide);
+      expect_read_as_its_columns(kGrLayout, lines.line("GR", 4), wide);
     }
   }
 }
 
-// The program's decks read once with the card table as it is and once with every kind taking
-// the way through the fixed card: the same tables and the same stops.
-TEST(FieldTexts, DecksReadWithAndWithoutThemAlike) {
-  std::vector<CardKind> classic(card_table().begin(), card_table().end());
-  for (CardKind& kind : classic) {
-    kind.take_texts = nullptr;
-    kind.act_on_texts = nullptr;
-  }
+// The program's decks read once with the check's notes and once without: the same tables and the
+// same stops, since noting changes nothing of what is read.
+TEST(FieldTexts, DecksReadWithAndWithoutNotesAlike) {
   std::vector<std::filesystem::path> decks;
   for (const char* folder : {NECVIEW_TEST_DATA, NECVIEW_EXAMPLES}) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -141,26 +179,23 @@ TEST(FieldTexts, DecksReadWithAndWithoutThemAlike) {
   for (const auto& path : decks) {
     for (const bool relaxed : {false, true}) {
       SCOPED_TRACE(path.string() + (relaxed ? " relaxed" : ""));
-      deck_test::Reader shorter(path.string());
-      deck_test::Reader longer(path.string());
-      ASSERT_TRUE(shorter.opened && longer.opened);
-      shorter.settings.relaxed = longer.settings.relaxed = relaxed;
+      deck_test::Reader plain(path.string());
+      deck_test::Reader noting(path.string());
+      ASSERT_TRUE(plain.opened && noting.opened);
+      CardNotes notes;
+      plain.settings.reading = noting.settings.reading =
+          relaxed ? Reading::kRelaxed : Reading::kSystem;
+      noting.settings.notes = &notes;
       for (int structure = 0; structure < 4; ++structure) {
-        const StructureResult a = shorter.read();
-        longer.table.wire_count = 0;
-        geometry::BuildContext context{longer.table, longer.next_structure_flag};
-        const StructureResult b = read_structure(longer.position, context, classic,
-                                                 longer.settings);
-        if (!b.stopped() && longer.position.card_line.rfind("NX", 0) == 0) {
-          longer.next_structure_flag = true;
-        }
+        const StructureResult a = plain.read();
+        const StructureResult b = noting.read();
         ASSERT_EQ(refusal_of(a.refusal), refusal_of(b.refusal));
         ASSERT_EQ(a.refusal.has_value() ? a.refusal->line : 0,
                   b.refusal.has_value() ? b.refusal->line : 0);
-        ASSERT_EQ(shorter.table.wire_count, longer.table.wire_count);
-        for (int i = 1; i <= shorter.table.wire_count; ++i) {
-          const auto& w = shorter.table.wires[static_cast<std::size_t>(i)];
-          const auto& v = longer.table.wires[static_cast<std::size_t>(i)];
+        ASSERT_EQ(plain.table.wire_count, noting.table.wire_count);
+        for (int i = 1; i <= plain.table.wire_count; ++i) {
+          const auto& w = plain.table.wires[static_cast<std::size_t>(i)];
+          const auto& v = noting.table.wires[static_cast<std::size_t>(i)];
           ASSERT_EQ(std::memcmp(&w, &v, sizeof(w)), 0) << "wire " << i;
         }
         if (a.stopped() || a.end_of_deck) break;

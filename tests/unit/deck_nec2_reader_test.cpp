@@ -16,7 +16,7 @@ using deck_test::TempDeck;
 
 struct Nec2Reader {
   explicit Nec2Reader(const std::string& text) : deck(text), reader(deck.path()) {
-    reader.settings.nec2 = true;
+    reader.settings.reading = Reading::kNec2;
   }
   StructureResult read() { return reader.read(); }
   const geometry::Nec2Structure& structure() const { return reader.nec2; }
@@ -24,6 +24,23 @@ struct Nec2Reader {
   TempDeck deck;
   deck_test::Reader reader;
 };
+
+// The feeds and loads among the program cards are found as the engines read their fields: a tab
+// separates them like a blank.
+TEST(ReadNec2Structure, ControlCardsTakeTabsAsTheEnginesDo) {
+  Nec2Reader r("CE\nGW 1 5 0 0 0 1 0 0 .001\nGE 0\nEX\t0\t1\t3\t0\t1\nLD 0,1,2,4\nEN\n");
+  const StructureResult result = r.read();
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
+  ASSERT_EQ(result.control_cards.cards.size(), 2U);
+  const auto* ex = std::get_if<ExcitationCard>(&result.control_cards.cards[0]);
+  ASSERT_NE(ex, nullptr);
+  EXPECT_EQ(ex->tag, 1);
+  EXPECT_EQ(ex->segment, 3);
+  const auto* ld = std::get_if<LoadCard>(&result.control_cards.cards[1]);
+  ASSERT_NE(ld, nullptr);
+  EXPECT_EQ(ld->first, 2);
+  EXPECT_EQ(ld->last, 4);
+}
 
 TEST(ReadNec2Structure, LinesAsTheEnginesReadThem) {
   // A line that starts with '#' or a blank holds no card, nor does an empty one; card names may

@@ -50,7 +50,7 @@ TEST(ReadStructure, RelaxedReadingOfWideFieldsStoresTheValuesOfNarrowOnes) {
   Reader narrow(data_path("deck_narrow_fields.nec"));
   Reader wide(data_path("deck_wide_fields.nec"));
   ASSERT_TRUE(narrow.opened && wide.opened);
-  wide.settings.relaxed = true;
+  wide.settings.reading = Reading::kRelaxed;
   for (int structure = 1; structure <= 2; ++structure) {
     SCOPED_TRACE(structure);
     const StructureResult expected = narrow.read();
@@ -341,38 +341,58 @@ struct Recorded {
 // Dispatch fixture sets it, for the length of one test.
 Recorded* g_recorded = nullptr;
 
-geometry::Refused record(std::string_view fixed_card, geometry::BuildContext& context,
+// The rows of the program's card table, by their place in it.
+constexpr std::size_t kGwRow = 0;
+constexpr std::size_t kGaRow = 1;
+constexpr std::size_t kGhRow = 2;
+constexpr std::size_t kGxRow = 3;
+constexpr std::size_t kGrRow = 4;
+constexpr std::size_t kGmRow = 5;
+
+std::string fixed_card_of(std::size_t row, const FieldTexts& texts) {
+  std::string fixed_card;
+  card_table()[row].write_fixed_card(texts, fixed_card);
+  return fixed_card;
+}
+
+template <std::size_t Row>
+geometry::Refused record(const FieldTexts& texts, geometry::BuildContext& context,
                          std::string& /*rewritten_card*/) {
-  g_recorded->cards.emplace_back(fixed_card);
-  if (fixed_card.substr(0, 2) == "GW") ++context.table.wire_count;
+  g_recorded->cards.push_back(fixed_card_of(Row, texts));
+  if (Row == kGwRow) ++context.table.wire_count;
   return std::nullopt;
 }
 
-geometry::Refused rewrite_as_gm(std::string_view fixed_card, geometry::BuildContext&,
+geometry::Refused rewrite_as_gm(const FieldTexts& texts, geometry::BuildContext&,
                                 std::string& rewritten_card) {
-  g_recorded->cards.emplace_back(fixed_card);
+  const std::string fixed_card = fixed_card_of(kGrRow, texts);
+  g_recorded->cards.push_back(fixed_card);
   // The I1 columns go along unchanged; the ROZ field here is 11 characters wide when I2 is 9.
   const std::string roz = fixed_card.substr(5, 5) == "    9" ? "12.34567890" : "90";
-  rewritten_card = "GM" + std::string(fixed_card.substr(2, 3)) + "    3 0 0 " + roz + " 0 0 0 1.";
+  rewritten_card = "GM" + fixed_card.substr(2, 3) + "    3 0 0 " + roz + " 0 0 0 1.";
   return std::nullopt;
+}
+
+// A row of the program's table with another action.
+CardKind with_action(std::size_t row, CardAction act) {
+  CardKind kind = card_table()[row];
+  kind.act = act;
+  return kind;
 }
 
 // The program's normalisers, with recording handlers.
-constexpr std::array<CardKind, 6> kRecordingKinds{
-    {{"GW", normalise_gw, record, false},
-     {"GA", normalise_ga, record, false},
-     {"GH", normalise_gh, record, false},
-     {"GX", normalise_gx, record, true},
-     {"GR", normalise_gr, rewrite_as_gm, true},
-     {"GM", normalise_gm, record, true}}};
+const std::array<CardKind, 6> kRecordingKinds{
+    {with_action(kGwRow, record<kGwRow>), with_action(kGaRow, record<kGaRow>),
+     with_action(kGhRow, record<kGhRow>), with_action(kGxRow, record<kGxRow>),
+     with_action(kGrRow, rewrite_as_gm), with_action(kGmRow, record<kGmRow>)}};
 
-geometry::Refused rewrite_endlessly(std::string_view, geometry::BuildContext&,
+geometry::Refused rewrite_endlessly(const FieldTexts&, geometry::BuildContext&,
                                     std::string& rewritten_card) {
   rewritten_card = "GR  1    4";
   return std::nullopt;
 }
 
-geometry::Refused rewrite_unknown(std::string_view, geometry::BuildContext&,
+geometry::Refused rewrite_unknown(const FieldTexts&, geometry::BuildContext&,
                                   std::string& rewritten_card) {
   rewritten_card = "ZZ 1";
   return std::nullopt;
@@ -413,9 +433,9 @@ TEST_F(Dispatch, EveryCardReachesItsHandlerThroughItsNormaliser) {
 }
 
 TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
-  const std::array<CardKind, 3> kinds{{{"GW", normalise_gw, record, false},
-                                       {"GR", normalise_gr, rewrite_as_gm, true},
-                                       {"GM", normalise_gm, record, true}}};
+  const std::array<CardKind, 3> kinds{{with_action(kGwRow, record<kGwRow>),
+                                       with_action(kGrRow, rewrite_as_gm),
+                                       with_action(kGmRow, record<kGmRow>)}};
   const StructureResult result = read("CE\nGW 1\nGR 1 9\nGE\n", kinds);
   ASSERT_TRUE(result.refusal);
   EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kOverLength);
@@ -425,9 +445,9 @@ TEST_F(Dispatch, AnOverLongFieldOfTheRewrittenCardIsReportedWithItsGmMessage) {
 }
 
 TEST_F(Dispatch, RewritesThatLeadNowhereAreRefused) {
-  const std::array<CardKind, 3> endless{{{"GW", normalise_gw, record, false},
-                                         {"GR", normalise_gr, rewrite_endlessly, true},
-                                         {"GX", normalise_gx, rewrite_unknown, true}}};
+  const std::array<CardKind, 3> endless{{with_action(kGwRow, record<kGwRow>),
+                                         with_action(kGrRow, rewrite_endlessly),
+                                         with_action(kGxRow, rewrite_unknown)}};
   StructureResult result = read("CE\nGW 1\nGR 1 4\nGE\n", endless);
   ASSERT_TRUE(result.refusal);
   EXPECT_EQ(result.refusal->kind, geometry::RefusalKind::kRefused);
@@ -460,7 +480,7 @@ class RelaxedDispatch : public Dispatch, public ::testing::WithParamInterface<Re
 TEST_P(RelaxedDispatch, RewritesWideNumbersInTheirShortestText) {
   const RelaxedCase& c = GetParam();
   const StructureResult result =
-      read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{true});
+      read("CE\nGW 1\n" + c.line + "\nGE\n", kRecordingKinds, ReadSettings{Reading::kRelaxed});
   if (c.message.empty()) {
     ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
     ASSERT_GE(recorded_.cards.size(), 2U);
@@ -533,8 +553,10 @@ TEST(CardTable, ListsTheGeometryCardsInTheirTestingOrder) {
   for (const CardKind& kind : card_table()) {
     names.emplace_back(kind.name);
     needs_wire.push_back(kind.needs_wire);
-    EXPECT_NE(kind.normalise, nullptr);
+    EXPECT_NE(kind.take_texts, nullptr);
+    EXPECT_NE(kind.write_fixed_card, nullptr);
     EXPECT_NE(kind.act, nullptr);
+    EXPECT_NE(kind.note_fields, nullptr);
   }
   EXPECT_EQ(names, (std::vector<std::string>{"GW", "GA", "GH", "GX", "GR", "GM"}));
   EXPECT_EQ(needs_wire, (std::vector<bool>{false, false, false, true, true, true}));

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <string_view>
 
 #include "console/text_file.h"
+#include "deck/card_table.h"
 #include "deck/deck_reader.h"
 #include "geometry/build_context.h"
 #include "geometry/nec2_structure.h"
@@ -55,6 +57,18 @@ class TempDeck {
  private:
   std::string path_;
 };
+
+// A card line through the normaliser of its row of the program's card table, its field texts
+// written out as its fixed card.
+inline geometry::Refused normalise(std::string_view card_line, std::string& fixed_card,
+                                   deck::WideFields wide_fields = deck::WideFields::kStop) {
+  const deck::CardKind* kind = deck::find_card_kind(deck::card_table(), card_line);
+  if (kind == nullptr) throw std::invalid_argument("no card kind for " + std::string(card_line));
+  deck::FieldTexts texts;
+  if (auto refused = kind->take_texts(card_line, texts, wide_fields)) return refused;
+  kind->write_fixed_card(texts, fixed_card);
+  return std::nullopt;
+}
 
 // The message of a refusal; empty when nothing was refused.
 inline std::string message_of(const geometry::Refused& refused) {

@@ -10,7 +10,6 @@ namespace geometry {
 namespace {
 
 using geometry_test::Build;
-using geometry_test::act;
 using geometry_test::apply;
 using geometry_test::Outcome;
 
@@ -37,9 +36,10 @@ TEST(HandleGr, WritesTheSynthesisedGmCardColumnByColumn) {
 
 TEST(HandleGr, CopiesItsTagIncrementColumnsAsTheyStand) {
   Build build;
-  EXPECT_EQ(act(build.context, "GR-12    4").redispatch.substr(0, 10), "GM-12    3");
-  EXPECT_EQ(act(build.context, "GR 9     4").redispatch.substr(0, 10), "GM 9     3");
-  EXPECT_EQ(act(build.context, "GR").error,
+  EXPECT_EQ(apply(build.context, "GR-12    4").redispatch.substr(0, 10), "GM-12    3");
+  EXPECT_EQ(apply(build.context, "GR 9     4").redispatch.substr(0, 10), "GM  9    3");
+  EXPECT_EQ(apply(build.context, "GR +7 4").redispatch.substr(0, 10), "GM +7    3");
+  EXPECT_EQ(apply(build.context, "GR").error,
             "I2 (NR) is 0: the angle between the copies, 360 / NR, has no value");
 }
 

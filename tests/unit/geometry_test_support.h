@@ -31,24 +31,20 @@ inline const deck::CardKind& kind_of(const std::string& card) {
   return *kind;
 }
 
-// A fixed card through the action of its card kind.
-inline Outcome act(geometry::BuildContext& context, const std::string& fixed_card) {
-  Outcome outcome;
-  if (const auto refused = kind_of(fixed_card).act(fixed_card, context, outcome.redispatch)) {
-    outcome.error = refused->message;
-  }
-  return outcome;
-}
-
 // A free-format card line through its normaliser and its action in the program's card table,
 // as the deck reader takes it.
 inline Outcome apply(geometry::BuildContext& context, const std::string& line) {
-  std::string fixed_card;
-  if (const auto refused = kind_of(line).normalise(line, fixed_card, deck::WideFields::kStop)) {
+  const deck::CardKind& kind = kind_of(line);
+  deck::FieldTexts texts;
+  if (const auto refused = kind.take_texts(line, texts, deck::WideFields::kStop)) {
     ADD_FAILURE() << line << ": " << refused->message;
     return {};
   }
-  return act(context, fixed_card);
+  Outcome outcome;
+  if (const auto refused = kind.act(texts, context, outcome.redispatch)) {
+    outcome.error = refused->message;
+  }
+  return outcome;
 }
 
 struct Point {

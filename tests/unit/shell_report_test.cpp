@@ -24,7 +24,8 @@ class ReportRefusal : public ::testing::TestWithParam<ReportCase> {};
 TEST_P(ReportRefusal, WritesTheRefusalAndOnlyAfterAStrictOverLengthStopTheHint) {
   const ReportCase& c = GetParam();
   std::ostringstream err;
-  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, deck::ReadSettings{c.relaxed}),
+  const deck::ReadSettings settings{c.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem};
+  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, settings),
             c.status);
   EXPECT_EQ(err.str(), c.text);
 }
@@ -97,7 +98,7 @@ TEST(Printable, EveryMessageQuotesItsTextEscaped) {
                  deck::ReadSettings{});
   report_refusal(err, "deck.nec",
                  geometry::Refusal{geometry::RefusalKind::kOverLength, "GW", 3, "X\x07"},
-                 deck::ReadSettings{true});
+                 deck::ReadSettings{deck::Reading::kRelaxed});
   report_usage_error(err, "tolvane", "unknown display 'e\x1bga': use vga, ega or none");
   report_platform_failure(err, "tolvane",
                           console::PlatformFailure{"save picture", "a\nb.pcx", "why\x1b"});

@@ -25,7 +25,7 @@ struct Listing {
 Listing list(const std::string& deck, bool nec2) {
   auto state = std::make_unique<ProgramState>();
   state->deck_name = "deck.nec";
-  state->read_settings.nec2 = nec2;
+  state->read_settings.reading = nec2 ? deck::Reading::kNec2 : deck::Reading::kSystem;
   open_deck_bytes(*state, deck);
   std::ostringstream out;
   std::ostringstream err;

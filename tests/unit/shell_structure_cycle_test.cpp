@@ -97,7 +97,7 @@ constexpr const char* kTwelveColumns =
     "0.00000E+00  1.00000E+00  0.00000E+00  0.00000E+00  1.00000E-01\nGE\n";
 
 TEST_F(StructureCycle, EveryStructureIsReadWithTheStatesReadSettings) {
-  state_.read_settings.relaxed = true;
+  state_.read_settings.reading = deck::Reading::kRelaxed;
   open(kTwelveColumns);
   for (const int tag : {1, 2, 1}) {
     EXPECT_EQ(next_tag(), tag);
@@ -105,7 +105,7 @@ TEST_F(StructureCycle, EveryStructureIsReadWithTheStatesReadSettings) {
     ASSERT_TRUE(home());
   }
 
-  state_.read_settings.relaxed = false;
+  state_.read_settings.reading = deck::Reading::kSystem;
   open(kTwelveColumns);
   const auto stop = read_next_structure(state_);
   ASSERT_TRUE(stop);
