@@ -57,7 +57,10 @@ struct DeckToDraw {
 
 bool is_deck_name(const fs::path& name) {
   const std::string extension = name.extension().string();
-  return extension == ".nec" || extension == ".NEC";
+  // Models of the MININEC modeller open like decks, in any case of their extension.
+  std::string lower = extension;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return extension == ".nec" || extension == ".NEC" || lower == ".maa";
 }
 
 // A folder's decks in name order; its subfolders are not looked into.

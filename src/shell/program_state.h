@@ -31,6 +31,10 @@ struct ProgramState {
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;
+  // A model of the MININEC modeller: why it cannot be read, or for each line of the NEC-2 deck it
+  // stands for, the model's line that gave it (empty for a deck).
+  std::optional<geometry::Refusal> model_refusal;
+  std::vector<int> model_lines;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;

@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <array>
+#include <variant>
 #include <memory>
 #include <utility>
 
 #include "console/text_file.h"
+#include "deck/maa_model.h"
 #include "shell/report.h"
 
 namespace shell {
@@ -25,6 +29,34 @@ void start_reading(ProgramState& state) {
 
 }  // namespace
 
+namespace {
+
+std::optional<console::PlatformFailure> open_model(ProgramState& state, const std::string& path,
+                                                   std::ifstream& in, std::string bytes) {
+  std::array<char, 65536> buffer{};
+  while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
+    bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return console::PlatformFailure{"read deck", path, std::strerror(errno)};
+  // The model's numbers are the NEC-2 reading's.
+  state.read_settings.reading = deck::Reading::kNec2;
+  const std::string base = std::filesystem::path(path).filename().string();
+  auto converted = deck::convert_maa(bytes, base);
+  if (const auto* refused = std::get_if<deck::MaaRefusal>(&converted)) {
+    state.model_refusal =
+        geometry::Refusal{geometry::RefusalKind::kRefused, {}, refused->line, refused->message};
+    state.deck_file.open_bytes({});
+  } else {
+    auto& model = std::get<deck::MaaDeck>(converted);
+    state.model_lines = std::move(model.model_lines);
+    state.deck_file.open_bytes(std::move(model.text));
+  }
+  start_reading(state);
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<console::PlatformFailure> open_deck(ProgramState& state) {
   return open_deck_file(state, deck_file_name(state));
 }
@@ -35,8 +67,20 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
     return console::PlatformFailure{"open deck", path, std::strerror(errno)};
   }
   start_reading(state);
-  // A second look, for a warning only: a pipe would lose what it read.
+  state.model_refusal.reset();
+  state.model_lines.clear();
+  // A second look: a model of the MININEC modeller is read as the NEC-2 deck it stands for, and
+  // a symbol deck read without --nec2 is warned of. A pipe would lose what it read.
   std::error_code error;
+  if (std::filesystem::is_regular_file(path, error)) {
+    std::ifstream in(path, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.good() || in.eof()) {
+      if (deck::is_maa_model(path, head)) return open_model(state, path, in, std::move(head));
+    }
+  }
   if (state.read_settings.reading != deck::Reading::kNec2 &&
       std::filesystem::is_regular_file(path, error)) {
     console::TextFile scan;
@@ -65,8 +109,16 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   state.end_of_deck_flag = false;
   state.table.wire_count = 0;
   geometry::BuildContext context{state.table, state.next_structure_flag, &state.nec2_structure};
+  if (state.model_refusal) return *state.model_refusal;
   auto result = deck::read_structure(state.position, context, state.read_settings);
-  if (result.refusal) return std::move(*result.refusal);
+  if (result.refusal) {
+    // A model's deck is refused at the line of the model the card came from.
+    const auto line = static_cast<std::size_t>(result.refusal->line);
+    if (line < state.model_lines.size() && state.model_lines[line] != 0) {
+      result.refusal->line = state.model_lines[line];
+    }
+    return std::move(*result.refusal);
+  }
   if (result.failure) {
     result.failure->file = deck_file_name(state);
     return std::move(*result.failure);

@@ -497,17 +497,22 @@ def random_decks_agree_with_nec2c(c):
 
 
 def dialect_decks(c):
-    folder = os.path.join(c.data, "dialect")
-    return sorted(os.path.join(folder, name) for name in os.listdir(folder)
-                  if name.lower().endswith(".nec"))
+    """The symbol decks and the models of the MININEC modeller, which nec2c cannot read."""
+    decks = []
+    for folder, ending in (("dialect", ".nec"), ("maa", ".maa")):
+        folder = os.path.join(c.data, folder)
+        decks += sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                        if name.lower().endswith(ending))
+    return decks
 
 
 def expanded_decks_agree_with_nec2c(c):
     """--nec2 --segments of a deck against nec2c's segmentation of its --expand output: the
-    symbol decks, which nec2c cannot read itself, and every fixed deck the programs read."""
+    symbol decks and models, which nec2c cannot read itself, and every fixed deck the programs
+    read."""
     tally = Tally()
     symbol_decks = dialect_decks(c)
-    assert len(symbol_decks) >= 4, symbol_decks
+    assert len(symbol_decks) >= 8, symbol_decks
     for deck in symbol_decks + fixed_decks(c):
         must_build = deck in symbol_decks
         expanded = run(c.tolvane, ["--nec2", "--expand", deck])
