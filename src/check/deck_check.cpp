@@ -463,6 +463,8 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
                           }
                         }
                       });
+  // Stopped, what was found is incomplete: nothing is listed.
+  if (settings.search.stop != nullptr && settings.search.stop->load()) return {};
   for (Finding& row : rows.take()) findings.push_back(std::move(row));
   return findings;
 }

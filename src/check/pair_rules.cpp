@@ -33,7 +33,6 @@ double shared_length(const Segment& a, const Segment& b) {
 
 }  // namespace
 
-bool pairs_with_others(const CheckedWire& wire) { return !wire.zero_length; }
 
 std::string hit_note(const PairHit& hit) {
   if (hit.kind != FindingKind::kNearMiss) return {};
@@ -259,12 +258,9 @@ void Junctions::settle() const {
   }
   parent_.resize(keys_.size());
   for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = k;
-  joined_.assign(keys_.size(), false);
   for (const Join& j : joins_) {
     const std::uint32_t p = id_of(j.a, j.end);
     const std::uint32_t q = id_of(j.b, j.other_end);
-    joined_[p] = true;
-    joined_[q] = true;
     // The later root under the earlier, and every node on the way pointed at it, so that
     // chains stay short.
     const std::uint32_t top = std::min(root(p), root(q));
@@ -277,34 +273,38 @@ void Junctions::settle() const {
       parent_[id] = top;
     }
   }
-  for (const std::uint32_t a : copied_) {
-    joined_[id_of(a, 0)] = true;
-    joined_[id_of(a, segs_[a])] = true;
-  }
   settled_ = true;
 }
 
 bool Junctions::open(std::uint32_t wire, int end) const {
   settle();
-  const std::uint32_t id = id_of(wire, end);
-  return id == kNoNode || !joined_[id];
+  return id_of(wire, end) == kNoNode;
 }
 
 PairContext Junctions::context(std::uint32_t a, int seg, std::uint32_t b, int other_seg) const {
   settle();
+  // Every node is a joined end: an end is open where its wire has no node.
   PairContext c;
-  c.open_a = {seg == 1 && open(a, 0), seg == segs_[a] && open(a, segs_[a])};
-  c.open_b = {other_seg == 1 && open(b, 0), other_seg == segs_[b] && open(b, segs_[b])};
-  // Within one segment of a junction: the junction at an end of the segment or of a neighbour.
+  c.open_a = {seg == 1, seg == segs_[a]};
+  c.open_b = {other_seg == 1, other_seg == segs_[b]};
+  for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
+    const int end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
+    if (end == 0) c.open_b[0] = false;
+    if (end == segs_[b]) c.open_b[1] = false;
+  }
   for (std::uint32_t p = first_node_[a]; p < first_node_[a + 1]; ++p) {
     const int end = static_cast<int>(keys_[p] & 0xFFFFFFFFU);
-    if (end < seg - 2 || end > seg + 1) continue;
+    if (end == 0) c.open_a[0] = false;
+    if (end == segs_[a]) c.open_a[1] = false;
+    // Within one segment of a junction: the junction at an end of the segment or of a
+    // neighbour.
+    if (c.near_junction || end < seg - 2 || end > seg + 1) continue;
     const std::uint32_t rp = root(p);
     for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
       const int other_end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
       if (other_end >= other_seg - 2 && other_end <= other_seg + 1 && root(q) == rp) {
         c.near_junction = true;
-        return c;
+        break;
       }
     }
   }

@@ -67,7 +67,7 @@ bool is_earlier(FindingKind kind, double value, int seg, int other_seg, double b
 
 // Whether the wire's segments are paired with others: a wire of no length has no pieces to pair
 // (it is a finding of its own).
-bool pairs_with_others(const CheckedWire& wire);
+inline bool pairs_with_others(const CheckedWire& wire) { return !wire.zero_length; }
 
 // How far from its segment's axis another segment must come for any rule to hold of the pair:
 // the distance between two segments that show a rule is at most the sum of their reaches.
@@ -108,10 +108,10 @@ class Junctions {
   std::vector<Join> joins_;
   std::vector<std::uint32_t> copied_;
   mutable bool settled_ = true;
-  mutable std::vector<std::uint64_t> keys_;        // wire and end of each node, ascending
+  // Wire and end of each node, ascending: every end joined to another wire's, or to a copy's.
+  mutable std::vector<std::uint64_t> keys_;
   mutable std::vector<std::uint32_t> first_node_;  // per wire, and one past the last
   mutable std::vector<std::uint32_t> parent_;
-  mutable std::vector<bool> joined_;  // per node: joined to another wire
 };
 
 // Keeps, for each kind and pair of wires, the hit at the lowest segment of the lower-numbered

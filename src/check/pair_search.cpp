@@ -87,10 +87,14 @@ int level_of(const Box& box) {
 // The width of a cell of the level, inverted: a power of two, so that scaling by it is exact.
 double cells_per_unit(int level) { return std::ldexp(1.0, -level); }
 
+// Decks put their wires on round numbers, which are the cells' edges at every level: the cells
+// are shifted by an odd part of their width, so that a box seldom lies across an edge.
+constexpr double kCellShift = 0.3819660112501051;
+
 std::int32_t cell_number(double coordinate, double per_unit) {
   // Rounded down by truncation (std::floor is a call where the processor has no rounding
   // instruction), after the hold that keeps the value an integer's.
-  const double q = std::clamp(coordinate * per_unit, -kCellHold, kCellHold);
+  const double q = std::clamp(coordinate * per_unit + kCellShift, -kCellHold, kCellHold);
   const auto whole = static_cast<std::int32_t>(q);
   return static_cast<double>(whole) > q ? whole - 1 : whole;
 }
