@@ -65,6 +65,27 @@ def statuses_and_structures(c):
         assert bad.status == 2 and bad.out == "", bad
 
 
+def an_error_in_any_structure_and_any_ground_card_counts(c):
+    # The error of the first structure sets the status, though the last is clean.
+    two = os.path.join(c.scratch, "error_first.nec")
+    with open(two, "w") as f:
+        f.write("CE\nGW 1 1 -1 0 0 1 0 0 .01\nGW 2 1 0 -1 0 0 1 0 .01\nGE 0\nNX\n"
+                "CE\nGW 3 1 0 0 0 0 0 1 .001\nGE 0\nEN\n")
+    r = check(c, two)
+    assert r.status == 5, r
+    assert r.out == ("# structure 1\n" + HEADER + "\nerror\tcrossing\t1\t1\t2\t2\t1\t3\t0\t-\n"
+                     "# structure 2\n" + HEADER + "\n"), r.out
+    # GE -1 is a ground in both readings: the wire below it is an error.
+    below = os.path.join(c.scratch, "ge_minus_one.nec")
+    with open(below, "w") as f:
+        f.write("CE\nGW 1 1 0 0 -1 0 0 1 .001\nGE -1\nEN\n")
+    for reading in ([], ["--nec2"]):
+        r = check(c, *reading, below)
+        assert r.status == 5, (reading, r)
+        assert rows(r.out) == [["error", "below-ground", "1", "1", "2", "-", "-", "-", "-", "-"]], \
+            (reading, r.out)
+
+
 def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
     # Read as NEC-2 engines read it, a copy made by GM carries GM's line, as in the system's own
     # reading; a feed on a segment the structure lacks is a marker warning in both readings.
@@ -252,6 +273,7 @@ if __name__ == "__main__":
         print("skipped: python3-pil is not installed")
         raise SystemExit(SKIP)
     main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
+          an_error_in_any_structure_and_any_ground_card_counts,
           the_nec2_reading_is_checked_with_its_lines_and_markers,
           examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
           j_leaves_no_trace_once_the_selection_moves, the_decks_own_frequency_and_patches,

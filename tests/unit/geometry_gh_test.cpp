@@ -82,6 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A helix whose X semi-axis grows with the height from 0.5 to 1.5.
         HelixCase{"tapered", "GH 1 8 1 2 .5 1 1.5 1 .001",
                   pieces(8, 90, {.5, 1 / 8.0}, {1, 0}, .25)},
+        // Climbing down, it grows the same way with the height it has gone down.
+        HelixCase{"tapered downward", "GH 1 8 1 -2 .5 1 1.5 1 .001",
+                  pieces(8, 90, {.5, 1 / 8.0}, {1, 0}, -.25)},
         // A cone from the axis: A1 = B1 = 0 is no zero semi-axis, since the first end is taken
         // as it stands and every later end lies above the start.
         HelixCase{"from the axis", "GH 1 4 1 1 0 0 1 1 .001",

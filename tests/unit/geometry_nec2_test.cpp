@@ -166,6 +166,20 @@ TEST(Nec2Gm, MovesFromTheFirstSegmentOfItsTagOnAndRaisesTagsEvenInPlace) {
             "NRPT is -1: the copies must number 0 or more");
 }
 
+TEST(Nec2Gm, ItsFirstTagIsF7Rounded) {
+  // F7 1.6 is tag 2: the first wire (tag 1) stays where it is.
+  Nec2Structure s = wires_along_x({1, 2}, 1);
+  ASSERT_FALSE(build_nec2_gm(card(0, 0, {0, 0, 0, 0, 0, 7, 1.6}), s));
+  ASSERT_EQ(s.segments.size(), 2U);
+  EXPECT_EQ(s.segments[0].z1, 1.0);
+  EXPECT_EQ(s.segments[1].z1, 8.0);
+  // F7 1.4 is tag 1: both move.
+  Nec2Structure t = wires_along_x({1, 2}, 1);
+  ASSERT_FALSE(build_nec2_gm(card(0, 0, {0, 0, 0, 0, 0, 7, 1.4}), t));
+  EXPECT_EQ(t.segments[0].z1, 8.0);
+  EXPECT_EQ(t.segments[1].z1, 8.0);
+}
+
 TEST(Nec2Gm, EachCopyIsMadeFromTheOneBeforeItTagZeroIncluded) {
   Nec2Structure s = wires_along_x({0, 2}, 1);
   // F7 0 takes every segment; two copies turned by 90 degrees about Z and shifted up by 1.
@@ -343,6 +357,59 @@ TEST(Nec2Ge, PutsEndsNearTheGroundOnItAndRefusesWhatLiesBelow) {
     ASSERT_FALSE(build_nec2_gw(card(1, 1, c.wire), nullptr, free));
     EXPECT_FALSE(build_nec2_ge(card(0, 0), free));
   }
+}
+
+// The reach of a segment is a thousandth of its length; an end exactly that far from the ground
+// or from another end is within it. A 3-4-5 wire has the length 5 exactly: its reach is 0.005.
+TEST(Nec2Ge, AnEndExactlyAtTheReachIsWithinIt) {
+  // Its lower end at the height of the reach goes onto the ground, either end of the wire.
+  for (const bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "second end low" : "first end low");
+    const std::vector<double> low{0, 0, .005};
+    const std::vector<double> high{3, 0, 4.005};
+    const auto& first = reversed ? high : low;
+    const auto& second = reversed ? low : high;
+    Nec2Structure s;
+    ASSERT_FALSE(build_nec2_gw(
+        card(1, 1, {first[0], first[1], first[2], second[0], second[1], second[2], .01}), nullptr,
+        s));
+    ASSERT_FALSE(build_nec2_ge(card(1, 0), s));
+    EXPECT_EQ(reversed ? s.segments[0].z2 : s.segments[0].z1, 0.0);
+    EXPECT_EQ(reversed ? s.segments[0].z1 : s.segments[0].z2, 4.005);
+  }
+  // Level at that height, both ends are on the ground: it lies in the ground plane.
+  Nec2Structure level;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, .001, 1, 0, .001, .01}), nullptr, level));
+  EXPECT_EQ(message(build_nec2_ge(card(1, 0), level)),
+            "segment 1 lies in the ground plane (GE gives a ground plane)");
+  // Two ends a reach apart (both segments of length 1) meet at their mean.
+  Nec2Structure joined;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {-1, 0, 0, 0, 0, 0, .01}), nullptr, joined));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {0, .001, 0, 0, .001, 1, .01}), nullptr, joined));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), joined));
+  EXPECT_EQ(joined.segments[0].y2, .0005);
+  EXPECT_EQ(joined.segments[1].y1, .0005);
+  EXPECT_EQ(joined.segments[0].x1, -1.0);
+  EXPECT_EQ(joined.segments[1].z2, 1.0);
+}
+
+// An end within the reach of another's segment while that end's own, shorter segment does not
+// reach back: the joins are looked for segment after segment, and only a join found from the
+// earlier segment makes a junction. Given the long wire first, the ends meet at their mean;
+// given the short one first, nothing moves (as nec2c builds both).
+TEST(Nec2Ge, AOneSidedReachJoinsOnlyFromTheEarlierSegment) {
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {-1, 0, 0, 0, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {.001, 0, 0, 1, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), s));
+  EXPECT_EQ(s.segments[0].x2, .0005);
+  EXPECT_EQ(s.segments[1].x1, .0005);
+  Nec2Structure t;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {.001, 0, 0, 1, 0, 0, .01}), nullptr, t));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {-1, 0, 0, 0, 0, 0, .01}), nullptr, t));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), t));
+  EXPECT_EQ(t.segments[0].x1, .001);
+  EXPECT_EQ(t.segments[1].x2, 0.0);
 }
 
 TEST(Nec2Ge, EndsThatNearlyMeetAreMovedToTheirMean) {

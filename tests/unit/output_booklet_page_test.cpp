@@ -93,6 +93,15 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   one.pictures.resize(1);
   const std::string plain = booklet_page({"t", 640, 480, {}, {}}, {one});
   EXPECT_NE(plain.find("<p>1 deck, 1 picture.</p>\n<nav"), std::string::npos);
+  // A structure of patches alone has no wires: counted in the plural, as 2 are.
+  for (const int wires : {0, 2}) {
+    one.pictures[0].wire_count = wires;
+    EXPECT_NE(booklet_page({"t", 640, 480, {}, {}}, {one})
+                  .find("<figcaption>Structure 1: " + std::to_string(wires) + " wires; X -1.5"),
+              std::string::npos)
+        << wires;
+  }
+  one.pictures[0].wire_count = 1;
   // Checked and found sound: said in a line.
   one.pictures[0].findings = {"SEVERITY\tKIND"};
   EXPECT_NE(booklet_page({"t", 640, 480, {}, {}}, {one})

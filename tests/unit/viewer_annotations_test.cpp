@@ -205,6 +205,34 @@ TEST_P(Annotated, LabelsStandBesideTheMiddleOfTheirLinesClearOfThem) {
   EXPECT_EQ(glyph_places(v, '3').size(), 1U);  // "305"'s first digit
 }
 
+// A line straight up and down on the screen has no side toward the top: its label goes on its
+// right, whichever way the wire is given.
+TEST_P(Annotated, AVerticalLinesLabelIsOnItsRightWhicheverWayItRuns) {
+  std::vector<ViewerOnScreen::Pixel> seen;
+  for (const bool upward : {true, false}) {
+    SCOPED_TRACE(upward ? "upward" : "downward");
+    ViewerOnScreen w(GetParam());
+    w.add(6, 8, 0, 6, 8, .5F);  // extent 100: scale 11
+    if (upward) {
+      w.add(-2, 0, -4, -2, 0, 4, 9);
+    } else {
+      w.add(-2, 0, 4, -2, 0, -4, 9);
+    }
+    w.set_up();
+    w.press("a");
+    w.draw();
+    const auto bottom = w.pixel_of(-2, 0, -4);
+    const auto top = w.pixel_of(-2, 0, 4);
+    ASSERT_EQ(bottom.x, top.x);
+    const auto places = glyph_places(w, '9');
+    ASSERT_EQ(places.size(), 1U);
+    EXPECT_GT(places[0].x, top.x);
+    seen.push_back(places[0]);
+  }
+  EXPECT_EQ(seen[0].x, seen[1].x);
+  EXPECT_EQ(seen[0].y, seen[1].y);
+}
+
 // The ink of a text in the screen's font: how many pixels its glyphs light.
 int ink_of(std::string_view text) {
   int n = 0;

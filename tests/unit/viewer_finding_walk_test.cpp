@@ -203,5 +203,26 @@ TEST(FindingWalk, TheRowTakesTheWidthTheScreenLeavesFree) {
   }
 }
 
+// The row's width, blanks included: a short finding clears exactly the row's columns of what
+// stood there, and not one column more (in 640 x 480 beside the HOME line, 57; else 79).
+TEST(FindingWalk, AShortFindingBlanksTheWholeRowAndNoMore) {
+  for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
+    for (const bool home : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (mode == ScreenMode::kVga ? "vga" : "ega") << home);
+      ViewerOnScreen v(mode);
+      FindingWalk walk;
+      walk.beside_home_line = home;
+      const int row = finding_row(v.mode());
+      console::locate(v.screen(), row, 1);
+      console::write_text(v.screen(), std::string(80, 'X'));
+      write_finding_row(v.screen(), walk, v.mode(), "1/1 ERROR");
+      const std::size_t width = mode == ScreenMode::kVga && home ? 57 : 79;
+      const std::string expected =
+          "1/1 ERROR" + std::string(width - 9, ' ') + std::string(80 - width, 'X');
+      EXPECT_EQ(console::row_text(v.screen(), row), expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace viewer

@@ -258,6 +258,20 @@ TEST_F(Pick, OnlyWhatIsDrawnInThePictureArea) {
   EXPECT_EQ(nearest(-5, -5), 0);          // off the screen (a border of the window)
 }
 
+TEST_F(Pick, TheAreasLastColumnAndRowAreInsideIt) {
+  // A line from the origin far off to the right is drawn up to the area's last column.
+  v.add(0, 0, 0, -100, 0, 0);  // wire 2
+  const console::PixelRect area = picture_area(scene_of(v.context()).frame_bottom);
+  const auto origin = v.pixel_of(0, 0, 0);
+  EXPECT_EQ(nearest(area.x2, origin.y), 2);
+  EXPECT_EQ(nearest(area.x2 + 1, origin.y), 0);
+  // And one far down, to the area's last row.
+  v.add(-2, 0, 0, -2, 0, -100);  // wire 3
+  const auto top = v.pixel_of(-2, 0, 0);
+  EXPECT_EQ(nearest(top.x, area.y2), 3);
+  EXPECT_EQ(nearest(top.x, area.y2 + 1), 0);
+}
+
 TEST(ViewerPointer, AClickWithNothingNearLeavesThePictureStanding) {
   ViewerOnScreen v;
   three_wires(v);
