@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from e2e_support import SKIP, main
@@ -49,13 +50,7 @@ class Session:
         self.manager = None
         try:
             if window_manager is not None:
-                self.manager = subprocess.Popen([window_manager], env=self.display.env(),
-                                                stdout=subprocess.DEVNULL,
-                                                stderr=subprocess.DEVNULL)
-                # A manager that follows the desktop conventions says how many desktops it has.
-                self.wait_until("the window manager", lambda: subprocess.run(
-                    ["xdotool", "get_num_desktops"], env=self.display.env(),
-                    capture_output=True, timeout=30).returncode == 0)
+                self.start_manager(window_manager)
             self.program = Program([os.path.abspath(c.tolvane), *args], self.display.env(),
                                    c.scratch)
             self.window = window_of(self.display, self.program)
@@ -63,17 +58,40 @@ class Session:
             self.stop()
             raise
 
+    def start_manager(self, window_manager):
+        """Starts the window manager and waits until it follows the desktop conventions (it says
+        how many desktops it has). On a loaded machine a manager has been seen never to get
+        there: it is started again, a few times, before the test gives up."""
+        attempts = 3
+        for attempt in range(attempts):
+            log = tempfile.TemporaryFile()
+            self.manager = subprocess.Popen([window_manager], env=self.display.env(),
+                                            stdout=subprocess.DEVNULL, stderr=log)
+            try:
+                self.wait_until("the window manager", lambda: subprocess.run(
+                    ["xdotool", "get_num_desktops"], env=self.display.env(),
+                    capture_output=True, timeout=30).returncode == 0,
+                    timeout=WINDOW_TIMEOUT / attempts)
+                return
+            except AssertionError as failure:
+                self.manager.kill()
+                self.manager.wait()
+                log.seek(0)
+                said = log.read().decode("utf-8", "replace")[-2000:]
+                if attempt + 1 == attempts:
+                    raise AssertionError(f"{failure}; {window_manager} said: {said!r}") from None
+
     def xdotool(self, *args):
         return xdotool(self.display, *args)
 
     def title(self):
         return self.xdotool("getwindowname", self.window).strip()
 
-    def wait_until(self, what, test):
+    def wait_until(self, what, test, timeout=WINDOW_TIMEOUT):
         """Polls test() until it holds. A test that fails an assertion, or whose tool does not
         answer in its own time, has not seen the state yet; the last such failure is reported
         when the state never comes."""
-        deadline = time.monotonic() + WINDOW_TIMEOUT
+        deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
             try:
@@ -82,7 +100,7 @@ class Session:
             except (AssertionError, subprocess.TimeoutExpired) as failure:
                 last = failure
             time.sleep(0.05)
-        raise AssertionError(f"{what} within {WINDOW_TIMEOUT} s" +
+        raise AssertionError(f"{what} within {timeout} s" +
                              (f" (last: {last})" if last is not None else ""))
 
     def wait_to_show(self, expected):

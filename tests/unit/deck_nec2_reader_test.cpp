@@ -177,8 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "(3.4E38)"},
         RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nFR 0 1\nZZ 0\n", 5, "ZZ",
                     "ZZ is no program card"},
-        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nEX 0 1 1 1. 1\n", 4, "EX",
-                    "the character '.' at column 11 is no part of a number in an integer field "
+        // (A point in an integer field is the dialect's: the value rounded.)
+        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nEX 0 1 1 1;1 1\n", 4, "EX",
+                    "the character ';' at column 11 is no part of a number in an integer field "
                     "(fields are separated by blanks, tabs or commas)"}));
 
 TEST(ReadNec2Structure, KeepsTheProgramCardsUpToNxAndReadsTheNextStructure) {
