@@ -341,7 +341,16 @@ class Nec2Reading {
       const std::string_view name = name_of(position_.card_line);
       bool known = false;
       for (const std::string_view program : kProgramCards) known = known || program == name;
-      if (!known) return refuse_card(std::string(name) + " is no program card");
+      if (!known) {
+        // A card of another program (a modeller's own) or a geometry card after the geometry:
+        // the engines stop there, but the geometry is whole and can be shown.
+        bool geometry = false;
+        for (const GeometryKind& kind : kGeometryCards) geometry = geometry || kind.name == name;
+        result_.skipped_cards.push_back(
+            {position_.line_number, std::string(name),
+             geometry ? "a geometry card after GE" : "not a NEC-2 program card"});
+        continue;
+      }
       std::array<std::int32_t, 4> integers{};
       std::array<double, 6> reals{};
       if (!read_fields(integers, reals) || !resolve_percentages(integers)) return false;

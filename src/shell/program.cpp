@@ -177,6 +177,7 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
     tell(console, info, err, text.str());
     return;
   }
+  report_skipped_cards(err, info.name, state);
   set_up_view(state, console);
   viewer::write_home_line(console.screen, state.display.values, state.next_structure_flag);
   console::set_title(console, window_title(state, info));
@@ -222,7 +223,9 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   warn_of_symbols(state, info.name, err);
   state.next_structure_flag = false;
   for (;;) {
-    if (const auto stop = read_next_structure(state)) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, info.name, state);
+    if (stop) {
       std::ostringstream text;
       const ExitStatus status =
           report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);

@@ -28,6 +28,10 @@ struct ProgramState {
   // cards.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
+  // The cards after GE that the reading of the structure passed over, and the last deck line of
+  // which the user has been told, so that a structure read again says nothing again.
+  std::vector<deck::SkippedCard> skipped_cards;
+  int told_through_line = 0;
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;
