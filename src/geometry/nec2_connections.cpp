@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/nec2_builders.h"
+#include "geometry/vec3.h"
 
 namespace geometry {
 
@@ -25,9 +26,7 @@ End end_of(std::size_t segment, bool second) { return segment * 2 + (second ? 1 
 std::size_t segment_of(End end) { return end / 2; }
 bool is_second(End end) { return end % 2 == 1; }
 
-struct Point {
-  double x, y, z;
-};
+using Point = Vec3;
 
 Point position(const std::vector<Nec2Segment>& segments, End end) {
   const Nec2Segment& s = segments[segment_of(end)];

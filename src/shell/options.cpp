@@ -398,6 +398,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
     return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
                   "listing");
   }
+  if (options.expand && (!options.screenshot.empty() || !options.html.empty())) {
+    return refuse(std::string(options.screenshot.empty() ? "--html" : "--screenshot") +
+                  " cannot be given with --expand: it writes a deck and draws no screen");
+  }
   if (options.crop && options.batch.empty() && options.screenshot.empty()) {
     return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
   }
