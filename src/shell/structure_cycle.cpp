@@ -127,6 +127,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   }
   state.end_of_deck_flag = result.end_of_deck;
   state.program_cards = std::move(result.program_cards);
+  state.geometry_cards = std::move(result.geometry_cards);
   state.expanded = std::move(result.expanded);
   state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
