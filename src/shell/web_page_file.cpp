@@ -4,6 +4,7 @@
 
 #include "check/deck_check.h"
 #include "console/replacing_file.h"
+#include "viewer/results_view.h"
 
 namespace shell {
 
@@ -31,6 +32,25 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   page.annotations = session.annotations;
   page.axis_views = session.axis_views;
   page.turns_about_middle = session.turns_about_middle;
+  // The engine's results as the picture shows them: the segments in their currents' colours,
+  // the feed row (or why there is none) and the legend, and each wire's largest current.
+  const viewer::ResultsView& results = session.results;
+  if (results.shown) {
+    for (const viewer::ColouredSegment& s : results.segments) {
+      page.colouring.segments.push_back({s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.colour});
+    }
+    if (!results.status_text.empty()) {
+      page.colouring.rows.push_back(results.status_text);
+    } else if (!results.feed_text.empty()) {
+      page.colouring.rows.push_back(results.feed_text);
+    }
+    page.colouring.rows.push_back("|I| 0 TO " + viewer::current_text(results.largest) +
+                                  results.notes);
+    for (int wire = 1; wire <= state.table.wire_count; ++wire) {
+      page.colouring.wire_rows.push_back(
+          viewer::wire_maximum_text(results, static_cast<std::int16_t>(wire)));
+    }
+  }
   if (origin.check) {
     page.checked = true;
     page.findings = check::check_structure(state.table, state.card_notes, state.check_settings);

@@ -5,6 +5,7 @@ program's), a drag, a right drag, keys and the wheel change the view as the prog
 RDRAG, keys and WHEEL do, a click and a finding's row select a wire, and text from the deck
 stays text. Skipped only where chromium is not installed."""
 import os
+import shutil
 import urllib.parse
 
 from browser import Browser, chromium
@@ -292,6 +293,27 @@ def a_click_and_a_finding_select_a_wire(c):
     page.close()
 
 
+def results_colour_the_page_as_the_picture(c):
+    if shutil.which("nec2c") is None:
+        print("  (nec2c is not installed: the results' colouring is not compared)")
+        return
+    glyphs = font()
+    for program in (c.tolvane, c.velmira):
+        deck = os.path.join(c.data, "results", "yagi3.nec")
+        options = ("--nec2", "--results", "--fit")
+        screen = program_picture(c, program, deck, "", "results", options)
+        page = browser.open(url_of(page_of(c, program, deck, "results", options)))
+        assert_same_picture(screen, page, 440, 8, ("results", program))
+        rows = text_of(page, "rows").split("\n")
+        # The feed row as the screen's row under the data line has it; the legend's numbers.
+        assert rows[0] == screen.text_row(59, glyphs).strip(), (rows, screen.text_row(59, glyphs))
+        assert rows[1].startswith("|I| 0 TO ") and rows[1][9:] in screen.text_row(60, glyphs)
+        page.key("+")
+        redraw(page)
+        assert text_of(page, "rows").split("\n")[2].startswith("WIRE 2 MAX ")
+        page.close()
+
+
 def text_from_the_deck_stays_text(c):
     folder = os.path.join(c.scratch, "scripted")
     os.makedirs(folder, exist_ok=True)
@@ -342,6 +364,6 @@ if __name__ == "__main__":
     try:
         main([example_pictures_match_the_program, the_address_sets_view_and_selection,
               drags_keys_and_the_wheel_turn_it_as_the_program, a_click_and_a_finding_select_a_wire,
-              text_from_the_deck_stays_text])
+              results_colour_the_page_as_the_picture, text_from_the_deck_stays_text])
     finally:
         browser.close()
