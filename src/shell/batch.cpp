@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -210,12 +211,19 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
-  run.status = run_display(*run.state, run.console, info, messages);
+  try {
+    run.status = run_display(*run.state, run.console, info, messages);
+  } catch (const std::bad_alloc&) {
+    // A deck too large for the memory there is fails alone; the batch goes on to the next.
+    messages << info.name << ": " << printable(path)
+             << ": not enough memory to read and draw the deck\n";
+    run.status = ExitStatus::kDeckError;
+  }
   run.console.front = nullptr;
   run.messages = messages.str();
 }
 
-std::string without_blank_lines_around(std::string text) {
+std::string without_blank_lines_around(const std::string& text) {
   const auto first = text.find_first_not_of('\n');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of('\n');
@@ -456,6 +464,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
   std::vector<std::string> stems;
+  stems.reserve(decks.size());
   std::set<std::string> taken_stems;
   for (const DeckToDraw& deck : decks) stems.push_back(picture_stem(deck.name, taken_stems));
 

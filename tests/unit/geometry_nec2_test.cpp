@@ -200,6 +200,16 @@ TEST(Nec2Gm, EachCopyIsMadeFromTheOneBeforeItTagZeroIncluded) {
   expect_point(twice.x2, twice.y2, twice.z2, -2, -1, 3, 1e-9, "second copy");
 }
 
+TEST(Nec2Gm, CopiesOfNothingAreNoneHoweverMany) {
+  // Two thousand million copies of an empty structure, made one by one, once took seconds.
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gm(card(0, 2000000000, {0, 0, 0, 0, 0, 0, 0}), s));
+  ASSERT_FALSE(build_nec2_gr(card(0, 2000000000), s));
+  EXPECT_TRUE(s.segments.empty());
+  EXPECT_TRUE(s.wires.empty());
+  EXPECT_TRUE(s.patches.empty());
+}
+
 TEST(Nec2Gr, TurnedCopiesAroundZWithTagsRaisedCopyByCopy) {
   Nec2Structure s = wires_along_x({1, 0, -4}, 1);
   ASSERT_FALSE(build_nec2_gr(card(100, 4, {}), s));
@@ -326,8 +336,10 @@ TEST(Nec2Patches, SmLaysItsPatchesRowAfterRow) {
   ASSERT_EQ(s.patches.size(), 6U);
   for (std::size_t k = 0; k < 6; ++k) {
     const Patch& p = s.patches[k];
-    expect_point(p.x, p.y, p.z, .5 + static_cast<double>(k % 3),
-                 .5 + static_cast<double>(k / 3), 0, 1e-12, "patch " + std::to_string(k + 1));
+    const auto column = k % 3;
+    const auto row = k / 3;
+    expect_point(p.x, p.y, p.z, .5 + static_cast<double>(column), .5 + static_cast<double>(row), 0,
+                 1e-12, "patch " + std::to_string(k + 1));
     EXPECT_NEAR(p.area, 1, 1e-12);
     EXPECT_EQ(p.t1[0], 1.0);
   }
