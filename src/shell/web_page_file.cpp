@@ -44,8 +44,10 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
     } else if (!results.feed_text.empty()) {
       page.colouring.rows.push_back(results.feed_text);
     }
-    page.colouring.rows.push_back("|I| 0 TO " + viewer::current_text(results.largest) +
-                                  results.notes);
+    // The page's rows have room for every note on the legend.
+    std::string legend = "|I| 0 TO " + viewer::current_text(results.largest);
+    for (const std::string& note : results.notes) legend += "  " + note;
+    page.colouring.rows.push_back(legend);
     for (int wire = 1; wire <= state.table.wire_count; ++wire) {
       page.colouring.wire_rows.push_back(
           viewer::wire_maximum_text(results, static_cast<std::int16_t>(wire)));
