@@ -189,6 +189,13 @@ def j_shows_each_finding_and_its_pair(c):
         expected = own.crop(PICTURE)
         for p in pair:
             expected.putpixel(p, HIGHLIGHT)
+        # J's first press rings every finding's place in light red, over everything: the rings
+        # are what shows in light red after J once S has drawn the selection in another colour.
+        ringed = screen_of(c, program, "S j ESC", faults, "ringed")
+        for y in range(PICTURE[3]):
+            for x in range(PICTURE[2]):
+                if ringed.getpixel((x, y)) == HIGHLIGHT:
+                    expected.putpixel((x, y), HIGHLIGHT)
         assert shot.crop(PICTURE).tobytes() == expected.tobytes()
         listing = (0, 56 * 8, 640, 58 * 8)  # the header and the data line
         assert shot.crop(listing).tobytes() == own.crop(listing).tobytes()
