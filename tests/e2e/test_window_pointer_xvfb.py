@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 from e2e_support import SKIP, main
@@ -49,7 +50,11 @@ class Session:
         self.manager = None
         try:
             if window_manager is not None:
-                self.manager = subprocess.Popen([window_manager], env=self.display.env(),
+                # Its log, cache and settings go into the test's own folder, not the user's.
+                home = tempfile.mkdtemp(dir=c.scratch)
+                env = dict(self.display.env(), HOME=home, XDG_CACHE_HOME=home,
+                           XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
+                self.manager = subprocess.Popen([window_manager], env=env,
                                                 stdout=subprocess.DEVNULL,
                                                 stderr=subprocess.DEVNULL)
                 # A manager that follows the desktop conventions says how many desktops it has.
