@@ -286,6 +286,23 @@ std::vector<KindCase> kind_cases() {
 
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
+// The pairs of wires of the same two cards make one row: the first pair in wire order, and the
+// worst value among them (for a crossing, the nearest axes). Wire 2 and its two copies by GM
+// cross wire 1, 1/64, 3/128 and 1/128 above it.
+TEST(KindRows, APairOfCardsRowHasItsFirstPairAndItsWorstValue) {
+  const auto findings = check_deck(deck_of({"GW 1 1 -1 0 0 1 0 0 .01",
+                                            "GW 2 1 0 -1 .015625 0 1 .015625 .01",
+                                            "GM 0 2 0 0 0 0 0 -.00390625 2"}));
+  std::vector<Finding> with_copies;
+  for (const Finding& f : findings) {
+    if (f.kind == K::kCrossing && f.wire == 1 && f.other_line == 4) with_copies.push_back(f);
+  }
+  ASSERT_EQ(with_copies.size(), 1U);
+  EXPECT_EQ(rows_of(with_copies),
+            rows_of({finding(K::kCrossing, 1, 1, 2, 3, 1, 4, 1.0 / 128,
+                             "and 1 more pairs of wires of the same cards")}));
+}
+
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Kinds, FaultShowsAndTheNearMissDoesNot) {
