@@ -4,7 +4,10 @@
 //   segments, 60000 junctions);
 // - a wire grid of 70 by 70 cells, four wires meeting at each inner node (9940 wires);
 // - a wire of 32767 segments and 29 copies of it beside it (983 010 segments, about the most a
-//   structure may hold).
+//   structure may hold);
+// - ten wires of 32767 segments of 30 nm and one of 32767 segments of 3 m (360 437 segments),
+//   whose long segments search a thousand billion times as far as the cubes the short ones make
+//   (once 46 seconds).
 // The engines' own search goes through all the segments for each end (nec2c needs minutes for the
 // largest); the counter segments_per_second says how far this one is from that.
 #include <benchmark/benchmark.h>
@@ -54,6 +57,15 @@ constexpr const char* kLongWires =
     "GE 0\n"
     "EN\n";
 
+constexpr const char* kShortAndLong =
+    "CM ten wires of very short segments and one of long ones\n"
+    "CE\n"
+    "GW 1 32767 0 0 0 1e-3 0 0 .0001\n"
+    "GM 1 9 0 0 0 0 1 0 0\n"
+    "GW 20 32767 0 0 5 1e5 0 5 .001\n"
+    "GE 0\n"
+    "EN\n";
+
 void read_nec2_structure(benchmark::State& state, const std::string& name, const std::string& text,
                          std::size_t segments) {
   const DeckFile deck(name, text);
@@ -93,6 +105,8 @@ BENCHMARK_CAPTURE(read_nec2_structure, chain_of_12000_wires, "chain", chain_deck
 BENCHMARK_CAPTURE(read_nec2_structure, grid_of_9940_wires, "grid", grid_deck(), 9940)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_nec2_structure, thirty_wires_of_32767_segments, "long", kLongWires, 983010)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_nec2_structure, short_and_long_segments, "mixed", kShortAndLong, 360437)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -54,7 +54,16 @@ constexpr std::array<std::string_view, 25> kNamedKeys{
     "ESC",  "ENTER", "SPACE", "TAB", "BKSP", "UP",  "DOWN", "LEFT", "RIGHT",
     "PGUP", "PGDN",  "HOME",  "END", "INS",  "DEL", "F1",   "F2",   "F3",
     "F4",   "F5",    "F6",    "F7",  "F8",   "F9",  "F10"};
-constexpr int kKeyCount = static_cast<int>(kNamedKeys.size()) + ('~' - ' ' + 1);
+static_assert(kKeyCount == static_cast<int>(kNamedKeys.size()) + ('~' - ' ' + 1));
+
+// The byte that names a key of a script.
+char key_byte(std::string_view token) {
+  for (std::size_t k = 0; k < kNamedKeys.size(); ++k) {
+    if (kNamedKeys[k] == token) return static_cast<char>(k);
+  }
+  if (token.size() != 1 || token[0] <= ' ' || token[0] > '~') std::abort();
+  return static_cast<char>(kNamedKeys.size() + static_cast<std::size_t>(token[0] - ' '));
+}
 
 console::KeyScript chosen_keys(std::string_view bytes) {
   std::string script;
@@ -132,6 +141,41 @@ void check_nec2_structure(const geometry::Nec2Structure& structure) {
 }
 
 }  // namespace
+
+std::vector<Seed> seeds_of(std::string_view deck) {
+  std::vector<Seed> seeds;
+  const auto add = [&](std::string name, std::string head) {
+    seeds.push_back({std::move(name), std::move(head) + std::string(deck)});
+  };
+  const auto byte = [](unsigned value) { return std::string(1, static_cast<char>(value)); };
+  for (const unsigned settings : {0U, unsigned{kRelaxedBit}, unsigned{kMirrorBit | kEgaBit},
+                                  unsigned{kWiresBit}, unsigned{kWiresBit | kRelaxedBit}}) {
+    add(std::to_string(settings), byte(settings));
+  }
+  std::string keys;
+  for (const std::string_view token :
+       {"PGUP", "n", "1", "2", "BKSP", "3", "ENTER", "+", "-", "c", "t", "o", "B", "L", "RIGHT",
+        "UP", "4", "HOME", "O"}) {
+    keys += key_byte(token);
+  }
+  constexpr unsigned kDpi150 = 2;
+  constexpr unsigned kIbmType = 8;
+  for (unsigned printer = 0; printer < 4; ++printer) {
+    const unsigned settings =
+        kKeysBit | printer << kPrinterShift | (printer == 1 ? kScreenshotBit : 0U);
+    const unsigned print = kDpi150 | (printer == 3 ? kIbmType : 0U);
+    add("keys-" + std::to_string(printer), byte(settings) + byte(static_cast<unsigned>(keys.size())) +
+                                               byte(print) + keys);
+  }
+  for (const auto& [settings, print] :
+       {std::pair{unsigned{kKeysBit}, unsigned{kNec2PrintBit}},
+        std::pair{unsigned{kKeysBit | kWiresBit}, unsigned{kNec2PrintBit}},
+        std::pair{unsigned{kKeysBit | kWiresBit}, unsigned{kSegmentsPrintBit}}}) {
+    add("nec2-" + std::to_string(settings) + "-" + std::to_string(print),
+        byte(settings) + byte(0) + byte(print));
+  }
+  return seeds;
+}
 
 void run_deck(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

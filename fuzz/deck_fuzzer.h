@@ -6,6 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -30,8 +33,26 @@ inline constexpr std::uint8_t kNec2PrintBit = 16;
 // In the same byte: a listing is the --segments listing, whatever the reading.
 inline constexpr std::uint8_t kSegmentsPrintBit = 32;
 
+// How a key byte names its key: its value modulo kKeyCount picks one of the named keys (ESC,
+// ENTER, SPACE, TAB, BKSP, UP, DOWN, LEFT, RIGHT, PGUP, PGDN, HOME, END, INS, DEL, F1..F10, in this
+// order), or after them a printable character from ' ' to '~'.
+inline constexpr int kKeyCount = 25 + ('~' - ' ' + 1);
+
 // The deck read structure after structure, with the first picture of each drawn headless and
 // the keys acted on, or listed as --wires (or --segments) lists it.
 void run_deck(const std::uint8_t* data, std::size_t size);
+
+// One input the fuzzer starts from: the ending of its file name and its bytes.
+struct Seed {
+  std::string name;
+  std::string bytes;
+};
+
+// The inputs made of one deck: the deck as it is under a few first bytes (plain, relaxed,
+// mirrored on the 640 x 350 display, listed, listed relaxed); with a key script that presses
+// every picture, print and entry key, once for each printer (the LaserJet's with a screenshot,
+// the 8-pin's with TYPE set); and read as NEC-2 engines read it, drawn, listed as the wire table
+// and listed segment by segment.
+std::vector<Seed> seeds_of(std::string_view deck);
 
 }  // namespace fuzz

@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Builds a libFuzzer target with clang++ (under AddressSanitizer and UndefinedBehaviorSanitizer)
-# in build-fuzz/ and runs it for SECONDS (default 60), growing its corpus in
+# in build-fuzz/ and runs it for SECONDS (default 60) from a random seed, growing its corpus in
 # build-fuzz/corpus[-options]/. FUZZ_TARGET chooses the target: deck (the default: decks, key
 # scripts, picture files, printers, screenshots and listings, seeded from tests/data/ and
-# examples/) or options (the command line and key-script parsing). FUZZ_WORKERS=N fuzzes in N
-# processes. Further arguments go to libFuzzer. An input that shows a fault is written to
+# examples/ as fuzz/deck_fuzzer.h describes) or options (the command line and key-script
+# parsing). FUZZ_WORKERS=N fuzzes in N processes. FUZZ_RUNS=N instead replays the inputs in
+# tests/data/fuzz/ and then runs N inputs in one process from the fixed seed FUZZ_SEED (default
+# 1), starting from the seeds alone, so that the inputs and their order are the same each time.
+# FUZZ_BUILD names another build folder. Further arguments go to libFuzzer. Any find (a crash, a
+# sanitizer report, a leak, an input that runs out of memory or time) is written to
 # build-fuzz/artifacts/ and the script fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
-build=$root/build-fuzz
+build=${FUZZ_BUILD:-$root/build-fuzz}
 jobs=$(nproc 2>/dev/null || echo 2)
 target=${FUZZ_TARGET:-deck}
+runs=${FUZZ_RUNS:-}
 "$root/scripts/install-deps.sh" --test
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DNECVIEW_FUZZ=ON -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF \
   -DNECVIEW_WINDOW=OFF >/dev/null
-cmake --build "$build" -j "$jobs" --target "${target}_fuzzer"
+cmake --build "$build" -j "$jobs" --target "${target}_fuzzer" deck_fuzz_replay
 
 seeds=$build/seeds-$target
 rm -rf "$seeds"
@@ -27,34 +32,8 @@ shopt -s nullglob
 case $target in
   deck)
     corpus=$build/corpus
-    # The first byte of an input chooses the reading (bit 1: relaxed), the program (bit 2: the
-    # one that mirrors), the display (bit 4: 640 x 350 only), a key script (bit 8), the printer
-    # (bits 16, 32), the listing (bit 64) and a screenshot (bit 128); the byte after the key count
-    # also chooses the NEC-2 reading (16) and the --segments listing (32). Each seed deck goes in
-    # with a few settings, once with a script that presses every picture, print and entry key,
-    # and read as NEC-2 engines read it, drawn and listed.
-    for deck in "$root"/tests/data/*.nec "$root"/tests/data/nec2/*.nec "$root"/examples/*.nec; do
-      name=$(basename "$deck" .nec)
-      python3 - "$deck" "$seeds/$name" <<'PY'
-import sys
-deck = open(sys.argv[1], "rb").read()
-named = ["ESC", "ENTER", "SPACE", "TAB", "BKSP", "UP", "DOWN", "LEFT", "RIGHT", "PGUP", "PGDN",
-         "HOME", "END", "INS", "DEL"] + [f"F{i}" for i in range(1, 11)]
-def key(token):
-    return named.index(token) if token in named else len(named) + ord(token) - 32
-script = "PGUP n 1 2 BKSP 3 ENTER + - c t o B L RIGHT UP 4 HOME O".split()
-keys = bytes(key(t) for t in script)
-for settings in (0, 1, 6, 64, 65):
-    open(f"{sys.argv[2]}-{settings}.nec", "wb").write(bytes([settings]) + deck)
-for printer in range(4):
-    settings = 8 | printer << 4 | (128 if printer == 1 else 0)
-    open(f"{sys.argv[2]}-keys-{printer}.nec", "wb").write(
-        bytes([settings, len(keys), 2 + (8 if printer == 3 else 0)]) + keys + deck)
-for settings, listing in ((8, 16), (8 | 64, 16), (8 | 64, 32)):
-    open(f"{sys.argv[2]}-nec2-{settings}-{listing}.nec", "wb").write(
-        bytes([settings, 0, listing]) + deck)
-PY
-    done
+    "$build/fuzz/deck_fuzz_replay" --seeds "$seeds" "$root"/tests/data/*.nec \
+      "$root"/tests/data/nec2/*.nec "$root"/examples/*.nec
     # The inputs that once showed a fault seed the corpus as they are.
     for input in "$root"/tests/data/fuzz/*; do cp "$input" "$seeds/"; done
     ;;
@@ -72,12 +51,50 @@ PY
     exit 2
     ;;
 esac
-mkdir -p "$corpus"
 
-workers=()
-if [[ -n "${FUZZ_WORKERS:-}" ]]; then workers=(-fork="$FUZZ_WORKERS"); fi
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-  -max_len=16384 -print_final_stats=1 -print_funcs=0 -artifact_prefix="$build/artifacts/" "${workers[@]}" "$@" \
-  "$corpus" "$seeds"
+# Every kind of find fails the run, with workers too (fork mode passes over inputs that run out of
+# memory or time, and over crashes, unless told not to). An input may take 20 seconds and 2 GB,
+# far more than any deck needs under the sanitizers.
+limits=(-timeout=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -print_funcs=0
+  -artifact_prefix="$build/artifacts/")
+before=$(ls "$build/artifacts" | wc -l)
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+if [[ -n "$runs" ]]; then
+  if [[ $target == deck ]]; then
+    echo "replaying tests/data/fuzz/"
+    inputs=("$root"/tests/data/fuzz/*)
+    "$build/fuzz/${target}_fuzzer" "${limits[@]}" "${inputs[@]}" || status=$?
+  fi
+  if [[ $status -eq 0 ]]; then
+    # A corpus of the seeds alone, not the one longer runs grow, and one process that does not
+    # look for inputs other processes add; without address randomisation, since where the heap
+    # lies changes a few branches taken, and with them which inputs are kept.
+    corpus=$build/corpus-fixed-$target
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    fixed=()
+    if setarch "$(uname -m)" -R true 2>/dev/null; then
+      fixed=(setarch "$(uname -m)" -R)
+    else
+      echo "fuzz.sh: cannot turn address randomisation off; the inputs may vary from run to run" >&2
+    fi
+    "${fixed[@]}" "$build/fuzz/${target}_fuzzer" "${limits[@]}" -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 \
+      "$@" "$corpus" "$seeds" || status=$?
+  fi
+else
+  mkdir -p "$corpus"
+  workers=()
+  if [[ -n "${FUZZ_WORKERS:-}" ]]; then
+    workers=(-fork="$FUZZ_WORKERS" -ignore_crashes=0 -ignore_ooms=0 -ignore_timeouts=0)
+  fi
+  "$build/fuzz/${target}_fuzzer" "${limits[@]}" -max_total_time="$seconds" "${workers[@]}" "$@" \
+    "$corpus" "$seeds" || status=$?
+fi
+after=$(ls "$build/artifacts" | wc -l)
+if [[ $status -eq 0 && $after -gt $before ]]; then
+  echo "fuzz.sh: $((after - before)) new input(s) in $build/artifacts/" >&2
+  status=1
+fi
+exit "$status"

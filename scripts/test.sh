@@ -2,7 +2,9 @@
 # Builds everything and runs the whole test suite: once in the normal (Release) build and once
 # more in a build under AddressSanitizer and UndefinedBehaviorSanitizer, with warnings as errors;
 # checks that builds of other compilers and optimisation levels list and draw every deck alike;
-# then a minute of the deck fuzzer and half a minute of the command-line fuzzer.
+# then replays the fuzzers' regression inputs and runs a fixed number of fuzzed inputs of each
+# fuzzer from a fixed seed, so that every run of the same commit is given the same inputs in the
+# same order (scripts/fuzz.sh SECONDS fuzzes longer, from random seeds).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -24,7 +26,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   -DNECVIEW_WERROR=ON
 echo "== the same decks through four builds (g++ Release, Debug and native, clang++ Release)"
 "$root/scripts/differential.sh"
-echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer), one minute"
-"$root/scripts/fuzz.sh" 60
-echo "== command-line fuzzer, half a minute"
-FUZZ_TARGET=options "$root/scripts/fuzz.sh" 30
+echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer): the"
+echo "   regression inputs, then 40000 inputs from seed 1"
+FUZZ_RUNS=40000 FUZZ_SEED=1 "$root/scripts/fuzz.sh"
+echo "== command-line fuzzer: 60000 inputs from seed 1"
+FUZZ_TARGET=options FUZZ_RUNS=60000 FUZZ_SEED=1 "$root/scripts/fuzz.sh"

@@ -169,14 +169,20 @@ void check_patch_ends(std::span<const CheckedWire> wires, std::span<const geomet
   double widest = 0.0;
   for (const geometry::Patch& patch : patches) widest = std::max(widest, std::sqrt(patch.area));
   if (!(widest > 0.0) || !std::isfinite(widest)) return;
-  const auto cell_of = [widest](double x, double y, double z) {
-    return std::array<long long, 3>{static_cast<long long>(std::floor(x / widest)),
-                                    static_cast<long long>(std::floor(y / widest)),
-                                    static_cast<long long>(std::floor(z / widest))};
+  // Cell numbers held within 2^60, so that a far point (or one not a number) still has one.
+  const auto cell_number = [widest](double v) {
+    constexpr double kHold = 1152921504606846976.0;
+    const double q = std::floor(v / widest);
+    return static_cast<long long>(q >= -kHold && q <= kHold ? q : (q > 0.0 ? kHold : -kHold));
+  };
+  const auto cell_of = [&cell_number](double x, double y, double z) {
+    return std::array<long long, 3>{cell_number(x), cell_number(y), cell_number(z)};
   };
   struct CellHash {
     std::size_t operator()(const std::array<long long, 3>& c) const {
-      return std::hash<long long>{}(c[0] * 73856093LL ^ c[1] * 19349663LL ^ c[2] * 83492791LL);
+      const auto bits = [](long long v) { return static_cast<std::uint64_t>(v); };
+      return std::hash<std::uint64_t>{}(bits(c[0]) * 73856093U ^ bits(c[1]) * 19349663U ^
+                                        bits(c[2]) * 83492791U);
     }
   };
   std::unordered_map<std::array<long long, 3>, std::vector<std::uint32_t>, CellHash> cells;

@@ -273,6 +273,8 @@ void Junctions::settle() const {
       parent_[id] = top;
     }
   }
+  // Every node straight under its root, so that finding a root is one step.
+  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = root(k);
   settled_ = true;
 }
 
@@ -283,28 +285,38 @@ bool Junctions::open(std::uint32_t wire, int end) const {
 
 PairContext Junctions::context(std::uint32_t a, int seg, std::uint32_t b, int other_seg) const {
   settle();
-  // Every node is a joined end: an end is open where its wire has no node.
+  // Every node is a joined end: an end is open where its wire has no node. A wire's nodes are
+  // in the order of their ends, so its first and last tell, and those near a segment are one run.
+  const auto ends = [this](std::uint32_t wire) {
+    return std::span(keys_).subspan(first_node_[wire], first_node_[wire + 1] - first_node_[wire]);
+  };
+  const auto end_of = [](std::uint64_t key) { return static_cast<int>(key & 0xFFFFFFFFU); };
+  const std::span<const std::uint64_t> nodes_a = ends(a);
+  const std::span<const std::uint64_t> nodes_b = ends(b);
   PairContext c;
-  c.open_a = {seg == 1, seg == segs_[a]};
-  c.open_b = {other_seg == 1, other_seg == segs_[b]};
-  for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
-    const int end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
-    if (end == 0) c.open_b[0] = false;
-    if (end == segs_[b]) c.open_b[1] = false;
-  }
-  for (std::uint32_t p = first_node_[a]; p < first_node_[a + 1]; ++p) {
-    const int end = static_cast<int>(keys_[p] & 0xFFFFFFFFU);
-    if (end == 0) c.open_a[0] = false;
-    if (end == segs_[a]) c.open_a[1] = false;
-    // Within one segment of a junction: the junction at an end of the segment or of a
-    // neighbour.
-    if (c.near_junction || end < seg - 2 || end > seg + 1) continue;
-    const std::uint32_t rp = root(p);
-    for (std::uint32_t q = first_node_[b]; q < first_node_[b + 1]; ++q) {
-      const int other_end = static_cast<int>(keys_[q] & 0xFFFFFFFFU);
-      if (other_end >= other_seg - 2 && other_end <= other_seg + 1 && root(q) == rp) {
+  c.open_a = {seg == 1 && (nodes_a.empty() || end_of(nodes_a.front()) != 0),
+              seg == segs_[a] && (nodes_a.empty() || end_of(nodes_a.back()) != segs_[a])};
+  c.open_b = {other_seg == 1 && (nodes_b.empty() || end_of(nodes_b.front()) != 0),
+              other_seg == segs_[b] && (nodes_b.empty() || end_of(nodes_b.back()) != segs_[b])};
+  // Within one segment of a junction: the junction at an end of the segment or of a neighbour.
+  const auto near = [&end_of](std::span<const std::uint64_t> nodes, std::uint32_t wire, int s) {
+    const auto first = std::lower_bound(nodes.begin(), nodes.end(),
+                                        (std::uint64_t{wire} << 32U) |
+                                            std::uint64_t{static_cast<std::uint32_t>(
+                                                std::max(s - 2, 0))});
+    auto last = first;
+    while (last != nodes.end() && end_of(*last) <= s + 1) ++last;
+    return std::pair(first, last);
+  };
+  const auto [a_first, a_last] = near(nodes_a, a, seg);
+  if (a_first == a_last) return c;
+  const auto [b_first, b_last] = near(nodes_b, b, other_seg);
+  for (auto p = a_first; p != a_last; ++p) {
+    const std::uint32_t rp = root(static_cast<std::uint32_t>(&*p - keys_.data()));
+    for (auto q = b_first; q != b_last; ++q) {
+      if (root(static_cast<std::uint32_t>(&*q - keys_.data())) == rp) {
         c.near_junction = true;
-        break;
+        return c;
       }
     }
   }

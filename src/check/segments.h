@@ -1,40 +1,22 @@
 // The wires as the check sees them, in double precision: each wire's SEGS equal pieces of P1 to
-// P2 (one piece when SEGS is below 1), their length, and the distances between points and pieces
-// that the pair rules measure.
+// P2 (one piece when SEGS is below 1) and their length; the distances between points and pieces
+// that the pair rules measure are the geometry's own (geometry/vec3.h).
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "geometry/vec3.h"
 #include "geometry/wire_table.h"
 
 namespace check {
 
-struct Vec3 {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
-
-// Small enough to be worked out where they are used: the pair rules call them for every pair.
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Vec3 operator*(const Vec3& a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline double squared_distance(const Vec3& a, const Vec3& b) {
-  const Vec3 d = a - b;
-  return dot(d, d);
-}
-inline double distance(const Vec3& a, const Vec3& b) { return std::sqrt(squared_distance(a, b)); }
-
-// The square of the smallest distance from the point to the piece from a to b.
-inline double point_segment_squared_distance(const Vec3& p, const Vec3& a, const Vec3& b) {
-  const Vec3 d = b - a;
-  const double dd = dot(d, d);
-  const double t = dd > 0.0 ? std::clamp(dot(p - a, d) / dd, 0.0, 1.0) : 0.0;
-  return squared_distance(a + d * t, p);
-}
+using geometry::distance;
+using geometry::dot;
+using geometry::point_segment_squared_distance;
+using geometry::squared_distance;
+using geometry::Vec3;
 
 struct CheckedWire {
   int number = 0;  // the wire's place in the structure, from 1

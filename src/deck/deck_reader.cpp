@@ -152,7 +152,12 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
       scan_control_line(card.text, card.line, settings, result.control_cards);
       if (settings.notes != nullptr) note_program_card(*settings.notes, card.text);
     }
-    if (settings.notes != nullptr) settings.notes->ground = result.ground;
+    if (settings.notes != nullptr) {
+      settings.notes->ground = result.ground;
+      for (const SkippedCard& card : result.skipped_cards) {
+        note_unknown_card(*settings.notes, card.name, card.line);
+      }
+    }
   } else {
     result = read_structure(position, context, card_table(), settings);
   }

@@ -53,6 +53,12 @@ struct StructureResult {
   ControlCards control_cards;
 
   std::vector<ProgramCard> program_cards;  // read as NEC-2 engines read them: the cards after GE
+  // Read as NEC-2 engines read them: the geometry cards up to GE (continuations included), as
+  // the reading took them. The deck an engine is given is written from these and the program
+  // cards alone, so a reading that expands cards (symbols and the like) hands in its expansions
+  // here.
+  std::vector<ProgramCard> geometry_cards;
+  std::vector<SkippedCard> skipped_cards;  // read so: the cards after GE the engines stop at
   bool ground = false;  // read as NEC-2 engines read it: the GE card asks for a ground
   // With the settings' expand: the structure as a plain NEC-2 deck, one card a line (its NX or,
   // at the end of the deck, EN included).

@@ -210,7 +210,17 @@ class Nec2Reading {
     card.i1 = integers[0];
     card.i2 = integers[1];
     expand(plain_card(name_of(position_.card_line), integers, card.f));
+    engine_card_ = engine_text(integers, card.f);
     return true;
+  }
+
+  // The card as an engine is given it (see StructureResult::geometry_cards): as written, or,
+  // where the reading evaluated symbols or passed over a comment, with every field a number.
+  std::string engine_text(std::span<const std::int32_t> integers, std::span<const double> reals) {
+    const bool as_written = !reading_.dialect && fieldtext::without_comment(
+                                                     position_.card_line) == position_.card_line;
+    return as_written ? position_.card_line
+                      : plain_card(name_of(position_.card_line), integers, reals);
   }
 
   void expand(std::string card) {
@@ -286,6 +296,7 @@ class Nec2Reading {
       const GeometryKind* kind = geometry_kind();
       if (kind == nullptr || !read_card_fields(card)) return false;
       const int line = position_.line_number;
+      result_.geometry_cards.push_back({line, std::string(kind->name), std::move(engine_card_)});
       geometry::Nec2Card continuation;
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
@@ -330,7 +341,10 @@ class Nec2Reading {
       return refuse_card("the " + std::string(kind.name) + " card before needs a " + wanted +
                          " card here");
     }
-    return read_card_fields(continuation);
+    if (!read_card_fields(continuation)) return false;
+    result_.geometry_cards.push_back(
+        {position_.line_number, std::string(kind.continuation), std::move(engine_card_)});
+    return true;
   }
 
   // Program cards up to NX or EN, or the end of the deck.
@@ -341,7 +355,16 @@ class Nec2Reading {
       const std::string_view name = name_of(position_.card_line);
       bool known = false;
       for (const std::string_view program : kProgramCards) known = known || program == name;
-      if (!known) return refuse_card(std::string(name) + " is no program card");
+      if (!known) {
+        // A card of another program (a modeller's own) or a geometry card after the geometry:
+        // the engines stop there, but the geometry is whole and can be shown.
+        bool geometry = false;
+        for (const GeometryKind& kind : kGeometryCards) geometry = geometry || kind.name == name;
+        result_.skipped_cards.push_back(
+            {position_.line_number, std::string(name),
+             geometry ? "a geometry card after GE" : "not a NEC-2 program card"});
+        continue;
+      }
       std::array<std::int32_t, 4> integers{};
       std::array<double, 6> reals{};
       if (!read_fields(integers, reals) || !resolve_percentages(integers)) return false;
@@ -396,6 +419,7 @@ class Nec2Reading {
   std::size_t first_definition_ = 0;   // the first of the deck's definitions made in the structure
   std::vector<std::string> comments_;        // the structure's CM cards and its CE, to expand
   std::vector<std::string> expanded_cards_;  // its other cards, every field a number
+  std::string engine_card_;                  // of the card last read, for the engine's deck
   std::vector<int> wire_lines_;  // the card line of each wire of the structure, in its order
 };
 

@@ -9,7 +9,9 @@
 // - Cards: comment cards CM, ended by CE (or none: the geometry then starts at once), the geometry
 //   cards GW (with GC), GA, GH, GM, GR, GX, GS, SP, SM (with SC) up to GE, then the program-control
 //   cards up to NX, which starts the next structure, or EN, which ends the deck (or the end of the
-//   file). Program cards are checked for their name and fields and kept with their lines.
+//   file). Program cards are checked for their fields and kept with their lines; a card after GE
+//   that is no program card (another program's card, or a geometry card) is passed over and
+//   kept in the result's skipped cards, although the engines stop at it.
 //
 // A card the engines refuse is refused with its line and name: an unknown card, a field holding
 // a character no number has, a card its builder refuses. The structure is kept in the build

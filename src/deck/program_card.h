@@ -12,4 +12,12 @@ struct ProgramCard {
   std::string text;  // the card as read, its name included
 };
 
+// A card after GE that no NEC-2 engine reads there (an unknown card, or a geometry card), passed
+// over so that the geometry can be shown; the engines stop at it.
+struct SkippedCard {
+  int line = 0;        // in the deck, from 1
+  std::string name;    // the card name in capitals
+  std::string reason;  // why the engines do not read it
+};
+
 }  // namespace deck

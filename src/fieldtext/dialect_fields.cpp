@@ -122,29 +122,41 @@ std::string_view without_comment(std::string_view card) {
   return card;
 }
 
+namespace {
+
+// The field that starts at or after `at` in the card's body, `at` moved past it; false when no
+// field is left.
+bool next_field(std::string_view body, std::size_t& at, DialectField& field) {
+  std::size_t i = at;
+  while (i < body.size() && is_separator(body[i])) ++i;
+  if (i >= body.size()) return false;
+  const std::size_t start = i;
+  int depth = 0;
+  for (; i < body.size(); ++i) {
+    const char c = body[i];
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (depth == 0 && is_separator(c)) break;
+  }
+  // A parenthesis never closed holds the field to its first separator, so that the reason
+  // quotes the field alone.
+  if (depth > 0) {
+    i = start;
+    while (i < body.size() && !is_separator(body[i])) ++i;
+  }
+  field = {trim(body.substr(start, i - start)), start + 1};
+  at = i;
+  return true;
+}
+
+}  // namespace
+
 std::vector<DialectField> split_dialect_fields(std::string_view card) {
   std::vector<DialectField> fields;
   const std::string_view body = without_comment(card);
-  std::size_t i = kFirstFieldIndex;
-  while (i < body.size()) {
-    while (i < body.size() && is_separator(body[i])) ++i;
-    if (i >= body.size()) break;
-    const std::size_t start = i;
-    int depth = 0;
-    for (; i < body.size(); ++i) {
-      const char c = body[i];
-      if (c == '(') ++depth;
-      if (c == ')' && depth > 0) --depth;
-      if (depth == 0 && is_separator(c)) break;
-    }
-    // A parenthesis never closed holds the field to its first separator, so that the reason
-    // quotes the field alone.
-    if (depth > 0) {
-      i = start;
-      while (i < body.size() && !is_separator(body[i])) ++i;
-    }
-    fields.push_back({trim(body.substr(start, i - start)), start + 1});
-  }
+  std::size_t at = kFirstFieldIndex;
+  DialectField field;
+  while (next_field(body, at, field)) fields.push_back(field);
   return fields;
 }
 
@@ -159,18 +171,28 @@ bool holds_dialect(std::string_view field) {
 bool read_dialect_fields(std::string_view card, std::span<std::int32_t> integers,
                          std::span<double> reals, const Symbols& symbols, const FieldRules& rules,
                          DialectReading& reading) {
-  reading = DialectReading{};
+  reading.dialect = false;
+  reading.percent = 0;
+  reading.fractions.clear();
+  reading.texts.clear();
+  reading.values.clear();
+  reading.error_field = 0;
+  reading.error.clear();
   for (auto& v : integers) v = 0;
   for (auto& v : reals) v = 0.0;
-  const std::vector<DialectField> fields = split_dialect_fields(card);
+  // Most cards hold plain numbers: they are looked at without building their fields.
+  const std::string_view body = without_comment(card);
   const std::size_t count = integers.size() + reals.size();
-  for (std::size_t k = 0; k < count && k < fields.size(); ++k) {
-    reading.dialect = reading.dialect || holds_dialect(fields[k].text);
+  std::size_t at = kFirstFieldIndex;
+  DialectField field;
+  for (std::size_t k = 0; k < count && !reading.dialect && next_field(body, at, field); ++k) {
+    // A number with a point or an exponent in an integer field is rounded, as any value there.
+    reading.dialect = holds_dialect(field.text) ||
+                      (k < integers.size() && is_plain_number(field.text) &&
+                       field.text.find_first_not_of("+-0123456789") != std::string_view::npos);
   }
-  if (!reading.dialect) {
-    return read_free_fields(without_comment(card), integers, reals, reading.error);
-  }
-  return read_by_dialect(fields, integers, reals, symbols, rules, reading);
+  if (!reading.dialect) return read_free_fields(body, integers, reals, reading.error);
+  return read_by_dialect(split_dialect_fields(card), integers, reals, symbols, rules, reading);
 }
 
 bool split_sy_definitions(std::string_view card, std::vector<SyDefinition>& definitions,

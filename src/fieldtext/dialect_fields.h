@@ -6,9 +6,9 @@
 //
 // A card whose fields hold nothing of the dialect is read exactly as read_free_fields reads it,
 // with the same refusals, so that a deck NEC-2 engines accept reads as it always did. A card
-// that holds an expression, a gauge or a percentage is read field by field: an integer field
-// takes its value rounded to the nearest whole number (halves away from zero), and says so when
-// it was not whole.
+// that holds an expression, a gauge or a percentage, or a number with a point or an exponent in
+// an integer field, is read field by field: an integer field takes its value rounded to the
+// nearest whole number (halves away from zero), and says so when it was not whole.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "geometry/vec3.h"
 #include "geometry/wire_table.h"
 
 namespace geometry {
@@ -56,11 +57,7 @@ std::int64_t for_segment_spans(const WireTable& table, std::int32_t tag, std::in
 }
 
 // The middle of a segment, on the wire as the table holds it.
-struct Point {
-  double x = 0.0;
-  double y = 0.0;
-  double z = 0.0;
-};
+using Point = Vec3;
 Point segment_middle(const WireTable& table, const SegmentPlace& place);
 
 }  // namespace geometry

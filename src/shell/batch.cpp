@@ -227,6 +227,7 @@ struct DeckDrawn {
   output::BookletDeck deck;
   std::optional<ExitStatus> batch_end;
   std::string end_message;
+  std::string engine_messages;  // of runs whose engine gave no results
 };
 
 DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Options& options,
@@ -250,7 +251,10 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       drawn.end_message = without_blank_lines_around(run.messages) + "\n";
       return drawn;
     }
-    if (run.status != ExitStatus::kOk) {
+    // The engine's failure is written on the picture, and said once the batch is done.
+    if (run.status == ExitStatus::kEngineFailure) {
+      drawn.engine_messages += run.messages;
+    } else if (run.status != ExitStatus::kOk) {
       deck.refusal = without_blank_lines_around(run.messages);
       return drawn;
     }
@@ -471,6 +475,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   progress.show(0);
   std::vector<output::BookletDeck> booklet;
   bool refused = false;
+  bool engine_failed = false;
   std::size_t refused_decks = 0;
   {
     Workers workers(decks.size(), jobs, [&](std::size_t d) {
@@ -490,6 +495,10 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         return *drawn.batch_end;
       }
       output::BookletDeck& deck = drawn.deck;
+      if (!drawn.engine_messages.empty()) {
+        engine_failed = true;
+        progress.message() << drawn.engine_messages;
+      }
       if (!deck.refusal.empty()) {
         refused = true;
         ++refused_decks;
@@ -527,7 +536,8 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
       << decks.size() << (decks.size() == 1 ? " deck" : " decks");
   if (refused_decks > 0) err << ", " << refused_decks << " refused";
   err << ")\n";
-  return refused ? ExitStatus::kDeckError : ExitStatus::kOk;
+  if (refused) return ExitStatus::kDeckError;
+  return engine_failed ? ExitStatus::kEngineFailure : ExitStatus::kOk;
 }
 
 ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::ostream& err) {

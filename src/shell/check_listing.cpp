@@ -20,7 +20,9 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
   state.read_settings.notes = &state.card_notes;
   bool error_found = false;
   for (;;) {
-    if (const auto stop = read_next_structure(state)) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, program, state);
+    if (stop) {
       // The rows before the error go out first, as --wires writes them.
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);

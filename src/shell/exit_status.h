@@ -9,7 +9,8 @@ enum class ExitStatus : int {
   kUsage = 2,            // bad command line, or no deck name before input ended
   kNoGraphics = 3,       // neither graphics mode can be opened
   kPlatformFailure = 4,  // the deck, a picture file, the printer or the screenshot failed
-  kFindings = 5          // --check found at least one error in the deck
+  kFindings = 5,         // --check found at least one error in the deck
+  kEngineFailure = 6     // headless or --currents: the engine could not give the results
 };
 
 inline int code_of(ExitStatus status) { return static_cast<int>(status); }

@@ -84,6 +84,44 @@ Reason take_frequency(Options& options, const Value& value) {
   return std::nullopt;
 }
 
+// A finite number above 0, and nothing after it.
+std::optional<double> positive_number(const std::string& text) {
+  double number = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, number);
+  if (ec != std::errc() || ptr != end || !std::isfinite(number) || number <= 0.0) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+Reason take_engine(Options& options, const Value& value) {
+  if (!value || value->empty()) return "option --engine needs the engine program";
+  options.engine = *value;
+  return std::nullopt;
+}
+
+// At most a day: a longer limit is no limit a user means.
+constexpr double kLongestEngineRun = 86400.0;
+
+Reason take_engine_timeout(Options& options, const Value& value) {
+  if (!value) return "option --engine-timeout needs a number of seconds";
+  const auto seconds = positive_number(*value);
+  if (!seconds || *seconds > kLongestEngineRun) {
+    return "--engine-timeout takes seconds above 0, up to 86400, not '" + *value + "'";
+  }
+  options.engine_timeout = *seconds;
+  return std::nullopt;
+}
+
+Reason take_z0(Options& options, const Value& value) {
+  if (!value) return "option --z0 needs an impedance in ohms";
+  const auto ohms = positive_number(*value);
+  if (!ohms) return "--z0 takes an impedance in ohms above 0, not '" + *value + "'";
+  options.z0 = *ohms;
+  return std::nullopt;
+}
+
 Reason take_key_script(Options& options, const std::string& text) {
   std::string error;
   auto script = console::parse_key_script(text, error);
@@ -257,6 +295,17 @@ constexpr OptionRow kOptionTable[] = {
          "  --nec2                read the deck as NEC-2 engines read it\n"),
     flag("--segments", &Options::segments,
          "  --segments            print every segment and patch of each structure and exit\n"),
+    flag("--results", &Options::results,
+         "  --results             run nec2c on each structure and colour the wires by their\n"
+         "                        current (R in the viewer); reads as --nec2 does\n"),
+    flag("--currents", &Options::currents,
+         "  --currents            run nec2c on each structure, list its currents and feeds\n"
+         "                        and exit; reads as --nec2 does\n"),
+    valued("--engine", take_engine,
+           "  --engine PATH         the NEC-2 engine to run (default: nec2c on PATH)\n"),
+    valued("--engine-timeout", take_engine_timeout,
+           "  --engine-timeout SECONDS  the engine's time limit (default 60)\n"),
+    valued("--z0", take_z0, "  --z0 OHMS             the line the SWR is reckoned on (default 50)\n"),
     flag("--expand", &Options::expand,
          "  --expand              write the deck as a plain NEC-2 deck, its symbols and\n"
          "                        expressions evaluated, and exit (implies --nec2)\n"),
@@ -388,15 +437,32 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   if (options.check && (options.wires || options.segments)) {
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
   }
+  if (options.currents && (options.wires || options.segments || options.check)) {
+    return refuse("--currents cannot be given with --wires, --segments or --check: choose one "
+                  "listing");
+  }
+  if (options.currents && !options.batch.empty()) {
+    return refuse("--batch and --currents cannot go together");
+  }
+  // The engine computes the deck as NEC-2 engines read it; its results are shown on that reading.
+  if (options.results || options.currents) options.nec2 = true;
   // A listing ends before any screen is drawn: a screenshot of it would be a picture of nothing.
-  if (!options.screenshot.empty() && (options.wires || options.segments || options.check)) {
-    const char* listing = options.wires ? "--wires" : options.segments ? "--segments" : "--check";
+  if (!options.screenshot.empty() && (options.wires || options.segments || options.check ||
+                                     options.currents)) {
+    const char* listing = options.wires      ? "--wires"
+                          : options.segments ? "--segments"
+                          : options.check    ? "--check"
+                                             : "--currents";
     return refuse(std::string("--screenshot cannot be given with ") + listing +
                   ": a listing draws no screen");
   }
   if (options.expand && (options.wires || options.segments || options.check)) {
     return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
                   "listing");
+  }
+  if (options.expand && (!options.screenshot.empty() || !options.html.empty())) {
+    return refuse(std::string(options.screenshot.empty() ? "--html" : "--screenshot") +
+                  " cannot be given with --expand: it writes a deck and draws no screen");
   }
   if (options.crop && options.batch.empty() && options.screenshot.empty()) {
     return refuse("--crop goes with --batch or --screenshot: it shapes the pictures they save");
@@ -430,8 +496,9 @@ std::string usage_text(const std::string& program) {
       "the command line, as in " + options_variable(program) + "=\"--nec2 --fit\".\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
-      "4 platform failure, 5 --check found an error; a batch gives 0 when every deck\n"
-      "was drawn, 1 when one was refused.\n";
+      "4 platform failure, 5 --check found an error, 6 the engine gave no results\n"
+      "(--currents, or headless); a batch gives 0 when every deck was drawn, 1 when\n"
+      "one was refused.\n";
   return text;
 }
 

@@ -37,6 +37,11 @@ struct Options {
   std::string batch;           // --batch OUTDIR; empty: none
   std::string html;            // --html FILE: the web page of the deck; empty: none
   int jobs = 0;                // decks a batch draws at once; 0: one per processor
+  bool results = false;        // --results: the engine's currents on each first picture
+  bool currents = false;       // --currents: list the engine's currents and exit
+  std::string engine;          // --engine PATH; empty: nec2c on PATH
+  double engine_timeout = 60;  // --engine-timeout SECONDS
+  double z0 = 50;              // --z0 OHMS: the line the SWR is reckoned on
   std::vector<std::string> arguments;  // the arguments after the options, as given
   std::string deck_name;               // the arguments joined
 };

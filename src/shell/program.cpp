@@ -22,6 +22,7 @@
 #include "shell/check_listing.h"
 #include "shell/deck_name.h"
 #include "shell/display_mode.h"
+#include "shell/engine_results.h"
 #include "shell/exit_status.h"
 #include "shell/options.h"
 #include "shell/report.h"
@@ -87,6 +88,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
     v.side_panel_written = true;
   }
   v.selected_wire = 1;
+  forget_results(state, console);
   viewer::forget_findings(screen, v.finding_walk, state.display.values);
   // D's wire numbers belong to the structure that was shown (its row is cleared before the data
   // line, which may run on into it), and markers name the segments of this one.
@@ -110,7 +112,8 @@ std::string window_title(const ProgramState& state, const ProgramInfo& info) {
 
 // The view loop of one structure: draw, wait for a key, act on it, until HOME is honoured, ESC,
 // or a file dropped on the window.
-viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console) {
+viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console,
+                                 const ProgramInfo& info, std::ostream& err) {
   viewer::ViewContext context{console,
                               state.display.values,
                               state.table,
@@ -122,7 +125,11 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console)
                               state.nec2_structure.patches,
                               &state.card_notes,
                               &state.check_settings};
+  context.results_action = [&](viewer::ViewContext&) {
+    return toggle_results(state, console, info.name, err, state.live_window);
+  };
   for (;;) {
+    rewrite_results_rows(state, console);
     viewer::draw_picture(console.screen, viewer::scene_of(context));
     state.picture_drawn = true;
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
@@ -177,9 +184,11 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
     tell(console, info, err, text.str());
     return;
   }
+  report_skipped_cards(err, info.name, state);
   set_up_view(state, console);
   viewer::write_home_line(console.screen, state.display.values, state.next_structure_flag);
   console::set_title(console, window_title(state, info));
+  if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
 }
 
 }  // namespace
@@ -196,6 +205,15 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   state->read_settings.expand = options.expand;
   state->session.printer_device = options.printer;
   state->first_picture = FirstPicture{options.fit, options.view};
+  EngineSettings& engine = state->engine;
+  if (!options.engine.empty()) {
+    engine.program = options.engine;
+    engine.named = true;
+  }
+  engine.time_limit_seconds = options.engine_timeout;
+  engine.z0 = options.z0;
+  engine.frequency_mhz = options.frequency_mhz;
+  engine.at_first_picture = options.results;
   state->session.shows_selection = !options.crop;
   return state;
 }
@@ -222,7 +240,9 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   warn_of_symbols(state, info.name, err);
   state.next_structure_flag = false;
   for (;;) {
-    if (const auto stop = read_next_structure(state)) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, info.name, state);
+    if (stop) {
       std::ostringstream text;
       const ExitStatus status =
           report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);
@@ -232,10 +252,11 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     }
     set_up_view(state, console);
     console::set_title(console, window_title(state, info));
-    viewer::KeyOutcome outcome = run_view_loop(state, console);
+    if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
+    viewer::KeyOutcome outcome = run_view_loop(state, console, info, err);
     while (outcome == viewer::KeyOutcome::kOpenDeck) {
       open_dropped_deck(state, console, info, err);
-      outcome = run_view_loop(state, console);
+      outcome = run_view_loop(state, console, info, err);
     }
     if (outcome == viewer::KeyOutcome::kQuit) break;
     if (outcome == viewer::KeyOutcome::kOutputFailed) {
@@ -248,7 +269,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     }
   }
   exit_sequence(console, state.deck_file);
-  return ExitStatus::kOk;
+  return state.engine_failed ? ExitStatus::kEngineFailure : ExitStatus::kOk;
 }
 
 namespace {
@@ -279,6 +300,7 @@ int weight_of(ExitStatus status) {
     case ExitStatus::kFindings:
       return 1;
     case ExitStatus::kDeckError:
+    case ExitStatus::kEngineFailure:
       return 2;
     default:
       return 3;
@@ -303,6 +325,8 @@ ExitStatus list_decks(const Options& options, const ProgramInfo& info, ProgramSt
     } else if (options.check) {
       warn_of_symbols(*state, info.name, streams.err);
       status = list_findings(*state, info.name, streams.out, streams.err);
+    } else if (options.currents) {
+      status = list_currents(*state, info.name, streams.out, streams.err);
     } else {
       warn_of_symbols(*state, info.name, streams.err);
       status = (options.wires ? list_wires : list_segments)(*state, info.name, streams.out,
@@ -364,7 +388,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   }
   if (!options.html.empty()) return code_of(run_html_page(options, info, streams.err));
 
-  const bool listing = options.wires || options.segments || options.check;
+  const bool listing = options.wires || options.segments || options.check || options.currents;
   if (listing && names_several_decks(options)) {
     return code_of(list_decks(options, info, streams));
   }
@@ -397,12 +421,16 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     }
     warn_of_symbols(*state, info.name, streams.err);
     if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
+    if (options.currents) {
+      return code_of(list_currents(*state, info.name, streams.out, streams.err));
+    }
     if (options.expand) return code_of(list_expanded(*state, info.name, streams.out, streams.err));
     const auto list = options.wires ? list_wires : list_segments;
     return code_of(list(*state, info.name, streams.out, streams.err));
   }
 
   auto front = make_front_end(options, info, deck_file_name(*state), window_factory, streams.err);
+  state->live_window = !options.keys.has_value() && window_factory != nullptr;
   console::Console console;
   console.front = front.get();
   ExitStatus status = run_display(*state, console, info, streams.err);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <optional>
-
 #include <string>
 #include <vector>
 
@@ -21,6 +20,16 @@ namespace shell {
 
 enum class Mirror { kNone, kX };
 
+// How the engine is run for the results (R, --results, --currents).
+struct EngineSettings {
+  std::string program = "nec2c";  // found on PATH, or the program --engine names
+  bool named = false;             // --engine gave it
+  double time_limit_seconds = 60.0;
+  double z0 = 50.0;  // the line the SWR is reckoned on, in ohms
+  std::optional<double> frequency_mhz;  // --freq: replaces the structure's FR cards
+  bool at_first_picture = false;        // --results
+};
+
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
@@ -28,6 +37,11 @@ struct ProgramState {
   // cards.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
+  std::vector<deck::ProgramCard> geometry_cards;  // the geometry cards, for the engine's deck
+  // The cards after GE that the reading of the structure passed over, and the last deck line of
+  // which the user has been told, so that a structure read again says nothing again.
+  std::vector<deck::SkippedCard> skipped_cards;
+  int told_through_line = 0;
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;
@@ -49,6 +63,9 @@ struct ProgramState {
   bool picture_drawn = false;        // the screen shows a picture of the deck (for a screenshot)
   viewer::ViewerSession session;     // the view state, the selection, the picture number
   FirstPicture first_picture;        // --view and --fit
+  EngineSettings engine;
+  bool engine_failed = false;  // a run of the engine failed where no window could say so
+  bool live_window = false;    // the run shows a window: the engine's run is shown as it goes
 };
 
 }  // namespace shell

@@ -78,6 +78,16 @@ ExitStatus report_refusal(std::ostream& err, const std::string& deck_name,
   return ExitStatus::kDeckError;
 }
 
+void report_skipped_cards(std::ostream& err, const std::string& program, ProgramState& state) {
+  for (const deck::SkippedCard& card : state.skipped_cards) {
+    if (card.line <= state.told_through_line) continue;
+    err << program << ": "
+        << location(deck_file_name(state), {geometry::RefusalKind::kRefused, card.name, card.line, {}})
+        << ": " << card.reason << "; skipped (nec2c stops here)\n";
+    state.told_through_line = card.line;
+  }
+}
+
 ExitStatus report_platform_failure(std::ostream& err, const std::string& program,
                                    const console::PlatformFailure& failure) {
   err << program << ": cannot " << printable(failure.operation) << ' ' << printable(failure.file)

@@ -41,6 +41,11 @@ ExitStatus report_read_stop(std::ostream& err, const std::string& program,
                             const std::string& deck_name, const ReadStop& stop,
                             const deck::ReadSettings& settings);
 
+// One line for each card after GE that the reading of the structure passed over and that has
+// not been told of before: "tolvane: DECK, line 25, ZO card: not a NEC-2 program card; skipped
+// (nec2c stops here)".
+void report_skipped_cards(std::ostream& err, const std::string& program, ProgramState& state);
+
 // "tolvane: <why>", then the line that points to --help.
 void report_usage_error(std::ostream& err, const std::string& program, const std::string& why);
 

@@ -25,6 +25,7 @@ namespace {
 void start_reading(ProgramState& state) {
   state.position = deck::DeckPosition{};
   state.position.file = &state.deck_file;
+  state.told_through_line = 0;
 }
 
 }  // namespace
@@ -111,6 +112,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   geometry::BuildContext context{state.table, state.next_structure_flag, &state.nec2_structure};
   if (state.model_refusal) return *state.model_refusal;
   auto result = deck::read_structure(state.position, context, state.read_settings);
+  state.skipped_cards = std::move(result.skipped_cards);
   if (result.refusal) {
     // A model's deck is refused at the line of the model the card came from.
     const auto line = static_cast<std::size_t>(result.refusal->line);
@@ -125,6 +127,7 @@ std::optional<ReadStop> read_next_structure(ProgramState& state) {
   }
   state.end_of_deck_flag = result.end_of_deck;
   state.program_cards = std::move(result.program_cards);
+  state.geometry_cards = std::move(result.geometry_cards);
   state.expanded = std::move(result.expanded);
   state.control_cards = std::move(result.control_cards);
   ++state.structure_number;
@@ -148,6 +151,7 @@ struct DeckSetAside {
   bool next_structure_flag = false;
   bool end_of_deck_flag = false;
   int structure_number = 0;
+  int told_through_line = 0;
 };
 
 void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, std::string& name) {
@@ -160,6 +164,7 @@ void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, st
   std::swap(state.next_structure_flag, other.next_structure_flag);
   std::swap(state.end_of_deck_flag, other.end_of_deck_flag);
   std::swap(state.structure_number, other.structure_number);
+  std::swap(state.told_through_line, other.told_through_line);
   // Each position reads the file that went with it.
   if (state.position.file != nullptr) state.position.file = &state.deck_file;
   if (other.position.file != nullptr) other.position.file = &file;

@@ -48,7 +48,9 @@ void write_structure_listing(std::ostream& out, int structure_number,
 ExitStatus list_each_structure(ProgramState& state, const std::string& program,
                                std::ostream& out, std::ostream& err, StructureWriter write) {
   for (;;) {
-    if (const auto stop = read_next_structure(state)) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, program, state);
+    if (stop) {
       // The rows before the error go out first; a listing that could not be written is the
       // failure that came first.
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;

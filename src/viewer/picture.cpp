@@ -39,9 +39,18 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   const std::uint8_t wire_colour = colour_of(colours.wire_colour);
   const int count = scene.table.wire_count;
   const geometry::Wire* wires = scene.table.wires.data();
-  for (int i = 1; i <= count; ++i) draw_wire(screen, p, wires[i], wire_colour);
+  const bool coloured = scene.results != nullptr && scene.results->shown;
+  if (coloured) {
+    for (const ColouredSegment& s : scene.results->segments) {
+      console::draw_line(screen, project_x(p, s.x1, s.y1), project_y(p, s.x1, s.y1, s.z1),
+                         project_x(p, s.x2, s.y2), project_y(p, s.x2, s.y2, s.z2), s.colour);
+    }
+  } else {
+    for (int i = 1; i <= count; ++i) draw_wire(screen, p, wires[i], wire_colour);
+  }
   draw_patch_outlines(screen, p, scene.patches, scene.mirror_x, wire_colour);
   draw_annotations(screen, scene, p);
+  if (coloured) return;
 
   if (scene.other_wire >= 1 && scene.other_wire <= count) {
     draw_wire(screen, p, wires[scene.other_wire], colour_of(colours.highlight_colour));

@@ -13,6 +13,7 @@
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
+#include "viewer/results_view.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
@@ -30,6 +31,9 @@ struct Scene {
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
+  // The engine's results, when shown: the segments drawn in their currents' colours in place of
+  // the wires, the selected wire among them (its data line and its largest current say which).
+  const ResultsView* results = nullptr;
 };
 
 void draw_picture(console::Screen& screen, const Scene& scene);

@@ -334,6 +334,9 @@ constexpr KeyRow kKeyTable[] = {
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
+    // INS ends in the code of R, and acts as it does.
+    {letter('r'),
+     [](ViewContext& c) { return c.results_action ? c.results_action(c) : KeyOutcome::kRedraw; }},
     {{console::kEscKey}, [](ViewContext&) { return KeyOutcome::kQuit; }},
 };
 
@@ -350,6 +353,7 @@ Scene scene_of(const ViewContext& c) {
   Scene scene{c.table,   c.session.view,         selected,           c.mirror_x,
               c.mode.frame_bottom, c.patches, &c.session.annotations, &c.session.markers};
   scene.other_wire = c.session.finding_walk.other_wire;
+  scene.results = &c.session.results;
   return scene;
 }
 

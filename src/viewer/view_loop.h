@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 #include "viewer/annotations.h"
 #include "viewer/finding_walk.h"
 #include "viewer/picture.h"
+#include "viewer/results_view.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
 
@@ -42,6 +44,7 @@ struct ViewerSession {
   deck::Markers markers;     // of the structure shown, from its control cards
   std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
   FindingWalk finding_walk;  // the J key's, for the structure shown
+  ResultsView results;       // the R key's, for the structure shown
   // Set by a fit (F, --fit) and cleared by 0: turning keeps the middle of the structure where it
   // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
   // origin and V keeps the scale.
@@ -83,6 +86,9 @@ struct ViewContext {
   // and the check's settings. None: no notes, the default settings.
   const deck::CardNotes* card_notes = nullptr;
   const check::CheckSettings* check_settings = nullptr;
+  // R: runs the engine and colours the picture, or takes the colouring off. The engine and the
+  // structure's cards belong to the shell, which hands this in; none: R draws the picture again.
+  std::function<KeyOutcome(ViewContext& context)> results_action{};
 };
 
 // The key character of a key string: its last character, a lone "O" taken as "o" (so that the

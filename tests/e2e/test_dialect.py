@@ -109,6 +109,11 @@ def expand_writes_the_plain_deck_nec2c_runs(c):
     for args in (["--expand", "--wires"], ["--expand", "--segments"], ["--expand", "--check"]):
         r = run(c.tolvane, [*args, deck])
         assert r.status == 2 and "choose one listing" in r.err, (args, r)
+    for args in (["--screenshot", os.path.join(c.scratch, "x.png")],
+                 ["--html", os.path.join(c.scratch, "x.html")]):
+        r = run(c.tolvane, ["--expand", *args, deck])
+        assert r.status == 2 and "cannot be given with --expand" in r.err, (args, r)
+        assert not os.path.exists(args[1]), args
 
 
 def the_other_readings_say_the_deck_holds_symbols(c):

@@ -111,6 +111,61 @@ def segments_of_the_systems_reading_are_each_wires_equal_pieces(c):
             assert segment_block.splitlines()[-1] == "PATCH\tX\tY\tZ\tALPHA\tBETA\tAREA", name
 
 
+def cards_after_ge_the_engines_stop_at_are_passed_over_with_a_warning(c):
+    deck = write_deck(c.scratch, "modeller.nec",
+                      "CE\nGW 1 5 0 0 0 0 0 1 .001\nGE 0\nZO 1 2\nGW 2 5 1 0 0 1 0 1 .001\n"
+                      "FR 0 1 0 0 100\nEX 0 1 3 0 1\nEN\n")
+    warnings = (f"tolvane: {deck}, line 4, ZO card: not a NEC-2 program card; skipped "
+                "(nec2c stops here)\n"
+                f"tolvane: {deck}, line 5, GW card: a geometry card after GE; skipped "
+                "(nec2c stops here)\n")
+    r = run(c.tolvane, ["--nec2", "--wires", deck])
+    assert r.status == 0 and r.err == warnings, r
+    assert rows(r.out) == [["1", "5", "0", "0", "0", "0", "0", "1", "0.001"]], r
+    check = run(c.tolvane, ["--nec2", "--check", deck])
+    assert check.status == 0 and check.err == warnings, check
+    assert check.out.splitlines()[2:] == [
+        'warning\tunknown-card\t-\t-\t4\t-\t-\t-\t-\tcard "ZO" is not read',
+        'warning\tunknown-card\t-\t-\t5\t-\t-\t-\t-\tcard "GW" is not read'], check
+    # The picture is read again at each HOME; the warnings are given once.
+    shown = run(c.tolvane, ["--nec2", "--keys", "HOME HOME ESC", deck])
+    assert shown.status == 0 and shown.err == warnings, shown
+    # The reading of the system's own rules, and nec2c itself, do not pass over them that way.
+    own = run(c.tolvane, ["--wires", deck])
+    assert own.status == 0 and own.err == "", own
+
+
+def decks_whose_geometry_once_went_on_for_ever_end_at_once(c):
+    decks = {
+        "chain.nec": "CE\nGW 1 1 0 0 0 1 0 0 .01\nGW 2 1 0 0 0 1.3 0 360 0.002\n"
+                     "GM 0 0 90 0 0 0 0 -0.52 1\nGM 1 1 0 0 0 0 0 1.04 1\n"
+                     "GW 3 12 -0.33 0 -1.5 -0.3323456E-10 0 0 .01\nGE\nEN\n",
+        "helix.nec": "CE\nGH 2 60 .06 -.3 .0375 .0375 0 375 .001\nGE\nEN\n",
+        "patch.nec": "CE\nGW 1 1 0 0 0 0 0 1 .001\nSP 0 0 0 0 0 0 90 1e-6\nGE 0\nEN\n",
+    }
+    folder = os.path.join(c.scratch, "once-endless")
+    os.mkdir(folder)
+    paths = {name: write_deck(folder, name, text) for name, text in decks.items()}
+    for name in ("chain.nec", "helix.nec"):
+        r = run(c.tolvane, ["--nec2", "--segments", paths[name]], timeout=20)
+        assert r.status == 0 and r.err == "", (name, r)
+    assert len(rows(run(c.tolvane, ["--nec2", "--segments", paths["helix.nec"]]).out)) == 60
+    refusal = (f"{paths['patch.nec']}, line 4, GE card: patch 2, a quarter of a patch on which "
+               "segment 1 ends, has its centre within the segment's reach too, and would be "
+               "quartered without end\n")
+    for args in (["--segments"], ["--keys", "ESC"]):
+        r = run(c.tolvane, ["--nec2", *args, paths["patch.nec"]], timeout=20)
+        assert r.status == 1 and r.err == refusal, r
+    # A batch draws the two that are taken and goes on past the one refused.
+    outdir = os.path.join(c.scratch, "once-endless-out")
+    r = run(c.tolvane, ["--nec2", "--batch", outdir, folder], timeout=60)
+    assert r.status == 1, r
+    written = os.listdir(outdir)
+    assert sorted(f for f in written if f.endswith(".png")) == ["chain-1.png", "helix-1.png"], r
+    assert "index.html" in written, written
+    assert "would be quartered without end" in r.err, r
+
+
 def listings_one_at_a_time_and_in_the_usage(c):
     r = run(c.tolvane, ["--wires", "--segments", example(c, "dipole.nec")])
     assert r.status == 2, r
@@ -123,4 +178,6 @@ main([the_example_shows_one_radial_in_feet_or_four_in_metres,
       patches_are_drawn_and_a_structure_of_patches_alone_is_shown,
       refusals_name_the_line_and_the_card, the_wire_table_keeps_its_limits_but_not_on_segments,
       segments_of_the_systems_reading_are_each_wires_equal_pieces,
+      cards_after_ge_the_engines_stop_at_are_passed_over_with_a_warning,
+      decks_whose_geometry_once_went_on_for_ever_end_at_once,
       listings_one_at_a_time_and_in_the_usage])

@@ -46,21 +46,12 @@ class Session:
 
     def __init__(self, c, args, screen="1280x1024x24", window_manager=None):
         self.display = VirtualDisplay(screen)
+        self.scratch = c.scratch
         self.program = None
         self.manager = None
         try:
             if window_manager is not None:
-                # Its log, cache and settings go into the test's own folder, not the user's.
-                home = tempfile.mkdtemp(dir=c.scratch)
-                env = dict(self.display.env(), HOME=home, XDG_CACHE_HOME=home,
-                           XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
-                self.manager = subprocess.Popen([window_manager], env=env,
-                                                stdout=subprocess.DEVNULL,
-                                                stderr=subprocess.DEVNULL)
-                # A manager that follows the desktop conventions says how many desktops it has.
-                self.wait_until("the window manager", lambda: subprocess.run(
-                    ["xdotool", "get_num_desktops"], env=self.display.env(),
-                    capture_output=True, timeout=30).returncode == 0)
+                self.start_manager(window_manager)
             self.program = Program([os.path.abspath(c.tolvane), *args], self.display.env(),
                                    c.scratch)
             self.window = window_of(self.display, self.program)
@@ -68,17 +59,44 @@ class Session:
             self.stop()
             raise
 
+    def start_manager(self, window_manager):
+        """Starts the window manager and waits until it follows the desktop conventions (it says
+        how many desktops it has). On a loaded machine a manager has been seen never to get
+        there: it is started again, a few times, before the test gives up."""
+        attempts = 3
+        for attempt in range(attempts):
+            log = tempfile.TemporaryFile(dir=self.scratch)
+            # Its log, cache and settings go into the test's own folder, not the user's.
+            home = tempfile.mkdtemp(dir=self.scratch)
+            env = dict(self.display.env(), HOME=home, XDG_CACHE_HOME=home,
+                       XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
+            self.manager = subprocess.Popen([window_manager], env=env,
+                                            stdout=subprocess.DEVNULL, stderr=log)
+            try:
+                self.wait_until("the window manager", lambda: subprocess.run(
+                    ["xdotool", "get_num_desktops"], env=self.display.env(),
+                    capture_output=True, timeout=30).returncode == 0,
+                    timeout=WINDOW_TIMEOUT / attempts)
+                return
+            except AssertionError as failure:
+                self.manager.kill()
+                self.manager.wait()
+                log.seek(0)
+                said = log.read().decode("utf-8", "replace")[-2000:]
+                if attempt + 1 == attempts:
+                    raise AssertionError(f"{failure}; {window_manager} said: {said!r}") from None
+
     def xdotool(self, *args):
         return xdotool(self.display, *args)
 
     def title(self):
         return self.xdotool("getwindowname", self.window).strip()
 
-    def wait_until(self, what, test):
+    def wait_until(self, what, test, timeout=WINDOW_TIMEOUT):
         """Polls test() until it holds. A test that fails an assertion, or whose tool does not
         answer in its own time, has not seen the state yet; the last such failure is reported
         when the state never comes."""
-        deadline = time.monotonic() + WINDOW_TIMEOUT
+        deadline = time.monotonic() + timeout
         last = None
         while time.monotonic() < deadline:
             try:
@@ -87,7 +105,7 @@ class Session:
             except (AssertionError, subprocess.TimeoutExpired) as failure:
                 last = failure
             time.sleep(0.05)
-        raise AssertionError(f"{what} within {WINDOW_TIMEOUT} s" +
+        raise AssertionError(f"{what} within {timeout} s" +
                              (f" (last: {last})" if last is not None else ""))
 
     def wait_to_show(self, expected):

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "deck/card_notes.h"
 #include "deck/deck_reader.h"
 #include "deck/nec2_fields.h"
 #include "deck/symbol_use.h"
@@ -75,6 +76,21 @@ TEST(ReadDialect, APercentageTakesTheSegmentHoldingThatPoint) {
   ASSERT_TRUE(result.refusal.has_value());
   EXPECT_EQ(result.refusal->field, "field 3 (SEG)");
   EXPECT_EQ(result.refusal->message, "120% is not from 0% to 100% of the tag");
+}
+
+TEST(ReadDialect, APointInAnIntegerFieldIsRoundedAndNoted) {
+  DialectReader r("CE\nGW 1 9.0 0 0 0 0 0 1 .01\nGE\nEX 0 1 4.5 1. 1\nEN\n");
+  CardNotes notes;
+  r.reader.settings.notes = &notes;
+  const StructureResult result = r.read();
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
+  EXPECT_EQ(r.reader.wire(1).segs, 9);
+  EXPECT_EQ(result.program_cards[0].text, "EX 0 1 5 1 1");
+  ASSERT_EQ(notes.notes.size(), 1U);
+  EXPECT_EQ(notes.notes[0].kind, CardNoteKind::kFraction);
+  EXPECT_EQ(notes.notes[0].field, "SEG");
+  EXPECT_EQ(notes.notes[0].text, "4.5");
+  EXPECT_EQ(notes.notes[0].value, 5.0);
 }
 
 TEST(ReadDialect, ErrorsNameTheField) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace deck {
 namespace {
@@ -90,6 +93,58 @@ TEST(MaaDetection, ByNameOrLayout) {
   EXPECT_TRUE(is_maa_model("x", "name\n*\n14.1\n2\n0,0,0,0,0,1,0.001,9\n"));
   EXPECT_FALSE(is_maa_model("x.nec", "CM name\n*\n14.1\nGW 1 9 0 0 0 0 0 1 .01\nGE\n"));
   EXPECT_FALSE(is_maa_model("deck.nec", "CE\nGW 1 9 0 0 0 0 0 1 .01\nGE\nEN\n"));
+}
+
+}  // namespace
+}  // namespace deck
+
+namespace deck {
+namespace {
+
+// Damaged models, from a fixed seed: each is read whole or refused at a line the file has, never
+// anything between (the sanitizer build watches the reading).
+TEST(MaaDamage, EveryDamagedModelIsReadOrRefusedAtOneOfItsLines) {
+  const std::string good = one_wire(1.0, -1, "w1c");
+  const std::array<const char*, 12> pieces{"", "0", "-1", "1e999", "w9c", "*** Wires ***", ",,",
+                                           "x", "99999999999", "-7", "$$$ Taper wire set $$$",
+                                           "w1c+99"};
+  std::uint32_t seed = 20270102;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525U + 1013904223U;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= good.size(); ++i) {
+      if (i == good.size() || good[i] == '\n') {
+        lines.push_back(good.substr(start, i - start));
+        start = i + 1;
+      }
+    }
+    for (int edit = 0, edits = 1 + static_cast<int>(next(3)); edit < edits; ++edit) {
+      const std::size_t at = next(static_cast<std::uint32_t>(lines.size()));
+      switch (next(4)) {
+        case 0: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        case 1: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]); break;
+        case 2: lines[at] = pieces[next(pieces.size())]; break;
+        default: lines[at] += std::string(", ") + pieces[next(pieces.size())]; break;
+      }
+      if (lines.empty()) lines.emplace_back();
+    }
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    const auto converted = convert_maa(text, "damaged.maa");
+    if (const auto* refused = std::get_if<MaaRefusal>(&converted)) {
+      EXPECT_GE(refused->line, 1) << text;
+      EXPECT_LE(refused->line, static_cast<int>(lines.size())) << text;
+      EXPECT_FALSE(refused->message.empty()) << text;
+    } else {
+      const MaaDeck& deck = std::get<MaaDeck>(converted);
+      EXPECT_EQ(deck.text.substr(0, 3), "CM ") << text;
+      EXPECT_EQ(deck.text.substr(deck.text.size() - 3), "EN\n") << text;
+    }
+  }
 }
 
 }  // namespace

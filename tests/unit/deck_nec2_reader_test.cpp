@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "deck/card_notes.h"
 #include "deck/deck_reader.h"
 #include "deck_test_support.h"
 
@@ -175,10 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"CE\nGW 1 1 0 0 0 1E39 0 0 .01\nGE\n", 2, "GW",
                     "the card gives segment 1 a value beyond the 32-bit range of the wire table "
                     "(3.4E38)"},
-        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nFR 0 1\nZZ 0\n", 5, "ZZ",
-                    "ZZ is no program card"},
-        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nEX 0 1 1 1. 1\n", 4, "EX",
-                    "the character '.' at column 11 is no part of a number in an integer field "
+        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nFR 0 1\nZZ 0\nZ\n", 6, "Z",
+                    "a card needs a name of two characters"},
+        // (A point in an integer field is the dialect's: the value rounded.)
+        RefusalCase{"CE\nGW 1 1 0 0 0 0 0 1 .01\nGE\nEX 0 1 1 1;1 1\n", 4, "EX",
+                    "the character ';' at column 11 is no part of a number in an integer field "
                     "(fields are separated by blanks, tabs or commas)"}));
 
 TEST(ReadNec2Structure, KeepsTheProgramCardsUpToNxAndReadsTheNextStructure) {
@@ -211,6 +213,42 @@ TEST(ReadNec2Structure, KeepsTheProgramCardsUpToNxAndReadsTheNextStructure) {
   EXPECT_TRUE(second.program_cards.empty());
   ASSERT_EQ(r.reader.table.wire_count, 1);
   EXPECT_EQ(r.reader.wire(1).tag, 5);
+}
+
+TEST(ReadNec2Structure, PassesOverCardsAfterGeThatTheEnginesStopAt) {
+  // Another modeller's card and a geometry card after GE are kept aside with their lines; the
+  // program cards around them are read, and the check is told of both.
+  Nec2Reader r(
+      "CE\n"
+      "GW 1 3 0 0 0 0 0 1 .01\n"
+      "GE\n"
+      "FR 0 1 0 0 14.2\n"
+      "zo 1 2 x y\n"
+      "GW 2 3 0 0 0 0 0 2 .01\n"
+      "EX 0 1 2 0 1 0\n"
+      "EN\n");
+  CardNotes notes;
+  r.reader.settings.notes = &notes;
+  const StructureResult result = r.read();
+  ASSERT_FALSE(result.stopped()) << deck_test::stop_message(result);
+  EXPECT_TRUE(result.end_of_deck);
+  ASSERT_EQ(result.skipped_cards.size(), 2U);
+  EXPECT_EQ(result.skipped_cards[0].line, 5);
+  EXPECT_EQ(result.skipped_cards[0].name, "ZO");
+  EXPECT_EQ(result.skipped_cards[0].reason, "not a NEC-2 program card");
+  EXPECT_EQ(result.skipped_cards[1].line, 6);
+  EXPECT_EQ(result.skipped_cards[1].name, "GW");
+  EXPECT_EQ(result.skipped_cards[1].reason, "a geometry card after GE");
+  ASSERT_EQ(result.program_cards.size(), 2U);
+  EXPECT_EQ(result.program_cards[0].name, "FR");
+  EXPECT_EQ(result.program_cards[1].name, "EX");
+  ASSERT_EQ(r.reader.table.wire_count, 1);
+  ASSERT_EQ(notes.notes.size(), 2U);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(notes.notes[k].kind, CardNoteKind::kUnknownCard);
+    EXPECT_EQ(notes.notes[k].line, result.skipped_cards[k].line);
+    EXPECT_EQ(notes.notes[k].text, result.skipped_cards[k].name);
+  }
 }
 
 TEST(ReadNec2Structure, TheSystemsReadingOfTheSameDeckDiffers) {

@@ -66,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"GW 1 half 0", {1, 5}, {0}, true, {2}}, ReadCase{"GW -half n/2", {-5, 5}, {},
                                                                   true, {1, 2}},
         ReadCase{"GW 1 9.0*1 0", {1, 9}, {0}, true, {}},
+        // A point or an exponent in an integer field: the value, rounded.
+        ReadCase{"GW 1. 9.5 0", {1, 10}, {0}, true, {2}},
+        ReadCase{"GW 1 2E1 .5", {1, 20}, {0.5}, true, {}},
         ReadCase{"GW 1 n+0.4 0", {1, 9}, {0}, true, {1 + 1}}));
 
 struct ErrorCase {
@@ -96,9 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EX 0 1 #12", 3, "a wire gauge (#12) stands only in a radius field"},
         ErrorCase{"EX 0 1 1 1e10*h", 4, "the value 1e+11 does not fit a 32-bit integer"},
         // A card without the dialect is refused as plain fields refuse it.
-        ErrorCase{"EX 0 1 1 1. 1", 0,
-                  "the character '.' at column 11 is no part of a number in an integer field "
-                  "(fields are separated by blanks, tabs or commas)"},
         ErrorCase{"EX 0;1;1 1", 0,
                   "the character ';' at column 5 is no part of a number in an integer field "
                   "(fields are separated by blanks, tabs or commas)"}));

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace fieldtext {
 namespace {
@@ -105,6 +108,31 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"EXP(1000)", "the value is beyond the range of a double"},
         ErrorCase{"#41", "#41 is no wire gauge (#0000 to #40)"},
         ErrorCase{"#", "# is no wire gauge (#0000 to #40)"}));
+
+// Random texts of the expression alphabet, from a fixed seed: each gives a finite value or a
+// reason, never both and never neither (the sanitizer build watches the evaluation).
+TEST(EvaluateRandom, AFiniteValueOrAReason) {
+  constexpr std::string_view kAlphabet = "0123456789.+-*/^() ,#eEhHxSINCOSQRMAXmm%_";
+  const Symbols symbols = yagi_symbols();
+  std::uint32_t seed = 7;
+  const auto next = [&seed](std::uint32_t below) {
+    seed = seed * 1664525U + 1013904223U;
+    return (seed >> 8) % below;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::uint32_t k = 0, n = 1 + next(12); k < n; ++k) {
+      text += kAlphabet[next(static_cast<std::uint32_t>(kAlphabet.size()))];
+    }
+    const Evaluation e = evaluate(text, symbols);
+    if (e.ok) {
+      EXPECT_TRUE(std::isfinite(e.value)) << text;
+      EXPECT_TRUE(e.error.empty()) << text;
+    } else {
+      EXPECT_FALSE(e.error.empty()) << text;
+    }
+  }
+}
 
 TEST(Symbols, ARedefinedNameTakesItsNewValueAndEveryDefinitionIsKept) {
   Symbols symbols;

@@ -458,6 +458,105 @@ TEST(Nec2Ge, APatchASegmentEndsOnIsCutIntoFour) {
   }
 }
 
+TEST(Nec2Ge, AChainOfJoinsThatLoopsPastItsStartEndsThere) {
+  // The first wire's end reaches the second's start, and that the third's; the third, shorter,
+  // reaches back only to the second: a loop that leaves the first out.
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {-1, 0, 0, 0, 0, 0, .001}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {5e-4, 0, 0, 5e-4, 0, 1, .001}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(3, 1, {9e-4, 0, 0, 9e-4, 0, -.5, .001}), nullptr, s));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), s));
+  const double mean = (0.0 + 5e-4 + 9e-4) / 3.0;
+  expect_point(s.segments[0].x2, s.segments[0].y2, s.segments[0].z2, mean, 0, 0, 0, "wire 1");
+  expect_point(s.segments[1].x1, s.segments[1].y1, s.segments[1].z1, mean, 0, 0, 0, "wire 2");
+  expect_point(s.segments[2].x1, s.segments[2].y1, s.segments[2].z1, mean, 0, 0, 0, "wire 3");
+  EXPECT_EQ(s.segments[0].x1, -1.0);
+  EXPECT_EQ(s.segments[1].z2, 1.0);
+  EXPECT_EQ(s.segments[2].z2, -.5);
+}
+
+TEST(Nec2Ge, StructuresWhoseJoinsOnceWentOnForEverEnd) {
+  // A helix whose radius grows to 375 along Y, and copies turned and moved onto one another
+  // (their chains of joins looped without end, gathering ends until memory ran out).
+  Nec2Structure helix;
+  ASSERT_FALSE(build_nec2_gh(card(2, 60, {.06, -.3, .0375, .0375, 0, 375, .001}), helix));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), helix));
+  EXPECT_EQ(helix.segments.size(), 60U);
+  Nec2Structure copies;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 1, 0, 0, .01}), nullptr, copies));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {0, 0, 0, 1.3, 0, 360, .002}), nullptr, copies));
+  ASSERT_FALSE(build_nec2_gm(card(0, 0, {90, 0, 0, 0, 0, -.52, 1}), copies));
+  ASSERT_FALSE(build_nec2_gm(card(1, 1, {0, 0, 0, 0, 0, 1.04, 1}), copies));
+  ASSERT_FALSE(build_nec2_gw(card(3, 12, {-.33, 0, -1.5, -.3323456E-10, 0, 0, .01}), nullptr,
+                             copies));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), copies));
+  EXPECT_EQ(copies.segments.size(), 16U);
+}
+
+TEST(Nec2Ge, APatchQuarteredWithoutEndIsRefused) {
+  // The quarters of a patch of 1E-6 lie within the reach of the wire ending on it, and theirs
+  // too; of 4E-6 they lie beyond it, and the patch is quartered once, as the engines do.
+  const struct {
+    double area;
+    std::string error;
+    std::size_t patches;
+  } cases[] = {
+      {1e-6,
+       "patch 2, a quarter of a patch on which segment 1 ends, has its centre within the "
+       "segment's reach too, and would be quartered without end",
+       4},
+      {4e-6, "(taken)", 4},
+  };
+  for (const auto& c : cases) {
+    Nec2Structure s;
+    ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 0, 0, 1, .001}), nullptr, s));
+    ASSERT_FALSE(build_nec2_sp(card(0, 0, {0, 0, 0, 0, 90, c.area}), nullptr, s));
+    EXPECT_EQ(message(build_nec2_ge(card(0, 0), s)), c.error) << c.area;
+    EXPECT_EQ(s.patches.size(), c.patches) << c.area;
+  }
+  // Two patches the same end reaches are both quartered.
+  Nec2Structure two;
+  ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 0, 0, 1, .001}), nullptr, two));
+  ASSERT_FALSE(build_nec2_sp(card(0, 0, {0, 0, 0, 0, 90, 1}), nullptr, two));
+  ASSERT_FALSE(build_nec2_sp(card(0, 0, {0, 0, 5e-4, 0, 90, 1}), nullptr, two));
+  EXPECT_FALSE(build_nec2_ge(card(0, 0), two));
+  EXPECT_EQ(two.patches.size(), 8U);
+}
+
+TEST(Nec2Ge, QuartersBeyondThePatchesAStructureHoldsAreRefused) {
+  // 100 by 100 patches, and seven rows of wires whose 700 ends lie on patch centres: 2100
+  // quarters more than 10000 would pass 12000.
+  Nec2Structure s;
+  const Nec2Card sc = card(0, 0, {100, 100, 0});
+  ASSERT_FALSE(build_nec2_sm(card(100, 100, {0, 0, 0, 100, 0, 0}), &sc, s));
+  for (int row = 0; row < 7; ++row) {
+    const double y = row + .5;
+    ASSERT_FALSE(build_nec2_gw(card(row + 1, 99, {.5, y, 0, 99.5, y, 0, .001}), nullptr, s));
+  }
+  EXPECT_EQ(message(build_nec2_ge(card(0, 0), s)),
+            "quartering the patches on which segments end would make more than 12000 patches, "
+            "more than a structure may hold");
+}
+
+TEST(Nec2Ge, EndsFarApartForTheManyShortSegmentsAreJoinedAsNearOnes) {
+  // Two hundred segments of a millionth make the search's cubes tiny; the long wires' ends, a
+  // reach of a hundredth apart, are found all the same, and so is the patch the last one ends on.
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gw(card(1, 200, {100, 0, 0, 100, 2e-4, 0, 1e-7}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(2, 1, {0, 0, 0, 10, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(3, 1, {10.004, 0, 0, 20, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_gw(card(4, 1, {30, 0, 0, 40, 0, 0, .01}), nullptr, s));
+  ASSERT_FALSE(build_nec2_sp(card(0, 0, {20, 0, 0, 0, 0, 1}), nullptr, s));
+  ASSERT_FALSE(build_nec2_ge(card(0, 0), s));
+  const double mean = (10.0 + 10.004) / 2.0;
+  EXPECT_EQ(s.segments[200].x2, mean);
+  EXPECT_EQ(s.segments[201].x1, mean);
+  EXPECT_EQ(s.segments[200].x1, 0.0);
+  EXPECT_EQ(s.segments[202].x1, 30.0);  // ten away: joined to nothing
+  ASSERT_EQ(s.patches.size(), 4U);
+  EXPECT_EQ(s.patches[0].area, .25);
+}
+
 TEST(Nec2Ge, RefusesSegmentsOfNoLengthOrNoRadius) {
   Nec2Structure empty_length;
   ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 1, 0, 0, .01}), nullptr, empty_length));

@@ -1,0 +1,249 @@
+#include "shell/engine_results.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <ostream>
+
+#include "console/engine_run.h"
+#include "deck/engine_deck.h"
+#include "shell/report.h"
+#include "shell/structure_cycle.h"
+#include "viewer/results_view.h"
+
+namespace shell {
+
+namespace {
+
+// The last line of the text that holds more than blanks, its blanks trimmed.
+std::string last_line(const std::string& text) {
+  std::size_t end = text.size();
+  while (end > 0) {
+    const std::size_t start = text.rfind('\n', end - 1);
+    const std::size_t from = start == std::string::npos ? 0 : start + 1;
+    std::string line = text.substr(from, end - from);
+    const auto first = line.find_first_not_of(" \t\r");
+    if (first != std::string::npos) {
+      const auto last = line.find_last_not_of(" \t\r");
+      return line.substr(first, last - first + 1);
+    }
+    if (start == std::string::npos) break;
+    end = start;
+  }
+  return {};
+}
+
+std::string seconds_text(double seconds) {
+  std::array<char, 32> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), seconds);
+  return std::string(digits.data(), end.ptr);
+}
+
+std::string why_it_failed(const console::EngineOutcome& outcome, const std::string& label,
+                          const EngineSettings& settings) {
+  using console::EngineEnd;
+  switch (outcome.end) {
+    case EngineEnd::kNotFound:
+      return label + " not found on PATH (see --engine)";
+    case EngineEnd::kCannotStart:
+      return "cannot run " + label + ": " + outcome.reason;
+    case EngineEnd::kFailed: {
+      std::string said = last_line(outcome.messages);
+      if (said.empty()) said = last_line(outcome.output);
+      return label + " ended with status " + std::to_string(outcome.status) +
+             (said.empty() ? std::string() : ": " + printable(said.substr(0, 200)));
+    }
+    case EngineEnd::kSignalled:
+      return label + " was ended by signal " + std::to_string(outcome.status);
+    case EngineEnd::kTimedOut:
+      return label + " did not end within " + seconds_text(settings.time_limit_seconds) +
+             " seconds (see --engine-timeout)";
+    case EngineEnd::kNoOutput:
+      return label + " left no output to read: " + outcome.reason;
+    case EngineEnd::kCancelled:
+    case EngineEnd::kFinished:
+      break;
+  }
+  return {};
+}
+
+std::string capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+viewer::TakenRows taken_rows(const ProgramState& state) {
+  const viewer::ViewerSession& v = state.session;
+  return {v.annotations.distance_from != 0 || v.data_line_length > console::kTextColumns,
+          v.finding_walk.row_written};
+}
+
+}  // namespace
+
+std::string engine_label(const EngineSettings& settings) {
+  return settings.named ? printable(settings.program) : std::string("nec2c");
+}
+
+EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) {
+  const EngineSettings& settings = state.engine;
+  const std::string label = engine_label(settings);
+  EngineAnswer answer;
+  if (state.read_settings.reading != deck::Reading::kNec2) {
+    answer.message = "the results need the deck read as NEC-2 engines read it (--nec2)";
+    return answer;
+  }
+  // A card the engine stops at would end its run before it computes what follows: the results
+  // would be of another deck than the one shown.
+  if (!state.skipped_cards.empty()) {
+    const deck::SkippedCard& card = state.skipped_cards.front();
+    answer.message = label + " would stop at the " + printable(card.name) + " card on line " +
+                     std::to_string(card.line) + " (" + card.reason + ")";
+    return answer;
+  }
+  const deck::EngineDeck deck =
+      deck::write_engine_deck(state.geometry_cards, state.program_cards, settings.frequency_mhz);
+  answer.print_card_left_out = deck.print_card_left_out;
+  if (!deck.has_excitation) {
+    answer.message = label + ": no EX card in structure " +
+                     std::to_string(state.structure_number) + ": nothing to compute";
+    return answer;
+  }
+  console::EngineRun run;
+  if (run.start({settings.program, deck.text, settings.time_limit_seconds})) {
+    while (!run.wait_for(wait ? 100 : 1000)) {
+      if (wait && !wait(run.elapsed_seconds())) run.cancel();
+    }
+  }
+  const console::EngineOutcome outcome = run.take_outcome();
+  if (outcome.end == console::EngineEnd::kCancelled) {
+    answer.cancelled = true;
+    return answer;
+  }
+  if (outcome.end != console::EngineEnd::kFinished) {
+    answer.message = why_it_failed(outcome, label, settings);
+    return answer;
+  }
+  std::string error;
+  auto results = deck::read_engine_output(outcome.output, error);
+  if (!results) {
+    answer.message = label + " printed something this program cannot read: " + error;
+    return answer;
+  }
+  if (std::string mismatch = deck::match_currents(*results, state.nec2_structure);
+      !mismatch.empty()) {
+    answer.message = label + "'s results do not match structure " +
+                     std::to_string(state.structure_number) + ": " + mismatch;
+    return answer;
+  }
+  answer.results = std::move(results);
+  return answer;
+}
+
+void rewrite_results_rows(ProgramState& state, console::Console& console) {
+  const viewer::ResultsView& results = state.session.results;
+  if (!results.shown && results.status_text.empty()) return;
+  viewer::write_results_rows(console.screen, state.display.values, results,
+                             state.session.selected_wire, taken_rows(state));
+}
+
+void forget_results(ProgramState& state, console::Console& console) {
+  viewer::ResultsView& results = state.session.results;
+  if (!results.shown && results.status_text.empty()) return;
+  viewer::clear_results_rows(console.screen, state.display.values, taken_rows(state));
+  results = {};
+}
+
+viewer::KeyOutcome toggle_results(ProgramState& state, console::Console& console,
+                                  const std::string& program, std::ostream& err, bool live) {
+  viewer::ResultsView& results = state.session.results;
+  if (results.shown) {
+    forget_results(state, console);
+    return viewer::KeyOutcome::kRedraw;
+  }
+  forget_results(state, console);
+  // The row names the engine by its file name: a long folder would push the count off the row.
+  const std::string label =
+      capitals(printable(std::filesystem::path(state.engine.program).filename().string()));
+  EngineWait wait;
+  if (live) {
+    wait = [&](double seconds) {
+      results.status_text = "RUNNING " + label + "... " +
+                            std::to_string(static_cast<long long>(seconds)) +
+                            " S  (ESC CANCELS)";
+      rewrite_results_rows(state, console);
+      console.front->show(console.screen);
+      for (;;) {
+        const std::string key = console.front->read_key();
+        if (key.empty()) return true;
+        if (key == std::string(1, console::kEscKey)) return false;
+      }
+    };
+  }
+  EngineAnswer answer = compute_results(state, wait);
+  viewer::clear_results_rows(console.screen, state.display.values, taken_rows(state));
+  results.status_text.clear();
+  if (answer.results) {
+    const double z0 = state.engine.z0;
+    results = viewer::make_results_view(*answer.results, state.nec2_structure,
+                                        state.mirror == Mirror::kX, z0,
+                                        answer.print_card_left_out);
+  } else if (answer.cancelled) {
+    results.status_text = label + " CANCELLED";
+  } else {
+    err << program << ": " << answer.message << '\n';
+    results.status_text = capitals(answer.message);
+    if (!live) state.engine_failed = true;
+  }
+  rewrite_results_rows(state, console);
+  return viewer::KeyOutcome::kRedraw;
+}
+
+namespace {
+
+void write_currents(std::ostream& out, const ProgramState& state,
+                    const deck::EngineResults& results) {
+  out << "# structure " << state.structure_number << '\n' << "SEG\tTAG\tMAG\tPHASE\tREAL\tIMAG\n";
+  for (const deck::SegmentCurrent& row : results.currents) {
+    out << row.segment << '\t' << row.tag << '\t' << row.magnitude.text << '\t' << row.phase.text
+        << '\t' << row.real.text << '\t' << row.imaginary.text << '\n';
+  }
+  if (!state.nec2_structure.patches.empty()) out << "# patch currents left out\n";
+  out << "# feed\n" << "TAG\tSEG\tZREAL\tZIMAG\tSWR\n";
+  for (const deck::FeedPoint& feed : results.feeds) {
+    const double swr = deck::standing_wave_ratio(feed.impedance_real.value,
+                                                 feed.impedance_imaginary.value, state.engine.z0);
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), swr,
+                                   std::chars_format::general, 6);
+    out << feed.tag << '\t' << feed.segment << '\t' << feed.impedance_real.text << '\t'
+        << feed.impedance_imaginary.text << '\t' << std::string(digits.data(), end.ptr) << '\n';
+  }
+}
+
+}  // namespace
+
+ExitStatus list_currents(ProgramState& state, const std::string& program, std::ostream& out,
+                         std::ostream& err) {
+  for (;;) {
+    const auto stop = read_next_structure(state);
+    report_skipped_cards(err, program, state);
+    if (stop) {
+      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
+      return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
+    }
+    const EngineAnswer answer = compute_results(state);
+    if (!answer.results) {
+      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
+      err << program << ": " << answer.message << '\n';
+      return ExitStatus::kEngineFailure;
+    }
+    write_currents(out, state, *answer.results);
+    if (!out) return finish_output(out, err, program);
+    if (state.end_of_deck_flag) break;
+  }
+  return finish_output(out, err, program);
+}
+
+}  // namespace shell
