@@ -29,5 +29,5 @@ echo "== the same decks through four builds (g++ Release, Debug and native, clan
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer): the"
 echo "   regression inputs, then 40000 inputs from seed 1"
 FUZZ_RUNS=40000 FUZZ_SEED=1 "$root/scripts/fuzz.sh"
-echo "== command-line fuzzer: 60000 inputs from seed 1"
-FUZZ_TARGET=options FUZZ_RUNS=60000 FUZZ_SEED=1 "$root/scripts/fuzz.sh"
+echo "== command-line fuzzer: 200000 inputs from seed 1"
+FUZZ_TARGET=options FUZZ_RUNS=200000 FUZZ_SEED=1 "$root/scripts/fuzz.sh"

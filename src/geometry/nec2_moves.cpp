@@ -167,10 +167,11 @@ Refused build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
     structure.first_changed_patch = 0;
     return std::nullopt;
   }
-  // Each copy is made from the one before it, its tags raised once more.
+  // Each copy is made from the one before it, its tags raised once more (with nothing to copy,
+  // however many copies are asked for, none is gone through).
   std::size_t from = first;
   std::size_t wires_from = first_wire;
-  for (std::int32_t c = 0; c < nrpt; ++c) {
+  for (std::int32_t c = 0; c < nrpt && first < n; ++c) {
     const std::size_t end = structure.segments.size();
     const std::size_t wire_end = structure.wires.size();
     for (std::size_t i = from; i < end; ++i) {
@@ -236,7 +237,7 @@ Refused build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
     copy.tag = raised_tag(copy.tag, card.i1);
     structure.segments.push_back(copy);
   }
-  for (std::int64_t k = 1; k < nr; ++k) {
+  for (std::int64_t k = 1; k < nr && wires > 0; ++k) {
     copy_wires(structure, static_cast<std::size_t>(k - 1) * wires,
                static_cast<std::size_t>(k) * wires, n);
   }

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -210,7 +211,14 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
-  run.status = run_display(*run.state, run.console, info, messages);
+  try {
+    run.status = run_display(*run.state, run.console, info, messages);
+  } catch (const std::bad_alloc&) {
+    // A deck too large for the memory there is fails alone; the batch goes on to the next.
+    messages << info.name << ": " << printable(path)
+             << ": not enough memory to read and draw the deck\n";
+    run.status = ExitStatus::kDeckError;
+  }
   run.console.front = nullptr;
   run.messages = messages.str();
 }

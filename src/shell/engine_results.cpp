@@ -5,9 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 
 #include "console/engine_run.h"
+#include "console/text_file.h"
+#include "deck/deck_reader.h"
 #include "deck/engine_deck.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
@@ -80,6 +83,73 @@ viewer::TakenRows taken_rows(const ProgramState& state) {
           v.finding_walk.row_written};
 }
 
+// The structure shown, read again from the deck's file as NEC-2 engines read it.
+struct Nec2Reading {
+  geometry::Nec2Structure structure;
+  std::vector<deck::ProgramCard> geometry_cards;
+  std::vector<deck::ProgramCard> program_cards;
+  std::vector<deck::SkippedCard> skipped_cards;
+};
+
+bool same_value(float shown, float read) {
+  return std::fabs(static_cast<double>(shown) - static_cast<double>(read)) <=
+         1e-6 * std::fmax(std::fabs(static_cast<double>(shown)), 1.0);
+}
+
+// Whether the reading gives the wires shown (`mirror`ed in X), each as its card made it.
+bool gives_the_wires_shown(const geometry::WireTable& read, const geometry::WireTable& shown,
+                           bool mirror) {
+  if (read.wire_count != shown.wire_count) return false;
+  const float sign = mirror ? -1.0F : 1.0F;
+  for (int i = 1; i <= shown.wire_count; ++i) {
+    const geometry::Wire& a = shown.wires[static_cast<std::size_t>(i)];
+    const geometry::Wire& b = read.wires[static_cast<std::size_t>(i)];
+    if (a.tag != b.tag || a.segs != b.segs || !same_value(a.x1, sign * b.x1) ||
+        !same_value(a.y1, b.y1) || !same_value(a.z1, b.z1) || !same_value(a.x2, sign * b.x2) ||
+        !same_value(a.y2, b.y2) || !same_value(a.z2, b.z2) || !same_value(a.rad, b.rad)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr const char* kOtherWires =
+    "the deck read as NEC-2 engines read it gives other wires than those shown (start with "
+    "--nec2)";
+
+// Reads the structure shown again, as NEC-2 engines read it; nothing, with the reason in `why`,
+// when the deck cannot be read so or gives other wires.
+std::optional<Nec2Reading> read_again_as_nec2(const ProgramState& state, std::string& why) {
+  console::TextFile file;
+  if (!file.open(deck_file_name(state))) {
+    why = "the deck cannot be read again as NEC-2 engines read it (start with --nec2)";
+    return std::nullopt;
+  }
+  deck::DeckPosition position;
+  position.file = &file;
+  auto table = std::make_unique<geometry::WireTable>();
+  Nec2Reading reading;
+  deck::ReadSettings settings;
+  settings.reading = deck::Reading::kNec2;
+  for (int n = 1; n <= state.structure_number; ++n) {
+    table->wire_count = 0;
+    geometry::BuildContext context{*table, true, &reading.structure};
+    deck::StructureResult result = deck::read_structure(position, context, settings);
+    if (result.stopped() || (result.end_of_deck && n < state.structure_number)) {
+      why = kOtherWires;
+      return std::nullopt;
+    }
+    reading.geometry_cards = std::move(result.geometry_cards);
+    reading.program_cards = std::move(result.program_cards);
+    reading.skipped_cards = std::move(result.skipped_cards);
+  }
+  if (!gives_the_wires_shown(*table, state.table, state.mirror == Mirror::kX)) {
+    why = kOtherWires;
+    return std::nullopt;
+  }
+  return reading;
+}
+
 }  // namespace
 
 std::string engine_label(const EngineSettings& settings) {
@@ -90,20 +160,27 @@ EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) 
   const EngineSettings& settings = state.engine;
   const std::string label = engine_label(settings);
   EngineAnswer answer;
+  // The engine computes the deck as NEC-2 engines read it: shown in the system's reading, the
+  // structure is read again so, and its results shown where it gives the very same wires.
+  std::optional<Nec2Reading> again;
   if (state.read_settings.reading != deck::Reading::kNec2) {
-    answer.message = "the results need the deck read as NEC-2 engines read it (--nec2)";
-    return answer;
+    again = read_again_as_nec2(state, answer.message);
+    if (!again) return answer;
   }
+  const auto& geometry_cards = again ? again->geometry_cards : state.geometry_cards;
+  const auto& program_cards = again ? again->program_cards : state.program_cards;
+  const auto& skipped_cards = again ? again->skipped_cards : state.skipped_cards;
+  const geometry::Nec2Structure& structure = again ? again->structure : state.nec2_structure;
   // A card the engine stops at would end its run before it computes what follows: the results
   // would be of another deck than the one shown.
-  if (!state.skipped_cards.empty()) {
-    const deck::SkippedCard& card = state.skipped_cards.front();
+  if (!skipped_cards.empty()) {
+    const deck::SkippedCard& card = skipped_cards.front();
     answer.message = label + " would stop at the " + printable(card.name) + " card on line " +
                      std::to_string(card.line) + " (" + card.reason + ")";
     return answer;
   }
   const deck::EngineDeck deck =
-      deck::write_engine_deck(state.geometry_cards, state.program_cards, settings.frequency_mhz);
+      deck::write_engine_deck(geometry_cards, program_cards, settings.frequency_mhz);
   answer.print_card_left_out = deck.print_card_left_out;
   if (!deck.has_excitation) {
     answer.message = label + ": no EX card in structure " +
@@ -131,13 +208,13 @@ EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) 
     answer.message = label + " printed something this program cannot read: " + error;
     return answer;
   }
-  if (std::string mismatch = deck::match_currents(*results, state.nec2_structure);
-      !mismatch.empty()) {
+  if (std::string mismatch = deck::match_currents(*results, structure); !mismatch.empty()) {
     answer.message = label + "'s results do not match structure " +
                      std::to_string(state.structure_number) + ": " + mismatch;
     return answer;
   }
   answer.results = std::move(results);
+  if (again) answer.structure = std::move(again->structure);
   return answer;
 }
 
@@ -186,9 +263,9 @@ viewer::KeyOutcome toggle_results(ProgramState& state, console::Console& console
   results.status_text.clear();
   if (answer.results) {
     const double z0 = state.engine.z0;
-    results = viewer::make_results_view(*answer.results, state.nec2_structure,
-                                        state.mirror == Mirror::kX, z0,
-                                        answer.print_card_left_out);
+    results = viewer::make_results_view(
+        *answer.results, answer.structure ? *answer.structure : state.nec2_structure,
+        state.mirror == Mirror::kX, z0, answer.print_card_left_out);
   } else if (answer.cancelled) {
     results.status_text = label + " CANCELLED";
   } else {

@@ -16,6 +16,9 @@ namespace shell {
 
 struct EngineAnswer {
   std::optional<deck::EngineResults> results;
+  // Under the system's reading: the structure as NEC-2 engines read it, whose segments the
+  // results are of (it gives the very wires shown).
+  std::optional<geometry::Nec2Structure> structure;
   std::string message;  // why there are none, without the program's name; empty when cancelled
   bool cancelled = false;
   bool print_card_left_out = false;

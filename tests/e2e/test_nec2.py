@@ -2,8 +2,10 @@
 the picture, refusals with their line and card, the limits of the wire table, and the segment
 listing of the system's own reading."""
 import os
+import resource
+import subprocess
 
-from e2e_support import main, require_pil, run, screen_of, write_deck
+from e2e_support import Skipped, main, require_pil, run, screen_of, write_deck
 
 
 def example(c, name):
@@ -166,6 +168,31 @@ def decks_whose_geometry_once_went_on_for_ever_end_at_once(c):
     assert "would be quartered without end" in r.err, r
 
 
+def a_deck_too_large_for_the_memory_ends_alone_in_a_batch(c):
+    linked = subprocess.run(["ldd", c.tolvane], capture_output=True, text=True)
+    if linked.returncode != 0 or "libasan" in linked.stdout:
+        raise Skipped("the sanitizers need more address space than the limit leaves")
+    folder = os.path.join(c.scratch, "memory")
+    os.mkdir(folder)
+    write_deck(folder, "a_big.nec",
+               "CE\nGW 1 32767 0 0 0 100 0 0 .001\nGM 1 29 0 0 0 0 .1 0 0\nGE 0\nEN\n")
+    write_deck(folder, "b_small.nec", "CE\nGW 1 5 0 0 0 1 0 0 .001\nGE 0\nEN\n")
+    outdir = os.path.join(c.scratch, "memory-out")
+
+    def within_150_megabytes():
+        resource.setrlimit(resource.RLIMIT_AS, (150 << 20, 150 << 20))
+
+    done = subprocess.run([c.tolvane, "--nec2", "--jobs", "1", "--batch", outdir, folder],
+                          capture_output=True, text=True, timeout=120,
+                          preexec_fn=within_150_megabytes)
+    big = os.path.join(folder, "a_big.nec")
+    assert done.returncode == 1, done
+    assert f"tolvane: {big}: not enough memory to read and draw the deck\n" in done.stderr, done
+    written = os.listdir(outdir)
+    assert "b_small-1.png" in written and "index.html" in written, written
+    assert not any(f.startswith("a_big") for f in written), written
+
+
 def listings_one_at_a_time_and_in_the_usage(c):
     r = run(c.tolvane, ["--wires", "--segments", example(c, "dipole.nec")])
     assert r.status == 2, r
@@ -180,4 +207,5 @@ main([the_example_shows_one_radial_in_feet_or_four_in_metres,
       segments_of_the_systems_reading_are_each_wires_equal_pieces,
       cards_after_ge_the_engines_stop_at_are_passed_over_with_a_warning,
       decks_whose_geometry_once_went_on_for_ever_end_at_once,
+      a_deck_too_large_for_the_memory_ends_alone_in_a_batch,
       listings_one_at_a_time_and_in_the_usage])

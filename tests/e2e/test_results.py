@@ -285,6 +285,24 @@ def the_engine_is_given_the_structures_own_cards(c):
                             "FR 0 1 0 0 7.0000000000000000e+00 0\nEX 0 1 11 0 1 0\nXQ\nEN\n")
 
 
+def r_in_the_systems_reading_colours_the_same_wires(c):
+    """Without --nec2 R reads the structure again as NEC-2 engines read it, and colours it where
+    that gives the wires shown; where it does not (GS scales them), it says so."""
+    require_pil()
+    for program, deck in ((c.tolvane, results_deck(c, "yagi3.nec")),
+                          (c.velmira, results_deck(c, "phased_sources.nec"))):
+        _, own = screenshot(c, program, deck, "r ESC", "own.png")
+        _, nec2 = screenshot(c, program, deck, "r ESC", "nec2.png", ["--nec2"])
+        _, plain = screenshot(c, program, deck, "ESC", "plain.png")
+        assert Screen(own).same_as(Screen(nec2)) and not Screen(own).same_as(Screen(plain)), deck
+    feet = os.path.join(c.examples, "vertical_feet.nec")
+    r, shot = screenshot(c, c.tolvane, feet, "r ESC", "feet.png")
+    message = ("the deck read as NEC-2 engines read it gives other wires than those shown "
+               "(start with --nec2)")
+    assert r.status == ENGINE_FAILURE and r.err == f"tolvane: {message}\n", r
+    assert Screen(shot).text_row(59, font()) == message.upper()[:79].rstrip()
+
+
 def symbol_decks_give_the_engine_their_numbers(c):
     """A deck of symbols is computed as its plain expansion (--expand) is: the engine is given
     every field as a number."""
@@ -308,4 +326,5 @@ if __name__ == "__main__":
           velmira_colours_the_mirrored_picture,
           faults_have_their_message_status_and_leave_no_folder,
           the_engine_is_given_the_structures_own_cards,
-          symbol_decks_give_the_engine_their_numbers])
+          symbol_decks_give_the_engine_their_numbers,
+          r_in_the_systems_reading_colours_the_same_wires])

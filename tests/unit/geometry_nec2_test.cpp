@@ -206,6 +206,16 @@ TEST(Nec2Gm, EachCopyIsMadeFromTheOneBeforeItTagZeroIncluded) {
   expect_point(twice.x2, twice.y2, twice.z2, -2, -1, 3, 1e-9, "second copy");
 }
 
+TEST(Nec2Gm, CopiesOfNothingAreNoneHoweverMany) {
+  // Two thousand million copies of an empty structure, made one by one, once took seconds.
+  Nec2Structure s;
+  ASSERT_FALSE(build_nec2_gm(card(0, 2000000000, {0, 0, 0, 0, 0, 0, 0}), s));
+  ASSERT_FALSE(build_nec2_gr(card(0, 2000000000), s));
+  EXPECT_TRUE(s.segments.empty());
+  EXPECT_TRUE(s.wires.empty());
+  EXPECT_TRUE(s.patches.empty());
+}
+
 TEST(Nec2Gr, TurnedCopiesAroundZWithTagsRaisedCopyByCopy) {
   Nec2Structure s = wires_along_x({1, 0, -4}, 1);
   ASSERT_FALSE(build_nec2_gr(card(100, 4, {}), s));
