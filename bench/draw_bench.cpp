@@ -56,10 +56,10 @@ void draw_pictures(benchmark::State& state, console::WorldRect window) {
   state.SetItemsProcessed(state.iterations() * kLines);
 }
 
-void BM_DrawPicture(benchmark::State& state) { draw_pictures(state, kWindow); }
+void draw_picture(benchmark::State& state) { draw_pictures(state, kWindow); }
 
 // The same lines seen through a window eight times smaller: most are cut or lie outside.
-void BM_DrawPictureZoomedIn(benchmark::State& state) {
+void draw_picture_zoomed_in(benchmark::State& state) {
   const double cx = 0.5 * (kWindow.x1 + kWindow.x2);
   const double cy = 0.5 * (kWindow.y1 + kWindow.y2);
   const double hw = (kWindow.x2 - kWindow.x1) / 16.0;
@@ -69,5 +69,5 @@ void BM_DrawPictureZoomedIn(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DrawPicture)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawPictureZoomedIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_picture)->Unit(benchmark::kMillisecond);
+BENCHMARK(draw_picture_zoomed_in)->Unit(benchmark::kMillisecond);

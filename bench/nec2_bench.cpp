@@ -42,8 +42,10 @@ std::string grid_deck() {
       const std::string a = std::to_string(i * 0.1);
       const std::string b = std::to_string(j * 0.1);
       const std::string c = std::to_string((j + 1) * 0.1);
-      deck += "GW 1 1 " + a + " " + b + " 0 " + a + " " + c + " 0 .001\n";
-      deck += "GW 2 1 " + b + " " + a + " 0 " + c + " " + a + " 0 .001\n";
+      deck.append("GW 1 1 ").append(a).append(" ").append(b).append(" 0 ").append(a);
+      deck.append(" ").append(c).append(" 0 .001\n");
+      deck.append("GW 2 1 ").append(b).append(" ").append(a).append(" 0 ").append(c);
+      deck.append(" ").append(a).append(" 0 .001\n");
     }
   }
   return deck + "GE 0\nEN\n";

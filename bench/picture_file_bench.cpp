@@ -40,7 +40,7 @@ std::filesystem::path bench_folder() {
   return folder;
 }
 
-void BM_SavePcx(benchmark::State& state) {
+void save_pcx(benchmark::State& state) {
   const console::Screen screen = busy_screen();
   const viewer::PaletteTable table = viewer::palette_table_of(console::read_palette());
   const auto folder = bench_folder();
@@ -50,10 +50,10 @@ void BM_SavePcx(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SavePcx)->Unit(benchmark::kMillisecond);
+BENCHMARK(save_pcx)->Unit(benchmark::kMillisecond);
 
 // Each T press of a run writes a new name: the folder holds no file of it yet.
-void BM_SaveBmp(benchmark::State& state) {
+void save_bmp(benchmark::State& state) {
   const console::Screen screen = busy_screen();
   const auto folder = bench_folder();
   std::int16_t number = 0;
@@ -64,6 +64,6 @@ void BM_SaveBmp(benchmark::State& state) {
   }
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
+BENCHMARK(save_bmp)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
 #include "console/screen.h"
 #include "output/print_picture.h"
@@ -12,14 +13,16 @@
 
 namespace {
 
-void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
+void print_job(benchmark::State& state, const char* printer_setting) {
   console::Screen screen;
   screen.set_mode(console::ScreenMode::kVga);
   std::mt19937 random(11);
   std::uniform_int_distribution<int> colour(0, 15);
   for (std::uint8_t& pixel : screen.pixels()) pixel = static_cast<std::uint8_t>(colour(random));
+  const std::string device = "/dev/null";
+  const output::PrintTarget target{printer_setting, 75, 'S', device};
   for (auto _ : state) {
-    const auto failure = output::print_picture(screen, printer_setting, 8, 440, "/dev/null");
+    const auto failure = output::print_picture(screen, target, 8, 440);
     if (failure) state.SkipWithError(failure->reason.c_str());
     benchmark::DoNotOptimize(failure);
   }
@@ -29,6 +32,6 @@ void BM_PrintJob(benchmark::State& state, const char* printer_setting) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_PrintJob, laserjet, "LASERJET")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PrintJob, epsonlq_24_pin, "EPSONLQ")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PrintJob, eight_pin, "8PIN")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, laserjet, "LASERJET")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, epsonlq_24_pin, "EPSONLQ")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(print_job, eight_pin, "8PIN")->Unit(benchmark::kMicrosecond);

@@ -41,7 +41,12 @@ void redraw(benchmark::State& state, geometry::WireTable& table,
   console::Screen screen;
   screen.set_mode(console::ScreenMode::kVga);
   viewer::set_world_window(screen, view);
-  const viewer::Scene scene{table, view, 6000, false, 440, {}, annotations, markers};
+  const viewer::Scene scene{.table = table,
+                            .view = view,
+                            .selected_wire = 6000,
+                            .frame_bottom = 440,
+                            .annotations = annotations,
+                            .markers = markers};
   for (auto _ : state) {
     view.phi = std::fmod(view.phi + 10.0F, 360.0F);  // as a held arrow key turns it
     viewer::draw_picture(screen, scene);
@@ -51,7 +56,7 @@ void redraw(benchmark::State& state, geometry::WireTable& table,
   state.SetItemsProcessed(state.iterations() * geometry::kTableCapacity);
 }
 
-void BM_RedrawStructure(benchmark::State& state) {
+void redraw_structure(benchmark::State& state) {
   geometry::WireTable table;
   fill(table);
   redraw(state, table, nullptr, nullptr);
@@ -59,7 +64,7 @@ void BM_RedrawStructure(benchmark::State& state) {
 
 // Every label of A and W on ("999/12000" at the longest), five segments to a wire and so six
 // segment-end marks, a feed, the loads of one tag and a transmission line.
-void BM_RedrawStructureAnnotated(benchmark::State& state) {
+void redraw_structure_annotated(benchmark::State& state) {
   geometry::WireTable table;
   fill(table);
   for (int i = 1; i <= table.wire_count; ++i) {
@@ -78,5 +83,5 @@ void BM_RedrawStructureAnnotated(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RedrawStructure)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RedrawStructureAnnotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_structure)->Unit(benchmark::kMillisecond);
+BENCHMARK(redraw_structure_annotated)->Unit(benchmark::kMillisecond);

@@ -14,17 +14,16 @@ out=$root/build-diff
 jobs=$(nproc 2>/dev/null || echo 2)
 "$root/scripts/install-deps.sh" --test
 
+# The builds are the diff-* presets of CMakePresets.json, each in build-diff/NAME.
 build() {
   local name=$1
-  shift
-  cmake -S "$root" -B "$out/$name" -G Ninja -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF \
-    -DNECVIEW_BENCH=OFF "$@" >/dev/null
+  (cd "$root" && cmake --preset "diff-$name" >/dev/null)
   cmake --build "$out/$name" -j "$jobs" --target tolvane velmira >/dev/null
 }
-build gcc-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++
-build gcc-debug -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++
-build clang-release -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++
-build gcc-native -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-march=native
+build gcc-release
+build gcc-debug
+build clang-release
+build gcc-native
 
 rm -rf "$out/failures"
 # Debian's own interpreter first, for its python3-pil.

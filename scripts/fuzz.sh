@@ -20,9 +20,8 @@ target=${FUZZ_TARGET:-deck}
 runs=${FUZZ_RUNS:-}
 "$root/scripts/install-deps.sh" --test
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DNECVIEW_FUZZ=ON -DNECVIEW_WERROR=ON -DNECVIEW_TESTS=OFF -DNECVIEW_BENCH=OFF \
-  -DNECVIEW_WINDOW=OFF >/dev/null
+# The fuzz preset of CMakePresets.json, in FUZZ_BUILD where that is set.
+(cd "$root" && cmake --preset fuzz -B "$build" >/dev/null)
 cmake --build "$build" -j "$jobs" --target "${target}_fuzzer" deck_fuzz_replay
 
 seeds=$build/seeds-$target

@@ -10,20 +10,19 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# The builds are the presets of CMakePresets.json.
 run_suite() {
-  local dir=$1
-  shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+  local preset=$1
+  cd "$root"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 }
 
 echo "== normal build"
-run_suite "$root/build" -DCMAKE_BUILD_TYPE=Release -DNECVIEW_WERROR=ON
+run_suite release
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  run_suite "$root/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DNECVIEW_SANITIZE=ON -DNECVIEW_BENCH=OFF \
-  -DNECVIEW_WERROR=ON
+run_suite sanitize
 echo "== the same decks through four builds (g++ Release, Debug and native, clang++ Release)"
 "$root/scripts/differential.sh"
 echo "== deck fuzzer (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer): the"

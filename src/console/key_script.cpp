@@ -31,6 +31,21 @@ constexpr std::array<KeyName, 25> kKeyNames{{
     {"F10", true, scan::kF1 + 9},
 }};
 
+}  // namespace
+
+std::string key_names_text() {
+  std::string text;
+  for (const KeyName& key : kKeyNames) {
+    const std::string_view name = key.name;
+    if (name.size() > 1 && name[0] == 'F' && name != "F1" && name != "F10") continue;
+    if (!text.empty()) text += name == "F10" ? ".." : " ";
+    text += name;
+  }
+  return text;
+}
+
+namespace {
+
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }

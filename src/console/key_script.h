@@ -1,6 +1,6 @@
 // Key scripts for the headless front end: tokens separated by white space. A token of one
 // character is that character's key, in its own case; a longer token is a key name, in any case
-// (ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10), or what the
+// (key_names_text lists them), or what the
 // pointer does, its name in any case too, in pixels of the screen: DRAG(dx,dy) and RDRAG(dx,dy)
 // with the left and the right button, WHEEL(n) notches away from the user (toward when
 // negative), CLICK(x,y). Their numbers are whole, from -32768 to 32767.
@@ -30,6 +30,10 @@ struct KeyScript {
 // The longest key script taken, in bytes: far more keys than anyone types, and a file such as
 // /dev/zero, which never ends, is refused after reading this much.
 inline constexpr std::size_t kKeyScriptLimit = std::size_t{1} << 20U;
+
+// The key names, in the order of the one table of them, separated by blanks; F1 to F10 as
+// "F1..F10". The usage text and the documents list the same names.
+std::string key_names_text();
 
 // Parses a script; on an unknown key name, or a script longer than kKeyScriptLimit, returns
 // nothing and says why in `error`.

@@ -30,7 +30,7 @@ class OutputDescriptor : public std::streambuf {
 
   int descriptor_;
   int error_number_ = 0;
-  std::array<char, 64 * 1024> buffer_{};
+  std::array<char, std::size_t{64} * 1024> buffer_{};
 };
 
 // Why writing to the stream failed: the errno its OutputDescriptor kept, EIO for any other

@@ -66,13 +66,13 @@ inline void put_glyph(std::uint8_t* at, char c, std::uint64_t ink) {
   const std::array<std::uint64_t, 8>& masks = glyph_masks(c);
   // Written out: a loop costs as much again as the blends.
   blend(at, masks[0], ink);
-  blend(at + kScreenWidth, masks[1], ink);
-  blend(at + 2 * kScreenWidth, masks[2], ink);
-  blend(at + 3 * kScreenWidth, masks[3], ink);
-  blend(at + 4 * kScreenWidth, masks[4], ink);
-  blend(at + 5 * kScreenWidth, masks[5], ink);
-  blend(at + 6 * kScreenWidth, masks[6], ink);
-  if (masks[7] != 0) blend(at + 7 * kScreenWidth, masks[7], ink);
+  blend(at + kRowStep, masks[1], ink);
+  blend(at + 2 * kRowStep, masks[2], ink);
+  blend(at + 3 * kRowStep, masks[3], ink);
+  blend(at + 4 * kRowStep, masks[4], ink);
+  blend(at + 5 * kRowStep, masks[5], ink);
+  blend(at + 6 * kRowStep, masks[6], ink);
+  if (masks[7] != 0) blend(at + 7 * kRowStep, masks[7], ink);
 }
 
 // Two glyphs side by side, both wholly in the area: a blend of sixteen pixels at a time.
@@ -91,13 +91,13 @@ inline void put_glyph_pair(std::uint8_t* at, char c0, char c1, std::uint64_t ink
   const std::array<std::uint64_t, 8>& m1 = glyph_masks(c1);
   const Sixteen ink2 = {ink, ink};
   blend_pair(at, m0[0], m1[0], ink2);
-  blend_pair(at + kScreenWidth, m0[1], m1[1], ink2);
-  blend_pair(at + 2 * kScreenWidth, m0[2], m1[2], ink2);
-  blend_pair(at + 3 * kScreenWidth, m0[3], m1[3], ink2);
-  blend_pair(at + 4 * kScreenWidth, m0[4], m1[4], ink2);
-  blend_pair(at + 5 * kScreenWidth, m0[5], m1[5], ink2);
-  blend_pair(at + 6 * kScreenWidth, m0[6], m1[6], ink2);
-  if ((m0[7] | m1[7]) != 0) blend_pair(at + 7 * kScreenWidth, m0[7], m1[7], ink2);
+  blend_pair(at + kRowStep, m0[1], m1[1], ink2);
+  blend_pair(at + 2 * kRowStep, m0[2], m1[2], ink2);
+  blend_pair(at + 3 * kRowStep, m0[3], m1[3], ink2);
+  blend_pair(at + 4 * kRowStep, m0[4], m1[4], ink2);
+  blend_pair(at + 5 * kRowStep, m0[5], m1[5], ink2);
+  blend_pair(at + 6 * kRowStep, m0[6], m1[6], ink2);
+  if ((m0[7] | m1[7]) != 0) blend_pair(at + 7 * kRowStep, m0[7], m1[7], ink2);
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& 
     double y = start.y + 0.5;
     for (int j = 0; j <= count; ++j, x += step.x, y += step.y) {
       std::uint8_t* at =
-          pixels + (static_cast<int>(y) - 1) * kScreenWidth + (static_cast<int>(x) - 1);
+          pixels + (static_cast<int>(y) - 1) * kRowStep + (static_cast<int>(x) - 1);
       for (int r = 0; r < 3; ++r, at += kScreenWidth) {
         std::memcpy(at, &pair, sizeof pair);
         at[2] = colour;

@@ -4,6 +4,7 @@
 // dots) change, so what lies under a label stays visible between its strokes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -12,6 +13,9 @@
 #include "console/screen.h"
 
 namespace console {
+
+// One row of the screen down, as a pointer step.
+inline constexpr std::ptrdiff_t kRowStep = kScreenWidth;
 
 // A bitmap of up to 8 x 8 pixels laid out as a glyph: rows top first, bit 7 the leftmost pixel.
 using Stamp = Glyph;
@@ -27,7 +31,7 @@ inline void draw_dot(Screen& screen, int x, int y, std::uint8_t colour) {
     draw_dot_clipped(screen, x, y, colour);
     return;
   }
-  std::uint8_t* at = screen.pixels().data() + (y - 1) * kScreenWidth + (x - 1);
+  std::uint8_t* at = screen.pixels().data() + (y - 1) * kRowStep + (x - 1);
   for (int r = 0; r < 3; ++r, at += kScreenWidth) {
     at[0] = colour;
     at[1] = colour;

@@ -12,6 +12,10 @@
 
 namespace console {
 
+// The printer device a run appends its print jobs to unless told otherwise: the file the system
+// wrote to when no printer port was there, in the current folder.
+inline constexpr std::string_view kDefaultPrinterDevice = "LPT1.PRN";
+
 class PrinterDevice {
  public:
   PrinterDevice() = default;

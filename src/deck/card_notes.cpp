@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "console/text_file.h"
+#include "deck/card_name.h"
 #include "fieldtext/field_splitter.h"
 #include "fieldtext/number_reading.h"
 
@@ -43,8 +44,6 @@ FieldText field_text(std::string_view field) {
   if (last < first) last = first;
   return {field.substr(first, last - first), plain && digit};
 }
-
-std::string name_of(std::string_view card_line) { return std::string(card_line.substr(0, 2)); }
 
 // The `number`-th field (from 1) of a card whose fields are separated by blanks.
 std::string_view free_field(std::string_view card_line, int number) {
@@ -119,7 +118,7 @@ void note_unknown_card(CardNotes& notes, std::string_view card_line, int line) {
   CardNote note;
   note.kind = CardNoteKind::kUnknownCard;
   note.line = line;
-  note.card = name_of(card_line);
+  note.card = std::string(card_name(card_line));
   note.text = note.card;
   notes.notes.push_back(std::move(note));
 }
@@ -128,7 +127,7 @@ void note_after_gs(CardNotes& notes, std::string_view card_line, int line, int g
   CardNote note;
   note.kind = CardNoteKind::kAfterGs;
   note.line = line;
-  note.card = name_of(card_line);
+  note.card = std::string(card_name(card_line));
   note.text = note.card;
   note.gs_line = gs_line;
   notes.notes.push_back(std::move(note));
@@ -143,7 +142,7 @@ void note_gs_card(CardNotes& notes, std::string_view card_line, int line) {
   CardNote note;
   note.kind = CardNoteKind::kGsScale;
   note.line = line;
-  note.card = name_of(card_line);
+  note.card = std::string(card_name(card_line));
   note.field = "scale";
   note.text = std::string(text);
   note.value = scale;
@@ -161,7 +160,7 @@ void note_program_card(CardNotes& notes, std::string_view card_line) {
     if (c == ',' || c == ';' || c == '\t') c = ' ';
   }
   if (line.size() < 2) return;
-  const std::string name = name_of(line);
+  const std::string name(card_name(line));
   if ((name == "FR" || name == "fr") && !notes.frequency_mhz) {
     constexpr int kFrequencyField = 5;  // FMHZ, after the four integer fields
     const std::string_view text = free_field(line, kFrequencyField);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/card_name.h"
 #include "deck/card_notes.h"
 #include "deck/markers.h"
 #include "deck/nec2_reader.h"
@@ -16,12 +17,6 @@ namespace {
 // A handler's rewritten card is dispatched again; a chain of rewrites longer than this can only
 // come from handlers that rewrite each other's cards without end.
 constexpr int kMaxRewrites = 4;
-
-bool has_name(std::string_view line, std::string_view name) {
-  return line.size() >= 2 && line.substr(0, 2) == name;
-}
-
-std::string card_name_of(std::string_view line) { return std::string(line.substr(0, 2)); }
 
 constexpr const char* kReadDeck = "read deck";
 
@@ -71,7 +66,7 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
   std::string_view card = position.card_line;
   // A refusal is told at the card line that led to it, under that line's name.
   const auto at_card = [&position](geometry::Refusal refusal) -> geometry::Refused {
-    refusal.card = card_name_of(position.card_line);
+    refusal.card = std::string(card_name(position.card_line));
     refusal.line = position.line_number;
     return refusal;
   };
@@ -81,7 +76,7 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     }
     if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
     if (rewrites == 0 && settings.notes != nullptr) {
-      kind->note_fields(*settings.notes, position.field_texts, card.substr(0, 2),
+      kind->note_fields(*settings.notes, position.field_texts, card_name(card),
                         position.line_number);
     }
     // The texts may look into the card written before, so a new one goes beside it.
@@ -97,7 +92,7 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {
-      return at_card(geometry::refusal("the card was rewritten into \"" + card_name_of(card) +
+      return at_card(geometry::refusal("the card was rewritten into \"" + std::string(card_name(card)) +
                                        "\", which is not a geometry card"));
     }
   }
@@ -117,7 +112,7 @@ void note_line_after_gs(CardNotes& notes, const DeckPosition& position,
                         int& gs_line) {
   std::string line = position.card_line;
   blank_separators(line, settings);
-  if (has_name(line, "GE")) {
+  if (has_card_name(line, "GE")) {
     note_ge_card(notes, line);
     gs_line = 0;
   } else if (find_card_kind(card_kinds, line) != nullptr) {
@@ -182,7 +177,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   // Comment cards and anything else before CE are passed over unread.
   while (!file->at_end()) {
     if (!next_line()) return result;
-    if (has_name(position.card_line, "CE")) break;
+    if (has_card_name(position.card_line, "CE")) break;
   }
 
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
@@ -190,7 +185,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   while (!file->at_end()) {
     if (!next_line()) return result;
     blank_separators(position.card_line, settings);
-    if (has_name(position.card_line, "GS") || has_name(position.card_line, "GE")) {
+    if (has_card_name(position.card_line, "GS") || has_card_name(position.card_line, "GE")) {
       ended_at_card = true;
       break;
     }
@@ -209,24 +204,24 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 
   int gs_line = 0;  // while the notes look at the cards after the GS card that ended the geometry
   if (notes != nullptr && ended_at_card) {
-    if (has_name(position.card_line, "GS")) {
+    if (has_card_name(position.card_line, "GS")) {
       note_gs_card(*notes, position.card_line, position.line_number);
       gs_line = position.line_number;
-    } else if (has_name(position.card_line, "GE")) {
+    } else if (has_card_name(position.card_line, "GE")) {
       note_ge_card(*notes, position.card_line);
     }
   }
 
   // The rest of the structure, from the line that ended the geometry, up to NX or EN.
-  while (!has_name(position.card_line, "NX") && !has_name(position.card_line, "EN") &&
+  while (!has_card_name(position.card_line, "NX") && !has_card_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
     if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
     if (notes != nullptr) note_program_card(*notes, position.card_line);
     scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
-  result.ended_at_nx = has_name(position.card_line, "NX");
-  result.end_of_deck = file->at_end() || has_name(position.card_line, "EN");
+  result.ended_at_nx = has_card_name(position.card_line, "NX");
+  result.end_of_deck = file->at_end() || has_card_name(position.card_line, "EN");
   return result;
 }
 

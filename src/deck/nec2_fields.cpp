@@ -16,7 +16,7 @@ struct CardFields {
 constexpr std::uint32_t field_bit(int field) { return std::uint32_t{1} << (field - 1); }
 
 const std::vector<CardFields>& card_fields() {
-  static const std::vector<CardFields> kCards{
+  static const std::vector<CardFields> cards{
       {"GW", {"TAG", "NS", "X1", "Y1", "Z1", "X2", "Y2", "Z2", "RAD"}, {field_bit(9), 0}},
       {"GA", {"TAG", "NS", "RADA", "ANG1", "ANG2", "RAD"}, {field_bit(6), 0}},
       {"GH", {"TAG", "NS", "S", "HL", "A1", "B1", "A2", "B2", "RAD"}, {field_bit(9), 0}},
@@ -40,7 +40,7 @@ const std::vector<CardFields>& card_fields() {
        {0, field_bit(2) | field_bit(4)}},
       {"RP", {"MODE", "NTH", "NPH", "XNDA", "THETA", "PHI", "DTH", "DPH", "RADIAL", "GAIN"}, {}},
   };
-  return kCards;
+  return cards;
 }
 
 const CardFields* find(std::string_view card_name) {

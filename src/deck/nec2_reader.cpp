@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "deck/card_name.h"
 #include "deck/card_notes.h"
 #include "deck/nec2_fields.h"
 #include "fieldtext/dialect_fields.h"
@@ -71,7 +72,6 @@ constexpr std::array<std::string_view, 20> kProgramCards{"CP", "EK", "EN", "EX",
                                                          "KH", "LD", "NE", "NH", "NT", "NX", "PQ",
                                                          "PT", "RP", "TL", "WG", "XQ", "PL"};
 
-std::string_view name_of(std::string_view card) { return card.substr(0, 2); }
 
 // Takes the next card of the deck into card_line: from what is left of the last line, else from
 // the next line. False at the end of the deck, and when a line cannot be read, with the refusal
@@ -130,7 +130,7 @@ class Nec2Reading {
       return std::move(result_);
     }
     if (settings_.expand) write_expanded();
-    geometry::fill_wire_table(structure_, context_.table, context_.extent_fixed);
+    geometry::fill_wire_table(structure_, context_.table, context_.next_structure_flag);
     // Each wire carries the line of the card that made it (a copy that of the card copying it).
     for (std::size_t i = 0; i < wire_lines_.size(); ++i) context_.table.lines[i + 1] = wire_lines_[i];
     return std::move(result_);
@@ -145,7 +145,7 @@ class Nec2Reading {
         if (!stopped()) result_.end_of_deck = true;
         return false;
       }
-      if (name_of(position_.card_line) != "SY") return true;
+      if (card_name(position_.card_line) != "SY") return true;
       std::string error;
       if (!fieldtext::define_symbols(position_.card_line, position_.symbols, error)) {
         return refuse_card(std::move(error));
@@ -162,7 +162,7 @@ class Nec2Reading {
     return false;
   }
   bool refuse_card(std::string message) {
-    return refuse(position_.line_number, name_of(position_.card_line), std::move(message));
+    return refuse(position_.line_number, card_name(position_.card_line), std::move(message));
   }
   bool refuse_at_end(std::string message) {
     if (stopped()) return false;  // a line that could not be read, reported as it is
@@ -178,7 +178,7 @@ class Nec2Reading {
   // The fields of the card, plain or in the symbol-deck dialect; an integer field with a
   // fraction is noted for the check.
   bool read_fields(std::span<std::int32_t> integers, std::span<double> reals) {
-    const std::string_view name = name_of(position_.card_line);
+    const std::string_view name = card_name(position_.card_line);
     if (!fieldtext::read_dialect_fields(position_.card_line, integers, reals, position_.symbols,
                                         field_rules(name), reading_)) {
       refuse_card(std::move(reading_.error));
@@ -209,7 +209,7 @@ class Nec2Reading {
     if (!read_fields(integers, card.f)) return false;
     card.i1 = integers[0];
     card.i2 = integers[1];
-    expand(plain_card(name_of(position_.card_line), integers, card.f));
+    expand(plain_card(card_name(position_.card_line), integers, card.f));
     engine_card_ = engine_text(integers, card.f);
     return true;
   }
@@ -220,7 +220,7 @@ class Nec2Reading {
     const bool as_written = !reading_.dialect && fieldtext::without_comment(
                                                      position_.card_line) == position_.card_line;
     return as_written ? position_.card_line
-                      : plain_card(name_of(position_.card_line), integers, reals);
+                      : plain_card(card_name(position_.card_line), integers, reals);
   }
 
   void expand(std::string card) {
@@ -232,7 +232,7 @@ class Nec2Reading {
   bool resolve_percentages(std::span<std::int32_t> integers) {
     for (std::size_t k = 1; k < integers.size(); ++k) {
       if ((reading_.percent & (std::uint32_t{1} << k)) == 0) continue;
-      const std::string_view name = name_of(position_.card_line);
+      const std::string_view name = card_name(position_.card_line);
       const double percent = reading_.values[k];
       const std::int32_t tag = integers[k - 1];
       const auto fail = [&](std::string message) {
@@ -257,7 +257,7 @@ class Nec2Reading {
 
   // CM cards up to CE, when the deck starts with either; the first geometry card read.
   bool read_comments() {
-    const auto name = [this] { return name_of(position_.card_line); };
+    const auto name = [this] { return card_name(position_.card_line); };
     if (name() != "CM" && name() != "CE") return true;
     while (name() == "CM") {
       if (settings_.expand) comments_.push_back(position_.card_line);
@@ -272,7 +272,7 @@ class Nec2Reading {
   }
 
   const GeometryKind* geometry_kind() {
-    const std::string_view name = name_of(position_.card_line);
+    const std::string_view name = card_name(position_.card_line);
     for (const GeometryKind& kind : kGeometryCards) {
       if (kind.name == name) return &kind;
     }
@@ -336,7 +336,7 @@ class Nec2Reading {
                            " card before needs its " + wanted + " card");
     }
     if (!has_name()) return false;
-    if (name_of(position_.card_line) != kind.continuation) {
+    if (card_name(position_.card_line) != kind.continuation) {
       if (kind.name == "GW") return refuse_gw();
       return refuse_card("the " + std::string(kind.name) + " card before needs a " + wanted +
                          " card here");
@@ -352,7 +352,7 @@ class Nec2Reading {
     for (;;) {
       if (!next()) return !stopped();
       if (!has_name()) return false;
-      const std::string_view name = name_of(position_.card_line);
+      const std::string_view name = card_name(position_.card_line);
       bool known = false;
       for (const std::string_view program : kProgramCards) known = known || program == name;
       if (!known) {
@@ -392,7 +392,7 @@ class Nec2Reading {
   void write_expanded() {
     std::vector<std::string>& lines = result_.expanded;
     const auto& definitions = position_.symbols.definitions();
-    const bool has_ce = !comments_.empty() && name_of(comments_.back()) == "CE";
+    const bool has_ce = !comments_.empty() && card_name(comments_.back()) == "CE";
     for (std::size_t k = 0; k + (has_ce ? 1 : 0) < comments_.size(); ++k) {
       lines.push_back(comments_[k]);
     }

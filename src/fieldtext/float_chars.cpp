@@ -33,8 +33,8 @@ constexpr int kMostHalvings = 59;
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
   for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    pairs[2 * static_cast<std::size_t>(i)] = static_cast<char>('0' + i / 10);
+    pairs[2 * static_cast<std::size_t>(i) + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();

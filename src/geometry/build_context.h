@@ -1,5 +1,5 @@
-// What a card handler works on: the wire table, and whether the table's extent still records the
-// ends of new entries.
+// What a card handler works on: the wire table, and the next-structure flag, which says whether
+// the table's extent still records the ends of new entries.
 #pragma once
 
 #include "geometry/wire_table.h"
@@ -10,8 +10,9 @@ struct Nec2Structure;
 
 struct BuildContext {
   WireTable& table;
-  // Once a structure after the first is read, the extent stays as the first structure left it.
-  bool extent_fixed = false;
+  // Set once a structure has ended at an NX card: from then on the extent stays as the first
+  // structure left it.
+  bool next_structure_flag = false;
   // Where a deck read as NEC-2 engines read it keeps its segments and patches (none: they are
   // built, turned into the wire table and dropped).
   Nec2Structure* nec2 = nullptr;

@@ -40,7 +40,7 @@ Refused handle_ga(const ArcCard& card, BuildContext& context) {
     chord.z2 = static_cast<float>(rada * std::sin(t));
     table.wires[slot] = chord;
   }
-  take_new_entries(table, first + chords - 1, context.extent_fixed);
+  take_new_entries(table, first + chords - 1, context.next_structure_flag);
   return std::nullopt;
 }
 

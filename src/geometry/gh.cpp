@@ -76,7 +76,7 @@ Refused handle_gh(const HelixCard& card, BuildContext& context) {
     if (!has_finite_ends(piece)) return refusal(not_finite_reason());
     table.wires[slot] = piece;
   }
-  take_new_entries(table, first + pieces - 1, context.extent_fixed);
+  take_new_entries(table, first + pieces - 1, context.next_structure_flag);
   return std::nullopt;
 }
 

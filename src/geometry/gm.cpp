@@ -139,7 +139,7 @@ Refused handle_gm(const MoveCard& card, BuildContext& context) {
     for (int i = first; i <= last; ++i) {
       if (!is_selected(selection, source(i))) continue;
       table.wires[static_cast<std::size_t>(i)] = moved(source(i), turns);
-      extent_update(table, i, context.extent_fixed);
+      extent_update(table, i, context.next_structure_flag);
     }
     return std::nullopt;
   }
@@ -166,7 +166,7 @@ Refused handle_gm(const MoveCard& card, BuildContext& context) {
     // Copy c + 1 turns and shifts by c + 1 times the card's values, summed in 32 bits.
     for (std::size_t k = 0; k < transform.size(); ++k) transform[k] += steps[k];
   }
-  take_new_entries(table, running, context.extent_fixed);
+  take_new_entries(table, running, context.next_structure_flag);
   return std::nullopt;
 }
 

@@ -46,7 +46,10 @@ Transform transform_of(const Nec2Card& card) {
   t.rows[0] = {cz * cy, cz * sy * sx - sz * cx, cz * sy * cx + sz * sx};
   t.rows[1] = {sz * cy, sz * sy * sx + cz * cx, sz * sy * cx - cz * sx};
   t.rows[2] = {-sy, cy * sx, cy * cx};
-  t.shift = {card.f[3], card.f[4], card.f[5]};
+  const double xs = card.f[3];
+  const double ys = card.f[4];
+  const double zs = card.f[5];
+  t.shift = {xs, ys, zs};
   return t;
 }
 
@@ -127,7 +130,8 @@ Refused build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
   }
   const Transform t = transform_of(card);
   // F7, rounded, is the tag of the first segment moved; every segment after it moves too.
-  const double its = std::trunc(card.f[6] + 0.5);
+  const double f7 = card.f[6];
+  const double its = std::trunc(f7 + 0.5);
   std::size_t first = 0;
   const std::size_t n = structure.segments.size();
   if (n > 0 && its != 0.0) {
@@ -311,7 +315,7 @@ Refused build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
 }
 
 Refused build_nec2_gs(const Nec2Card& card, Nec2Structure& structure) {
-  const double factor = card.f[0];
+  const double factor = card.f[0];  // F1
   for (Nec2Segment& s : structure.segments) {
     for (double* value : {&s.x1, &s.y1, &s.z1, &s.x2, &s.y2, &s.z2, &s.rad}) *value *= factor;
   }

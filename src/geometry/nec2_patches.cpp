@@ -127,8 +127,10 @@ Refused build_nec2_sp(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& s
   if (auto refused = check_nec2_room(structure, 0, 0, 1)) return refused;
   const auto shape = static_cast<Shape>(card.i2);
   if (shape == Shape::kArbitrary) {
-    structure.patches.push_back(arbitrary_patch(corner(card, 0), card.f[3] * kNec2DegreeInRadians,
-                                                card.f[4] * kNec2DegreeInRadians, card.f[5]));
+    const double elevation = card.f[3] * kNec2DegreeInRadians;
+    const double azimuth = card.f[4] * kNec2DegreeInRadians;
+    const double area = card.f[5];
+    structure.patches.push_back(arbitrary_patch(corner(card, 0), elevation, azimuth, area));
     return std::nullopt;
   }
   if (sc == nullptr) {

@@ -87,7 +87,7 @@ Refused check_changed_values(Nec2Structure& structure) {
   return std::nullopt;
 }
 
-void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool extent_fixed) {
+void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag) {
   table.wire_count = 0;
   int index = 0;
   for (const Nec2Wire& run : structure.wires) {
@@ -105,8 +105,8 @@ void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool exte
     wire.z2 = static_cast<float>(last.z2);
     wire.rad = static_cast<float>(first.rad);
   }
-  take_new_entries(table, index, extent_fixed);
-  if (extent_fixed) return;
+  take_new_entries(table, index, next_structure_flag);
+  if (next_structure_flag) return;
   for (const Patch& p : structure.patches) {
     const auto r = static_cast<float>(p.x * p.x + p.y * p.y + p.z * p.z);
     if (r > table.extent) table.extent = r;

@@ -92,6 +92,6 @@ Refused check_changed_values(Nec2Structure& structure);
 // The wire table of the structure, one entry per wire: its first segment's first end, its last
 // segment's second end, the first segment's radius, its tag and its segment count, each value
 // rounded to 32 bits. The extent is updated from every entry and from every patch centre.
-void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool extent_fixed);
+void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag);
 
 }  // namespace geometry

@@ -35,7 +35,7 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
   double radius_ratio = 1.0;
   Taper taper;
   if (gc != nullptr) {
-    taper = {gc->f[0], gc->f[1], gc->f[2]};
+    taper = {.rdel = gc->f[0], .rad1 = gc->f[1], .rad2 = gc->f[2]};
     if (taper.rad1 == 0.0 || taper.rad2 == 0.0) {
       return Refusal{RefusalKind::kRefused, "GC", 0, "RAD1 and RAD2 of the GC card must not be 0"};
     }
@@ -104,6 +104,7 @@ Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
   const double rada = card.f[0];
   const double ang1 = card.f[1];
   const double ang2 = card.f[2];
+  const double rad = card.f[3];
   if (auto refused = refused_segment_count(ns)) return refused;
   if (ns == 0) return std::nullopt;
   if (!(std::fabs(ang2 - ang1) < 360.00001)) {
@@ -120,7 +121,7 @@ Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
     angle += step;
     const double next_x = rada * std::cos(angle);
     const double next_z = rada * std::sin(angle);
-    structure.segments.push_back({x, 0.0, z, next_x, 0.0, next_z, card.f[3], card.i1});
+    structure.segments.push_back({x, 0.0, z, next_x, 0.0, next_z, rad, card.i1});
     x = next_x;
     z = next_z;
   }
@@ -136,6 +137,7 @@ Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
   double b1 = card.f[3];
   const double a2 = card.f[4];
   double b2 = card.f[5];
+  const double rad = card.f[6];
   if (auto refused = refused_segment_count(ns)) return refused;
   if (ns == 0) return std::nullopt;
   if (auto refused = check_nec2_room(structure, ns, ns, 0)) return refused;
@@ -168,7 +170,7 @@ Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
     segment.z2 = z + rise;
     point(segment.z1, segment.x1, segment.y1);
     point(segment.z2, segment.x2, segment.y2);
-    segment.rad = card.f[6];
+    segment.rad = rad;
     segment.tag = card.i1;
     structure.segments.push_back(segment);
   }

@@ -7,8 +7,8 @@
 
 namespace geometry {
 
-void extent_update(WireTable& table, int index, bool extent_fixed) {
-  if (extent_fixed) return;
+void extent_update(WireTable& table, int index, bool next_structure_flag) {
+  if (next_structure_flag) return;
   if (index < 1 || index > kTableCapacity) return;
   const Wire& wire = table.wires[static_cast<std::size_t>(index)];
   const auto squared = [](float x, float y, float z) {
@@ -40,10 +40,10 @@ Refused check_room_for(std::int64_t count, std::int64_t more) {
                                  std::to_string(kTableCapacity) + ")");
 }
 
-void take_new_entries(WireTable& table, int new_count, bool extent_fixed) {
+void take_new_entries(WireTable& table, int new_count, bool next_structure_flag) {
   const int first = table.wire_count + 1;
   table.wire_count = static_cast<std::int16_t>(new_count);
-  for (int i = first; i <= new_count; ++i) extent_update(table, i, extent_fixed);
+  for (int i = first; i <= new_count; ++i) extent_update(table, i, next_structure_flag);
 }
 
 bool has_finite_ends(const Wire& wire) {

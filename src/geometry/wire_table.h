@@ -41,7 +41,7 @@ struct WireTable {
 
 // Records the entry's distance in the extent, unless the extent is fixed: the first end counts,
 // and the second only when the first lies exactly at the origin.
-void extent_update(WireTable& table, int index, bool extent_fixed);
+void extent_update(WireTable& table, int index, bool next_structure_flag);
 
 // The reason a handler gives when a card would need a slot past the table capacity.
 std::string table_full_reason();
@@ -55,7 +55,7 @@ Refused check_room_for(std::int64_t count, std::int64_t more);
 // Handlers build their new entries in the slots behind wire_count, where nothing reads them, and
 // take them into the structure only when the whole card has worked out: this sets wire_count to
 // `new_count` and applies the extent update to every new entry.
-void take_new_entries(WireTable& table, int new_count, bool extent_fixed);
+void take_new_entries(WireTable& table, int new_count, bool next_structure_flag);
 
 // Whether both ends of the entry have finite coordinates; the reason given when they do not.
 bool has_finite_ends(const Wire& wire);

@@ -39,7 +39,7 @@ void put_colour_table(PictureFile& file) {
     file.put(console::level_to_byte(colour.red));
     file.put(0);
   }
-  file.put_zeros(240 * 4);
+  file.put_zeros(std::size_t{240} * 4);
 }
 
 }  // namespace

@@ -79,8 +79,8 @@ void put_contents(std::string& page, const BookletLayout& layout,
     page += anchor;
     page += "\">";
     for (const BookletPicture& picture : deck.pictures) {
-      page += "<img src=\"" + link_to(picture.file) + "\" width=\"" + width + "\" height=\"" +
-              height + "\" alt=\"\">";
+      page.append("<img src=\"").append(link_to(picture.file)).append("\" width=\"");
+      page.append(width).append("\" height=\"").append(height).append("\" alt=\"\">");
     }
     page += "<span>";
     page += html_escaped(deck.name);

@@ -85,7 +85,7 @@ std::optional<console::PlatformFailure> pcx_save(const console::Screen& screen, 
   put_pixels(file, screen, frame_bottom);
   file.put(12);
   put_colour_map(file, palette_table);
-  file.put_zeros(240 * 3);
+  file.put_zeros(std::size_t{240} * 3);
   return file.finish();
 }
 

@@ -42,7 +42,7 @@ class PictureFile {
 
   console::ReplacingFile file_;
   std::size_t fill_ = 0;
-  std::array<std::uint8_t, 64 * 1024> buffer_{};
+  std::array<std::uint8_t, std::size_t{64} * 1024> buffer_{};
 };
 
 // The operation named when a picture file cannot be saved.

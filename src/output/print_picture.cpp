@@ -1,7 +1,5 @@
 #include "output/print_picture.h"
 
-#include <cstdlib>
-
 #include "console/printer_device.h"
 #include "console/text_file.h"
 #include "fieldtext/number_reading.h"
@@ -33,10 +31,11 @@ char printer_flavour(const char* type_value) {
 }
 
 std::optional<console::PlatformFailure> print_picture(const console::Screen& screen,
-                                           std::string_view printer_setting,
-                                           std::int16_t background_colour, int frame_bottom,
-                                           const std::string& printer_device) {
-  const Printer printer = printer_of(printer_setting);
+                                                      const PrintTarget& target,
+                                                      std::int16_t background_colour,
+                                                      int frame_bottom) {
+  const std::string& printer_device = target.device;
+  const Printer printer = printer_of(target.printer_setting);
   if (printer == Printer::kNone) return std::nullopt;
   console::PrinterDevice device;
   if (device.open(printer_device)) {
@@ -44,13 +43,13 @@ std::optional<console::PlatformFailure> print_picture(const console::Screen& scr
     const console::PixelRect rect = viewer::picture_area(frame_bottom);
     switch (printer) {
       case Printer::kLaserJet:
-        laserjet_dump(device, ink, rect, print_resolution(std::getenv("DPI")));
+        laserjet_dump(device, ink, rect, target.resolution);
         break;
       case Printer::kEpsonLq:
         twenty_four_pin_dump(device, ink, rect);
         break;
       default:  // 8PIN
-        eight_pin_dump(device, ink, rect, printer_flavour(std::getenv("TYPE")));
+        eight_pin_dump(device, ink, rect, target.flavour);
         break;
     }
     if (device.close()) return std::nullopt;

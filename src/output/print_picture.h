@@ -1,5 +1,5 @@
 // The O key's print: the printer named by the printer setting gets the picture area, with the
-// resolution from DPI (PCL) or the flavour from TYPE (8-pin), both read afresh at every print.
+// resolution from DPI (PCL) or the flavour from TYPE (8-pin), as the shell read them.
 // The job is appended to the printer device; a setting that names no printer sends nothing and
 // leaves the device untouched.
 #pragma once
@@ -27,13 +27,20 @@ char printer_flavour(const char* type_value);
 // The operation named when a print job cannot be written.
 inline constexpr const char* kPrintPicture = "print";
 
-// Prints the picture area down to the frame bottom on the printer the setting names, reading DPI
-// and TYPE from the environment now. Colour 0 and the background colour print as paper. Nothing
-// when the job was written or there was nothing to print; the failure when the printer device
-// could not be opened or written.
+// Where and how a picture is printed.
+struct PrintTarget {
+  std::string_view printer_setting;  // printer_setting.h
+  std::int16_t resolution = 75;      // of a PCL printer: print_resolution
+  char flavour = 'S';                // of an 8-pin printer: printer_flavour
+  const std::string& device;         // the printer device the job is appended to
+};
+
+// Prints the picture area down to the frame bottom on the printer the setting names. Colour 0
+// and the background colour print as paper. Nothing when the job was written or there was
+// nothing to print; the failure when the printer device could not be opened or written.
 std::optional<console::PlatformFailure> print_picture(const console::Screen& screen,
-                                           std::string_view printer_setting,
-                                           std::int16_t background_colour, int frame_bottom,
-                                           const std::string& printer_device);
+                                                      const PrintTarget& target,
+                                                      std::int16_t background_colour,
+                                                      int frame_bottom);
 
 }  // namespace output

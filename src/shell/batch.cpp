@@ -223,7 +223,7 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   run.messages = messages.str();
 }
 
-std::string without_blank_lines_around(std::string text) {
+std::string without_blank_lines_around(const std::string& text) {
   const auto first = text.find_first_not_of('\n');
   if (first == std::string::npos) return {};
   const auto last = text.find_last_not_of('\n');
@@ -464,6 +464,7 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
   std::vector<std::string> stems;
+  stems.reserve(decks.size());
   std::set<std::string> taken_stems;
   for (const DeckToDraw& deck : decks) stems.push_back(picture_stem(deck.name, taken_stems));
 

@@ -9,6 +9,7 @@
 
 #include "console/front_end.h"
 #include "console/key_script.h"
+#include "console/printer_device.h"
 #include "deck/read_settings.h"
 #include "shell/first_picture.h"
 
@@ -29,7 +30,7 @@ struct Options {
   std::optional<console::KeyScript> keys;  // headless when set
   console::DisplayOffer display = console::DisplayOffer::kVga;
   std::string screenshot;  // empty: none
-  std::string printer = "LPT1.PRN";  // the printer device print jobs are appended to
+  std::string printer{console::kDefaultPrinterDevice};  // where print jobs are appended
   int zoom = 0;
   bool fit = false;                 // --fit: each structure's first picture fitted to it
   bool crop = false;  // --crop: pictures of the picture area alone, no wire shown selected

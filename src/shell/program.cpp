@@ -17,6 +17,7 @@
 #include "console/text_file.h"
 #include "deck/markers.h"
 #include "output/picture_keys.h"
+#include "output/print_picture.h"
 #include "output/printer_setting.h"
 #include "shell/batch.h"
 #include "shell/check_listing.h"
@@ -71,12 +72,14 @@ void set_up_view(ProgramState& state, console::Console& console) {
   console::Screen& screen = console.screen;
   // The run's first structure is the one read while the next-structure flag was clear, so the
   // only one whose extent the builder recorded; later ones keep the scale the user left.
-  if (!v.side_panel_written) {
+  if (!v.first_structure_set_up) {
     viewer::set_scale(v.view, viewer::initial_scale(state.table.extent));
   }
   viewer::set_world_window(screen, v.view);
-  if (!v.side_panel_written) {
+  if (!v.first_structure_set_up) {
     v.printer_setting = output::printer_setting_of(std::getenv("PRINTER"));
+    v.print_resolution = output::print_resolution(std::getenv("DPI"));
+    v.printer_flavour = output::printer_flavour(std::getenv("TYPE"));
     viewer::write_side_panel(
         screen, v.view, state.display.values,
         {output::printer_configured(v.printer_setting), state.next_structure_flag});
@@ -85,7 +88,7 @@ void set_up_view(ProgramState& state, console::Console& console) {
       v.view.theta = angles->theta;
       viewer::rewrite_angles(screen, v.view, state.display.values);
     }
-    v.side_panel_written = true;
+    v.first_structure_set_up = true;
   }
   v.selected_wire = 1;
   forget_results(state, console);
@@ -114,17 +117,17 @@ std::string window_title(const ProgramState& state, const ProgramInfo& info) {
 // or a file dropped on the window.
 viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console,
                                  const ProgramInfo& info, std::ostream& err) {
-  viewer::ViewContext context{console,
-                              state.display.values,
-                              state.table,
-                              state.session,
-                              state.mirror == Mirror::kX,
-                              state.next_structure_flag,
-                              state.display.palette_table,
-                              &output::act_on_picture_key,
-                              state.nec2_structure.patches,
-                              &state.card_notes,
-                              &state.check_settings};
+  viewer::ViewContext context{.console = console,
+                              .mode = state.display.values,
+                              .table = state.table,
+                              .session = state.session,
+                              .mirror_x = state.mirror == Mirror::kX,
+                              .next_structure_flag = state.next_structure_flag,
+                              .palette_table = state.display.palette_table,
+                              .picture_key_action = &output::act_on_picture_key,
+                              .patches = state.nec2_structure.patches,
+                              .card_notes = &state.card_notes,
+                              .check_settings = &state.check_settings};
   context.results_action = [&](viewer::ViewContext&) {
     return toggle_results(state, console, info.name, err, state.live_window);
   };

@@ -33,8 +33,7 @@ struct EngineSettings {
 struct ProgramState {
   Mirror mirror = Mirror::kNone;
   geometry::WireTable table;  // reserved once for the whole run
-  // Read as NEC-2 engines read the deck: the structure's segments and patches, and its program
-  // cards.
+  // Read as NEC-2 engines read the deck: the structure's segments and patches.
   geometry::Nec2Structure nec2_structure;
   std::vector<deck::ProgramCard> program_cards;
   std::vector<deck::ProgramCard> geometry_cards;  // the geometry cards, for the engine's deck
@@ -49,6 +48,8 @@ struct ProgramState {
   // stands for, the model's line that gave it (empty for a deck).
   std::optional<geometry::Refusal> model_refusal;
   std::vector<int> model_lines;
+  // While a model is open: the reading the run had before it, which comes back after it.
+  std::optional<deck::Reading> reading_before_model;
   std::string deck_name;      // as given or typed; the file opened is the trimmed name
   DisplayMode display;        // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;

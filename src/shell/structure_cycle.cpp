@@ -32,14 +32,35 @@ void start_reading(ProgramState& state) {
 
 namespace {
 
-std::optional<console::PlatformFailure> open_model(ProgramState& state, const std::string& path,
-                                                   std::ifstream& in, std::string bytes) {
+// When the file at `path` is a model of the MININEC modeller: reads it as the NEC-2 deck it stands
+// for (or keeps why it cannot be read, for the first structure's reading to report) in place of
+// the file opened, and gives true. The NEC-2 reading is the model's; the run's own comes back for
+// the next deck that is no model.
+bool take_model(ProgramState& state, const std::string& path,
+                std::optional<console::PlatformFailure>& failure) {
+  state.model_refusal.reset();
+  state.model_lines.clear();
+  if (state.reading_before_model) {
+    state.read_settings.reading = *state.reading_before_model;
+    state.reading_before_model.reset();
+  }
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(4096, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad() || !deck::is_maa_model(path, bytes)) return false;
   std::array<char, 65536> buffer{};
   while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
     bytes.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
   }
-  if (in.bad()) return console::PlatformFailure{"read deck", path, std::strerror(errno)};
+  if (in.bad()) {
+    failure = console::PlatformFailure{"read deck", path, std::strerror(errno)};
+    return true;
+  }
   // The model's numbers are the NEC-2 reading's.
+  state.reading_before_model = state.read_settings.reading;
   state.read_settings.reading = deck::Reading::kNec2;
   const std::string base = std::filesystem::path(path).filename().string();
   auto converted = deck::convert_maa(bytes, base);
@@ -53,7 +74,7 @@ std::optional<console::PlatformFailure> open_model(ProgramState& state, const st
     state.deck_file.open_bytes(std::move(model.text));
   }
   start_reading(state);
-  return std::nullopt;
+  return true;
 }
 
 }  // namespace
@@ -68,20 +89,11 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
     return console::PlatformFailure{"open deck", path, std::strerror(errno)};
   }
   start_reading(state);
-  state.model_refusal.reset();
-  state.model_lines.clear();
   // A second look: a model of the MININEC modeller is read as the NEC-2 deck it stands for, and
   // a symbol deck read without --nec2 is warned of. A pipe would lose what it read.
+  std::optional<console::PlatformFailure> failure;
+  if (take_model(state, path, failure)) return failure;
   std::error_code error;
-  if (std::filesystem::is_regular_file(path, error)) {
-    std::ifstream in(path, std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.good() || in.eof()) {
-      if (deck::is_maa_model(path, head)) return open_model(state, path, in, std::move(head));
-    }
-  }
   if (state.read_settings.reading != deck::Reading::kNec2 &&
       std::filesystem::is_regular_file(path, error)) {
     console::TextFile scan;
@@ -152,6 +164,10 @@ struct DeckSetAside {
   bool end_of_deck_flag = false;
   int structure_number = 0;
   int told_through_line = 0;
+  deck::Reading reading = deck::Reading::kSystem;
+  std::optional<deck::Reading> reading_before_model;
+  std::optional<geometry::Refusal> model_refusal;
+  std::vector<int> model_lines;
 };
 
 void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, std::string& name) {
@@ -165,6 +181,10 @@ void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, st
   std::swap(state.end_of_deck_flag, other.end_of_deck_flag);
   std::swap(state.structure_number, other.structure_number);
   std::swap(state.told_through_line, other.told_through_line);
+  std::swap(state.read_settings.reading, other.reading);
+  std::swap(state.reading_before_model, other.reading_before_model);
+  std::swap(state.model_refusal, other.model_refusal);
+  std::swap(state.model_lines, other.model_lines);
   // Each position reads the file that went with it.
   if (state.position.file != nullptr) state.position.file = &state.deck_file;
   if (other.position.file != nullptr) other.position.file = &file;
@@ -175,8 +195,16 @@ void trade(ProgramState& state, DeckSetAside& other, console::TextFile& file, st
 std::optional<ReadStop> read_other_deck(ProgramState& state, console::TextFile& file,
                                         std::string deck_name) {
   auto other = std::make_unique<DeckSetAside>();
+  // The other deck is read by the run's own reading, unless it is a model.
+  other->reading = state.reading_before_model.value_or(state.read_settings.reading);
+  const std::string path = deck_name;
   trade(state, *other, file, deck_name);
   start_reading(state);
+  std::optional<console::PlatformFailure> failure;
+  if (take_model(state, path, failure) && failure) {
+    trade(state, *other, file, deck_name);
+    return std::move(*failure);
+  }
   if (auto error = read_next_structure(state)) {
     trade(state, *other, file, deck_name);
     return error;

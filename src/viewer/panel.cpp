@@ -96,7 +96,7 @@ void write_side_panel(console::Screen& screen, ViewState& view, const ModeValues
   if (!vga) return;
   write_row(screen, kPcxRow, "C FOR PCX");
   write_row(screen, kBmpRow, "T FOR BMP");
-  if (facts.home_reads_next) write_home_line(screen, mode, true);
+  if (facts.next_structure_flag) write_home_line(screen, mode, true);
 }
 
 void write_home_line(console::Screen& screen, const ModeValues& mode, bool shown) {

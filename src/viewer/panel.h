@@ -20,7 +20,7 @@ inline constexpr const char* kListingHeader =
 
 struct PanelFacts {
   bool printer_configured = false;   // "O TO PRINT" is shown
-  bool home_reads_next = false;     // "HOME FOR NEXT STRUCTURE" is shown
+  bool next_structure_flag = false;  // "HOME FOR NEXT STRUCTURE" is shown
 };
 
 // Sets the first viewing angles (320 and 60), then writes the panel rows of the mode.

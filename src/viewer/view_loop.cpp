@@ -167,8 +167,8 @@ KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
 // a key script's keys wait for it, so that the script's run is the same on any machine. False
 // when ESC ended it.
 bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
-  static const deck::CardNotes kNoNotes;
-  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : kNoNotes;
+  static const deck::CardNotes no_notes;
+  const deck::CardNotes& notes = c.card_notes ? *c.card_notes : no_notes;
   check::CheckSettings settings = c.check_settings ? *c.check_settings : check::CheckSettings{};
   // Without --freq, the structure's own FR card.
   if (!settings.frequency_mhz) settings.frequency_from_deck = true;
@@ -208,7 +208,7 @@ bool run_check(ViewContext& c, std::vector<check::Finding>& findings) {
 
 KeyOutcome show_next_finding(ViewContext& c) {
   FindingWalk& walk = c.session.finding_walk;
-  walk.beside_home_line = c.home_reads_next;
+  walk.beside_home_line = c.next_structure_flag;
   if (!walk.checked) {
     if (!run_check(c, walk.findings)) return KeyOutcome::kQuit;
     order_for_walk(walk.findings);
@@ -286,7 +286,7 @@ constexpr KeyRow kKeyTable[] = {
     {{scan::kEnd}, [](ViewContext&) { return KeyOutcome::kRedraw; }},
     {{scan::kHome},
      [](ViewContext& c) {
-       return c.home_reads_next ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
+       return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
      }},
     {letter('t'), [](ViewContext& c) { return write_picture(c, PictureKey::kBmpFile); }},
     {{scan::kPgUp}, [](ViewContext& c) { return change_scale(c, kScaleStep); }},
@@ -349,12 +349,18 @@ char key_character(std::string_view key_string) {
 }
 
 Scene scene_of(const ViewContext& c) {
-  const std::int16_t selected = c.session.shows_selection ? c.session.selected_wire : 0;
-  Scene scene{c.table,   c.session.view,         selected,           c.mirror_x,
-              c.mode.frame_bottom, c.patches, &c.session.annotations, &c.session.markers};
-  scene.other_wire = c.session.finding_walk.other_wire;
-  scene.results = &c.session.results;
-  return scene;
+  const std::int16_t selected =
+      c.session.shows_selection ? c.session.selected_wire : std::int16_t{0};
+  return Scene{.table = c.table,
+               .view = c.session.view,
+               .selected_wire = selected,
+               .mirror_x = c.mirror_x,
+               .frame_bottom = c.mode.frame_bottom,
+               .patches = c.patches,
+               .annotations = &c.session.annotations,
+               .markers = &c.session.markers,
+               .other_wire = c.session.finding_walk.other_wire,
+               .results = &c.session.results};
 }
 
 bool writes_output(char key) {

@@ -16,6 +16,7 @@
 #include "check/deck_check.h"
 #include "console/console.h"
 #include "console/platform_failure.h"
+#include "console/printer_device.h"
 #include "deck/card_notes.h"
 #include "deck/markers.h"
 #include "geometry/nec2_structure.h"
@@ -35,9 +36,14 @@ struct ViewerSession {
   std::int16_t selected_wire = 1;
   int data_line_length = 0;         // characters of the data line on the screen
   std::int16_t picture_number = 0;  // of the next BMP file
-  bool side_panel_written = false;
-  std::string printer_setting;              // read once, when the side panel is written
-  std::string printer_device = "LPT1.PRN";  // where print jobs are appended
+  // The run's first structure has been set up: its scale taken, the side panel written.
+  bool first_structure_set_up = false;
+  // Read once from the environment, when the side panel is written: PRINTER's printer, DPI's
+  // resolution and TYPE's flavour (print_picture.h).
+  std::string printer_setting;
+  std::int16_t print_resolution = 75;
+  char printer_flavour = 'S';
+  std::string printer_device{console::kDefaultPrinterDevice};  // where print jobs are appended
   std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
   Annotations annotations;                                 // what A, W, E and D have switched on
   AxisViewCycle axis_views;                                // where V has got to
@@ -78,7 +84,7 @@ struct ViewContext {
   geometry::WireTable& table;
   ViewerSession& session;
   bool mirror_x = false;         // the table shown holds X negated
-  bool home_reads_next = false;  // HOME is honoured: the first structure ended at an NX card
+  bool next_structure_flag = false;  // HOME is honoured: the first structure ended at an NX card
   PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
   std::span<const geometry::Patch> patches{};     // drawn with the wires; never selected

@@ -40,7 +40,7 @@ class PixelDrawing : public ::testing::Test {
         const int px = x + b;
         const int py = y + r;
         if ((stamp[static_cast<std::size_t>(r)] & (0x80U >> b)) != 0 && in_area(px, py)) {
-          want[static_cast<std::size_t>(py * 640 + px)] = kInk;
+          want[static_cast<std::size_t>(py) * 640 + static_cast<std::size_t>(px)] = kInk;
         }
       }
     }

@@ -13,7 +13,7 @@ namespace {
 class TextFileTest : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& bytes) {
-    const auto path = folder_.file(name);
+    auto path = folder_.file(name);
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }

@@ -7,7 +7,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -28,6 +27,15 @@
 
 namespace deck {
 namespace {
+
+// Every field of a wire, the floats as their bits.
+std::string bits_of(const geometry::Wire& w) {
+  std::string text = std::to_string(w.tag) + " " + std::to_string(w.segs);
+  for (const float value : {w.x1, w.y1, w.z1, w.x2, w.y2, w.z2, w.rad}) {
+    text += " " + std::to_string(std::bit_cast<std::uint32_t>(value));
+  }
+  return text;
+}
 
 std::string refusal_of(const geometry::Refused& refused) {
   if (!refused) return "none";
@@ -125,14 +133,15 @@ class RandomLines {
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
   std::string token() {
-    static const std::vector<std::string> kOdd = {
+    static const std::vector<std::string> odd_tokens = {
         "1E99",  "-1E99",  "1e-50", "-0",     "+.5",   "1D3",  "1.5x", "x",      ".",
         "-",     "E5",     "3E9",   "40000",  "32767.5", "-32768.5", "12345678901",
         "0.12345678901", "1.2345670E-05", "1.23456E-05", "5.00000E-01m", "\t1", "1\t2",
         "100",   "1.",     "000000000001", "7.5e+1", "32767", "-32769"};
     switch (pick(0, 4)) {
       case 0:
-        return kOdd[static_cast<std::size_t>(pick(0, static_cast<int>(kOdd.size()) - 1))];
+        return odd_tokens[static_cast<std::size_t>(
+            pick(0, static_cast<int>(odd_tokens.size()) - 1))];
       case 1:
         return std::to_string(pick(-40000, 40000));
       default: {
@@ -196,7 +205,7 @@ TEST(FieldTexts, DecksReadWithAndWithoutNotesAlike) {
         for (int i = 1; i <= plain.table.wire_count; ++i) {
           const auto& w = plain.table.wires[static_cast<std::size_t>(i)];
           const auto& v = noting.table.wires[static_cast<std::size_t>(i)];
-          ASSERT_EQ(std::memcmp(&w, &v, sizeof(w)), 0) << "wire " << i;
+          ASSERT_EQ(bits_of(w), bits_of(v)) << "wire " << i;
         }
         if (a.stopped() || a.end_of_deck) break;
       }

@@ -97,7 +97,7 @@ TEST(HandleGa, UpdatesTheExtentFromEachChord) {
   Build build;
   ASSERT_EQ(apply(build.context, "GA 1 4 3 0 90 .01").error, "");
   EXPECT_NEAR(build.table.extent, 9.0, 1e-5);
-  build.context.extent_fixed = true;
+  build.context.next_structure_flag = true;
   ASSERT_EQ(apply(build.context, "GA 1 4 30 0 90 .01").error, "");
   EXPECT_EQ(build.table.wire_count, 8);
   EXPECT_NEAR(build.table.extent, 9.0, 1e-5) << "after NX the extent stays";

@@ -398,7 +398,7 @@ TEST(HandleGm, UpdatesTheExtentFromMovedAndCopiedEntries) {
   EXPECT_EQ(build.table.extent, 9.0F) << "moved to (3,0,0)";
   ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 4 0 1").error, "");
   EXPECT_EQ(build.table.extent, 25.0F) << "copied to (3,4,0)";
-  build.context.extent_fixed = true;
+  build.context.next_structure_flag = true;
   ASSERT_EQ(gm(build, "GM 0 1 0 0 0 0 40 0 1").error, "");
   EXPECT_EQ(build.table.extent, 25.0F) << "after NX the extent stays";
 }

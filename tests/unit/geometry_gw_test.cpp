@@ -56,7 +56,7 @@ TEST(HandleGw, AppendsInDeckOrderAndKeepsTheExtent) {
   EXPECT_EQ(table.wires[2].y2, 4.0F);
   EXPECT_EQ(table.extent, 25.0F);
 
-  context.extent_fixed = true;
+  context.next_structure_flag = true;
   ASSERT_EQ(apply(context, "GW 3 3 100 0 0 3 4 0 0.01").error, "");
   EXPECT_EQ(table.wire_count, 3);
   EXPECT_EQ(table.extent, 25.0F) << "after NX the extent stays";

@@ -352,8 +352,10 @@ TEST(Nec2Patches, SmLaysItsPatchesRowAfterRow) {
   ASSERT_EQ(s.patches.size(), 6U);
   for (std::size_t k = 0; k < 6; ++k) {
     const Patch& p = s.patches[k];
-    expect_point(p.x, p.y, p.z, .5 + static_cast<double>(k % 3),
-                 .5 + static_cast<double>(k / 3), 0, 1e-12, "patch " + std::to_string(k + 1));
+    const auto column = k % 3;
+    const auto row = k / 3;
+    expect_point(p.x, p.y, p.z, .5 + static_cast<double>(column), .5 + static_cast<double>(row), 0,
+                 1e-12, "patch " + std::to_string(k + 1));
     EXPECT_NEAR(p.area, 1, 1e-12);
     EXPECT_EQ(p.t1[0], 1.0);
   }

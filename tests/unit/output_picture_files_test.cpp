@@ -111,8 +111,8 @@ TEST_F(PictureFiles, PcxHeaderAndPaletteTrailer) {
   EXPECT_EQ(*trailer, 12);
   EXPECT_EQ(Bytes(trailer + 1, trailer + 49), map);
   EXPECT_EQ(Bytes(trailer + 49, pcx.end()), Bytes(720, 0));
-  EXPECT_EQ(map[3 * 9 + 2], 255);  // colour 9's blue level 63
-  EXPECT_EQ(map[3 * 8], 85);       // colour 8's red level 21
+  EXPECT_EQ(map[std::size_t{3} * 9 + 2], 255);  // colour 9's blue level 63
+  EXPECT_EQ(map[std::size_t{3} * 8], 85);       // colour 8's red level 21
 
   // An all-zero table gives all-zero colour maps.
   const Bytes dark = pcx_of(screen_of_colour(0, console::ScreenMode::kVga), viewer::PaletteTable{});

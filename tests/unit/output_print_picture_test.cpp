@@ -52,7 +52,12 @@ class PrintPictureJobs : public ::testing::Test {
     printer_test::fill_colours(screen, area, 5);
   }
   std::optional<console::PlatformFailure> print(const char* printer, const std::string& path) {
-    return print_picture(screen, printer_setting_of(printer), 4, 440, path);
+    // DPI and TYPE as the shell reads them for the run.
+    const std::string setting = printer_setting_of(printer);
+    return print_picture(screen,
+                         {setting, print_resolution(std::getenv("DPI")),
+                          printer_flavour(std::getenv("TYPE")), path},
+                         4, 440);
   }
 
   console::Screen screen;
@@ -62,7 +67,7 @@ class PrintPictureJobs : public ::testing::Test {
   ScopedVariable type{"TYPE", nullptr};
 };
 
-TEST_F(PrintPictureJobs, SettingChoosesThePrinterAndDpiAndTypeAreReadAtEachPrint) {
+TEST_F(PrintPictureJobs, SettingChoosesThePrinterAndDpiAndTypeItsResolutionAndFlavour) {
   struct Case {
     const char* printer;
     const char* dpi;

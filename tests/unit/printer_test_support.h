@@ -210,7 +210,9 @@ inline Decoded decode_pcl(std::string_view job) {
   d.bitmap = blank(row_bytes * 8, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < d.bitmap.width; ++x) {
-      const std::uint8_t byte = rows[static_cast<std::size_t>(y * row_bytes + x / 8)];
+      const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes) +
+                             static_cast<std::size_t>(x / 8);
+      const std::uint8_t byte = rows[at];
       if ((byte & (0x80U >> (x % 8))) != 0) d.bitmap.set(x, y);
     }
   }
@@ -252,7 +254,9 @@ inline Decoded decode_bands(std::string_view job, std::string_view opening,
   for (std::size_t b = 0; b < bands.size(); ++b) {
     for (int x = 0; x < columns; ++x) {
       for (int row = 0; row < pins; ++row) {
-        const std::uint8_t byte = bands[b][static_cast<std::size_t>(x * per_column + row / 8)];
+        const std::size_t at = static_cast<std::size_t>(x) * static_cast<std::size_t>(per_column) +
+                               static_cast<std::size_t>(row / 8);
+        const std::uint8_t byte = bands[b][at];
         if ((byte & (0x80U >> (row % 8))) != 0) {
           d.bitmap.set(x, static_cast<int>(b) * pins + row);
         }

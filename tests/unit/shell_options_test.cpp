@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/key_script.h"
+#include "console/printer_device.h"
 #include "scratch_folder.h"
 #include "shell/options.h"
 
@@ -32,6 +33,26 @@ TEST(Options, DeckNameIsTheRemainingArgumentsJoinedBySingleBlanks) {
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->deck_name, c.deck_name);
   }
+}
+
+// The usage text names the keys of the key table and the printer device of the run, wherever its
+// lines break.
+TEST(Options, UsageNamesTheKeyTableAndTheDefaultPrinterDevice) {
+  std::string usage = usage_text("tolvane");
+  for (char& c : usage) {
+    if (c == '\n') c = ' ';
+  }
+  std::string words;
+  for (const char c : usage) {
+    if (c != ' ' || (!words.empty() && words.back() != ' ')) words += c;
+  }
+  EXPECT_NE(words.find("in any case: " + console::key_names_text() + ";"), std::string::npos)
+      << words;
+  EXPECT_EQ(console::key_names_text(),
+            "ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN HOME END INS DEL F1..F10");
+  EXPECT_NE(words.find("(default " + std::string(console::kDefaultPrinterDevice) + " in"),
+            std::string::npos)
+      << words;
 }
 
 TEST(Options, ReadsEachOption) {

@@ -67,7 +67,7 @@ std::unique_ptr<Run> run_deck(const std::string& path, const std::string& keys,
 class Program : public ::testing::Test {
  protected:
   std::string deck(const char* text) {
-    const std::string path = scratch_.file("deck.nec");
+    std::string path = scratch_.file("deck.nec");
     std::ofstream(path) << text;
     return path;
   }

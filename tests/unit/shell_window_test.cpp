@@ -104,7 +104,7 @@ struct Run {
   // The screen above its last text row, where only the HOME line can differ.
   std::vector<std::uint8_t> above_last_row() const {
     const auto& p = console.screen.pixels();
-    return {p.begin(), p.begin() + 640 * 472};
+    return {p.begin(), p.begin() + std::ptrdiff_t{640} * 472};
   }
 };
 
@@ -165,7 +165,7 @@ class PipeWriterLater {
 class Window : public ::testing::Test {
  protected:
   std::string deck(const std::string& name, const std::string& text) {
-    const std::string path = scratch_.file(name);
+    std::string path = scratch_.file(name);
     std::ofstream(path) << text;
     return path;
   }
@@ -320,6 +320,41 @@ TEST_F(Window, ARefusedDeckLeavesTheShownDecksCardFindings) {
   ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
   ASSERT_EQ(r->window->errors.size(), 1U);
   EXPECT_EQ(r->console.screen.pixels(), plain->console.screen.pixels());
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+// A model dropped on the window is read as the NEC-2 deck it stands for; a deck dropped after it
+// by the run's own reading again.
+TEST_F(Window, ADroppedModelIsReadAsItsDeckAndTheNextDeckByTheRunsReading) {
+  const std::string model = deck("dipole.maa",
+                                 "Dipole\n*\n14.1\n*** Wires ***\n1\n"
+                                 "0, -5, 10, 0, 5, 10, 0.001, 9\n*** Source ***\n1, 1\n"
+                                 "w1c, 0, 1\n*** Load ***\n0, 1\n*** Segmentation ***\n"
+                                 "400, 40, 2, 1\n*** G/H/M/R/AzEl/X ***\n0, 0, 0, 50, 120, 60, 0\n");
+  const std::string plain = deck("plain.nec", "CE\nGW 3 1 0 0 0 1 0 0 .1\nGE\nEN\n");
+  const std::string broken = deck("broken.maa", "Dipole\n*\n14.1\n*** Wires ***\n2\n");
+  const auto r = run_in_window(plain, "DROP:" + model + " ESC");
+  ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
+  EXPECT_EQ(r->state->table.wire_count, 1);
+  EXPECT_EQ(r->state->table.wires[1].segs, 9);
+  EXPECT_EQ(r->state->read_settings.reading, deck::Reading::kNec2);
+  const auto back = run_in_window(plain, "DROP:" + model + " DROP:" + plain + " ESC");
+  ASSERT_EQ(back->status, ExitStatus::kOk) << back->err;
+  EXPECT_EQ(back->state->table.wires[1].tag, 3);
+  EXPECT_EQ(back->state->read_settings.reading, deck::Reading::kSystem);
+  // A model that cannot be read is reported, and the deck shown stays, with its reading.
+  const auto refused = run_in_window(plain, "DROP:" + broken + " ESC");
+  ASSERT_EQ(refused->status, ExitStatus::kOk) << refused->err;
+  EXPECT_EQ(refused->state->table.wires[1].tag, 3);
+  EXPECT_EQ(refused->state->read_settings.reading, deck::Reading::kSystem);
+  EXPECT_NE(refused->err.find(broken + ", line 5: the file ends where wire 1 of 2 should follow"),
+            std::string::npos)
+      << refused->err;
 }
 
 }  // namespace

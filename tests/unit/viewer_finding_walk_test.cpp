@@ -43,7 +43,10 @@ class FindingWalkKeys : public ::testing::TestWithParam<ScreenMode> {
   // The screen's pixels with the picture drawn over it, the wire `selected` highlighted.
   std::vector<std::uint8_t> drawn(std::int16_t selected) {
     console::Screen copy = v.screen();
-    draw_picture(copy, Scene{v.table(), v.view(), selected, false, v.mode().frame_bottom});
+    draw_picture(copy, Scene{.table = v.table(),
+                             .view = v.view(),
+                             .selected_wire = selected,
+                             .frame_bottom = v.mode().frame_bottom});
     return copy.pixels();
   }
 
@@ -176,6 +179,7 @@ TEST(FindingWalk, ErrorsComeFirstThenWarningsEachInTheCheckOrder) {
                                 {K::kZeroLength, 4, 0, 6, 0, 0, 0, std::nullopt, {}}};
   order_for_walk(findings);
   std::vector<K> kinds;
+  kinds.reserve(findings.size());
   for (const Finding& f : findings) kinds.push_back(f.kind);
   EXPECT_EQ(kinds, (std::vector<K>{K::kCrossing, K::kZeroLength, K::kThin, K::kFieldText}));
 }

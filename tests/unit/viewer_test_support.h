@@ -32,8 +32,11 @@ class ViewerOnScreen {
                           const std::string& keys = "")
       : mode_(viewer::mode_values_of(mode)),
         front_(script_of(keys), console::DisplayOffer::kVga),
-        context_{console_, mode_, table_, session_, false, false, {},
-                 &output::act_on_picture_key} {
+        context_{.console = console_,
+                 .mode = mode_,
+                 .table = table_,
+                 .session = session_,
+                 .picture_key_action = &output::act_on_picture_key} {
     console_.front = &front_;
     console_.screen.set_mode(mode);
   }

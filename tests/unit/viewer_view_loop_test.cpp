@@ -164,7 +164,7 @@ TEST(ViewLoopKeys, LettersWhoseCodeIsAScanCodeActAsThatKey) {
     ViewerOnScreen v;
     v.add(0, 0, 0, 10, 0, 0);
     v.set_up();
-    v.context().home_reads_next = next_structure;
+    v.context().next_structure_flag = next_structure;
     const KeyOutcome outcome = v.press(key);
     return Seen{v.view().phi,
                 v.view().theta,
@@ -201,7 +201,7 @@ TEST_F(ViewLoop, EndAndUnboundKeysRedrawAndChangeNothing) {
 
 TEST_F(ViewLoop, HomeLeavesOnlyAfterAnNxCardAndEscQuits) {
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kWait);  // not even a redraw
-  v.context().home_reads_next = true;
+  v.context().next_structure_flag = true;
   EXPECT_EQ(v.press("HOME"), KeyOutcome::kNextStructure);
   EXPECT_EQ(v.press("ESC"), KeyOutcome::kQuit);
 }
@@ -216,20 +216,20 @@ TEST(ViewLoopKeys, PictureKeysSaveAndSoundTheBellOnlyInVgaMode) {
     KeyOutcome outcome;
   };
   constexpr KeyOutcome kWait = KeyOutcome::kWait;
-  const std::vector<std::string> kNone;
+  const std::vector<std::string> none;
   const Case cases[] = {
       {ScreenMode::kVga, "t", 1, 1, {"NEC00000.BMP"}, kWait},
       {ScreenMode::kVga, "T", 1, 1, {"NEC00000.BMP"}, kWait},
       {ScreenMode::kVga, "c", 1, 0, {"RAVIRO.PCX"}, kWait},
       {ScreenMode::kVga, "C", 1, 0, {"RAVIRO.PCX"}, kWait},
       {ScreenMode::kVga, "F9", 1, 0, {"RAVIRO.PCX"}, kWait},  // scan code 67, the code of "C"
-      {ScreenMode::kVga, "o", 1, 0, kNone, kWait},
-      {ScreenMode::kVga, "O", 1, 0, kNone, kWait},
-      {ScreenMode::kEga, "t", 0, 0, kNone, kWait},
-      {ScreenMode::kEga, "C", 0, 0, kNone, kWait},
-      {ScreenMode::kEga, "O", 1, 0, kNone, kWait},
+      {ScreenMode::kVga, "o", 1, 0, none, kWait},
+      {ScreenMode::kVga, "O", 1, 0, none, kWait},
+      {ScreenMode::kEga, "t", 0, 0, none, kWait},
+      {ScreenMode::kEga, "C", 0, 0, none, kWait},
+      {ScreenMode::kEga, "O", 1, 0, none, kWait},
       // Code 79, as "O", but two characters long: END, a redraw.
-      {ScreenMode::kVga, "END", 0, 0, kNone, KeyOutcome::kRedraw},
+      {ScreenMode::kVga, "END", 0, 0, none, KeyOutcome::kRedraw},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " in mode " << static_cast<int>(c.mode));

@@ -1,4 +1,4 @@
-#include "console/x11_failure.h"
+#include "console/window/x11_failure.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

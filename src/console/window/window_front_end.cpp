@@ -12,13 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "console/palette.h"
+#include "console/pointer_gestures.h"
 #ifdef NECVIEW_X11
-#include "console/x11_failure.h"
+#include "console/window/x11_failure.h"
 #endif
 
 namespace console {
@@ -26,8 +28,6 @@ namespace {
 
 // Room left for the title bar and frame when the zoom is chosen from the desktop's usable area.
 constexpr int kDecorationAllowance = 48;
-// Both modes fill a 4:3 monitor: the 640 x 350 picture with pixels taller than wide.
-constexpr int kShownHeight = 480;
 // The sleep between two polls of a wait for a key: a key waits at most this long, and the
 // process sleeps through nearly all of the wait.
 constexpr Uint32 kWaitSliceMs = 10;
@@ -73,62 +73,34 @@ std::string display_drivers() {
   return list;
 }
 
-// The extended key of a navigation or function key, 0 when the key is none of them.
-char scan_code_of(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_UP:
-      return scan::kUp;
-    case SDLK_DOWN:
-      return scan::kDown;
-    case SDLK_LEFT:
-      return scan::kLeft;
-    case SDLK_RIGHT:
-      return scan::kRight;
-    case SDLK_PAGEUP:
-      return scan::kPgUp;
-    case SDLK_PAGEDOWN:
-      return scan::kPgDn;
-    case SDLK_HOME:
-      return scan::kHome;
-    case SDLK_END:
-      return scan::kEnd;
-    case SDLK_INSERT:
-      return scan::kIns;
-    case SDLK_DELETE:
-      return scan::kDel;
-    default:
-      break;
+// The window's keys as the gestures know them; nothing for a key that gives no PC key here (a
+// printable key gives its typed text).
+std::optional<KeyPress> key_press_of(SDL_Keycode key) {
+  static constexpr std::array<std::pair<SDL_Keycode, WindowKey>, 15> kKeys{{
+      {SDLK_ESCAPE, WindowKey::kEscape},    {SDLK_RETURN, WindowKey::kEnter},
+      {SDLK_KP_ENTER, WindowKey::kKeypadEnter}, {SDLK_BACKSPACE, WindowKey::kBackspace},
+      {SDLK_TAB, WindowKey::kTab},          {SDLK_UP, WindowKey::kUp},
+      {SDLK_DOWN, WindowKey::kDown},        {SDLK_LEFT, WindowKey::kLeft},
+      {SDLK_RIGHT, WindowKey::kRight},      {SDLK_PAGEUP, WindowKey::kPageUp},
+      {SDLK_PAGEDOWN, WindowKey::kPageDown}, {SDLK_HOME, WindowKey::kHome},
+      {SDLK_END, WindowKey::kEnd},          {SDLK_INSERT, WindowKey::kInsert},
+      {SDLK_DELETE, WindowKey::kDelete},
+  }};
+  static constexpr std::array<std::pair<SDL_Keycode, char>, 11> kKeypad{{
+      {SDLK_KP_0, '0'}, {SDLK_KP_1, '1'}, {SDLK_KP_2, '2'}, {SDLK_KP_3, '3'},
+      {SDLK_KP_4, '4'}, {SDLK_KP_5, '5'}, {SDLK_KP_6, '6'}, {SDLK_KP_7, '7'},
+      {SDLK_KP_8, '8'}, {SDLK_KP_9, '9'}, {SDLK_KP_PERIOD, '.'},
+  }};
+  for (const auto& [code, window_key] : kKeys) {
+    if (code == key) return KeyPress{window_key};
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return static_cast<char>(scan::kF1 + (key - SDLK_F1));
-  return 0;
-}
-
-// A keypad key with Num Lock off is the navigation key printed under its digit.
-char keypad_scan_code_of(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_KP_8:
-      return scan::kUp;
-    case SDLK_KP_2:
-      return scan::kDown;
-    case SDLK_KP_4:
-      return scan::kLeft;
-    case SDLK_KP_6:
-      return scan::kRight;
-    case SDLK_KP_9:
-      return scan::kPgUp;
-    case SDLK_KP_3:
-      return scan::kPgDn;
-    case SDLK_KP_7:
-      return scan::kHome;
-    case SDLK_KP_1:
-      return scan::kEnd;
-    case SDLK_KP_0:
-      return scan::kIns;
-    case SDLK_KP_PERIOD:
-      return scan::kDel;
-    default:
-      return 0;
+  if (key >= SDLK_F1 && key <= SDLK_F11) {
+    return KeyPress{WindowKey::kFunction, static_cast<int>(key - SDLK_F1) + 1};
   }
+  for (const auto& [code, character] : kKeypad) {
+    if (code == key) return KeyPress{WindowKey::kKeypad, 0, character};
+  }
+  return std::nullopt;
 }
 
 // With Num Lock on, a keypad key is its digit, and that comes as the text event that follows the
@@ -140,36 +112,6 @@ bool keypad_gives_text(const SDL_Event& key_down) {
   return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
          next.type == SDL_TEXTINPUT;
 }
-
-// Where the screen goes in the window's drawing area: the largest 4:3 rectangle that fits,
-// centred. Nearest-pixel scaling keeps the pixels sharp where every pixel becomes a whole
-// number of pixels alike across and down; anything else is scaled smoothly.
-struct Placement {
-  SDL_Rect rect{0, 0, 0, 0};
-  bool whole = true;
-};
-
-Placement placement_in(int width, int height, int screen_rows) {
-  Placement p;
-  if (width <= 0 || height <= 0 || screen_rows <= 0) return p;
-  int w = width;
-  int h = width * kShownHeight / kScreenWidth;
-  if (h > height) {
-    h = height;
-    w = height * kScreenWidth / kShownHeight;
-  }
-  p.rect = SDL_Rect{(width - w) / 2, (height - h) / 2, w, h};
-  p.whole = w % kScreenWidth == 0 && h % screen_rows == 0 && w / kScreenWidth == h / screen_rows;
-  return p;
-}
-
-// The pointer's place on the screen and the button held; the drag is taken from there.
-enum class Held { kNone, kLeft, kOther };
-
-struct ScreenPoint {
-  int x = 0;
-  int y = 0;
-};
 
 class WindowFrontEnd final : public FrontEnd {
  public:
@@ -201,7 +143,8 @@ class WindowFrontEnd final : public FrontEnd {
   void handle(const SDL_Event& event);
   void handle_mouse(const SDL_Event& event);
   void push_key(std::string key) { pending_.push_back(Input{std::move(key), {}, {}}); }
-  void push_pointer(const PointerAction& action);
+  void push_pointer(const PointerAction& action) { queue_pointer(pending_, action); }
+  void capture(Capture capture);
   ScreenPoint screen_point(int window_x, int window_y) const;
   Placement placement() const;
   void toggle_full_screen();
@@ -220,10 +163,7 @@ class WindowFrontEnd final : public FrontEnd {
   std::deque<Input> pending_;
   bool closed_by_user_ = false;
   std::string mode_failure_;
-  Held held_ = Held::kNone;
-  ScreenPoint pressed_at_;  // where the button went down
-  ScreenPoint last_at_;     // where the last drag step ended
-  bool dragged_ = false;    // the pointer has left the pixel it was pressed on
+  PointerGestures gestures_;
 };
 
 // Why no display could be reached: the variable a desktop sets when none is, else the window
@@ -292,24 +232,20 @@ Placement WindowFrontEnd::placement() const {
   return placement_in(width, height, texture_height_);
 }
 
+SDL_Rect rect_of(const Placement& p) { return SDL_Rect{p.x, p.y, p.w, p.h}; }
+
 // The screen pixel under a point of the window, outside the screen when the point is on a border.
 // Window points are counted in the desktop's units, which a high-density display draws with
 // more pixels than that.
 ScreenPoint WindowFrontEnd::screen_point(int window_x, int window_y) const {
-  int window_w = 0;
-  int window_h = 0;
-  int output_w = 0;
-  int output_h = 0;
-  SDL_GetWindowSize(window_, &window_w, &window_h);
-  const Placement p = placement();
-  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &output_w, &output_h) != 0 ||
-      window_w <= 0 || window_h <= 0 || p.rect.w <= 0 || p.rect.h <= 0) {
+  WindowGeometry geometry;
+  geometry.screen_rows = texture_height_;
+  SDL_GetWindowSize(window_, &geometry.window_w, &geometry.window_h);
+  if (renderer_ == nullptr ||
+      SDL_GetRendererOutputSize(renderer_, &geometry.output_w, &geometry.output_h) != 0) {
     return {-1, -1};
   }
-  const double x = (window_x + 0.5) * output_w / window_w - p.rect.x;
-  const double y = (window_y + 0.5) * output_h / window_h - p.rect.y;
-  return {static_cast<int>(std::floor(x * kScreenWidth / p.rect.w)),
-          static_cast<int>(std::floor(y * texture_height_ / p.rect.h))};
+  return screen_point_of(window_x, window_y, geometry);
 }
 
 bool WindowFrontEnd::open_window(int height) {
@@ -376,9 +312,10 @@ void WindowFrontEnd::draw_picture() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const Placement p = placement();
-  if (texture_ == nullptr || p.rect.w <= 0 || p.rect.h <= 0) return;
+  if (texture_ == nullptr || p.w <= 0 || p.h <= 0) return;
   SDL_SetTextureScaleMode(texture_, p.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &p.rect);
+  const SDL_Rect rect = rect_of(p);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
 }
 
 void WindowFrontEnd::present() {
@@ -404,105 +341,56 @@ void WindowFrontEnd::toggle_full_screen() {
   present();
 }
 
-// A drag step or wheel notch joins the one still waiting before it, so that a burst of motion is
-// drawn once.
-void WindowFrontEnd::push_pointer(const PointerAction& action) {
-  using Kind = PointerAction::Kind;
-  if (!pending_.empty() && pending_.back().pointer && pending_.back().pointer->kind == action.kind) {
-    PointerAction& last = *pending_.back().pointer;
-    if (action.kind == Kind::kDrag || action.kind == Kind::kRightDrag) {
-      last.dx += action.dx;
-      last.dy += action.dy;
-      return;
-    }
-    if (action.kind == Kind::kWheel && last.at_point == action.at_point && last.x == action.x &&
-        last.y == action.y) {
-      last.notches += action.notches;
-      return;
-    }
-  }
-  pending_.push_back(Input{{}, action, {}});
+void WindowFrontEnd::capture(Capture capture) {
+  // The drag goes on when the pointer leaves the window.
+  if (capture == Capture::kStart) SDL_CaptureMouse(SDL_TRUE);
+  if (capture == Capture::kRelease) SDL_CaptureMouse(SDL_FALSE);
 }
 
-// Buttons and motion become drags and clicks in screen pixels: a press and release on one
-// screen pixel is a click; once the pointer leaves that pixel every step it moves is a drag.
+// The button of an event, nothing for one that makes no gesture.
+std::optional<PointerButton> button_of(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return PointerButton::kLeft;
+    case SDL_BUTTON_RIGHT:
+      return PointerButton::kRight;
+    case SDL_BUTTON_MIDDLE:
+      return PointerButton::kMiddle;
+    default:
+      return std::nullopt;
+  }
+}
+
 void WindowFrontEnd::handle_mouse(const SDL_Event& event) {
-  using Kind = PointerAction::Kind;
+  GestureStep step;
   switch (event.type) {
-    case SDL_MOUSEBUTTONDOWN: {
-      if (held_ != Held::kNone) return;
-      const Uint8 button = event.button.button;
-      if (button != SDL_BUTTON_LEFT && button != SDL_BUTTON_RIGHT && button != SDL_BUTTON_MIDDLE) {
-        return;
+    case SDL_MOUSEBUTTONDOWN:
+      if (const auto button = button_of(event.button.button)) {
+        step = gestures_.press(*button, screen_point(event.button.x, event.button.y));
       }
-      held_ = button == SDL_BUTTON_LEFT ? Held::kLeft : Held::kOther;
-      pressed_at_ = last_at_ = screen_point(event.button.x, event.button.y);
-      dragged_ = false;
-      // The drag goes on when the pointer leaves the window.
-      SDL_CaptureMouse(SDL_TRUE);
-      return;
-    }
-    case SDL_MOUSEMOTION: {
-      if (held_ == Held::kNone) return;
-      // A release the window never saw (outside it, with no capture) ends the drag here.
-      const Uint32 buttons = held_ == Held::kLeft ? SDL_BUTTON_LMASK
-                                                  : (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK);
-      if ((event.motion.state & buttons) == 0) {
-        held_ = Held::kNone;
-        SDL_CaptureMouse(SDL_FALSE);
-        return;
-      }
-      const ScreenPoint at = screen_point(event.motion.x, event.motion.y);
-      if (at.x == last_at_.x && at.y == last_at_.y) return;
-      PointerAction drag;
-      drag.kind = held_ == Held::kLeft ? Kind::kDrag : Kind::kRightDrag;
-      drag.dx = at.x - last_at_.x;
-      drag.dy = at.y - last_at_.y;
-      last_at_ = at;
-      dragged_ = true;
-      push_pointer(drag);
-      return;
-    }
-    case SDL_MOUSEBUTTONUP: {
-      const Uint8 button = event.button.button;
-      const bool left = button == SDL_BUTTON_LEFT;
-      const bool other = button == SDL_BUTTON_RIGHT || button == SDL_BUTTON_MIDDLE;
-      if ((held_ == Held::kLeft && !left) || (held_ == Held::kOther && !other) ||
-          held_ == Held::kNone) {
-        return;
-      }
-      if (held_ == Held::kLeft && !dragged_) {
-        PointerAction click;
-        click.kind = Kind::kClick;
-        click.x = pressed_at_.x;
-        click.y = pressed_at_.y;
-        push_pointer(click);
-      }
-      held_ = Held::kNone;
-      SDL_CaptureMouse(SDL_FALSE);
-      return;
-    }
+      break;
+    case SDL_MOUSEMOTION:
+      step = gestures_.move(screen_point(event.motion.x, event.motion.y),
+                            (event.motion.state & SDL_BUTTON_LMASK) != 0,
+                            (event.motion.state & (SDL_BUTTON_RMASK | SDL_BUTTON_MMASK)) != 0);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (const auto button = button_of(event.button.button)) step = gestures_.release(*button);
+      break;
     case SDL_MOUSEWHEEL: {
       const int notches =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (notches == 0) return;
-      PointerAction wheel;
-      wheel.kind = Kind::kWheel;
-      wheel.notches = notches;
-      // The picture zooms about the pixel under the pointer, as viewers do.
       int window_x = 0;
       int window_y = 0;
       SDL_GetMouseState(&window_x, &window_y);
-      const ScreenPoint at = screen_point(window_x, window_y);
-      wheel.x = at.x;
-      wheel.y = at.y;
-      wheel.at_point = true;
-      push_pointer(wheel);
-      return;
+      step.action = wheel_action(notches, screen_point(window_x, window_y));
+      break;
     }
     default:
       return;
   }
+  if (step.action) push_pointer(*step.action);
+  capture(step.capture);
 }
 
 void WindowFrontEnd::handle(const SDL_Event& event) {
@@ -556,37 +444,13 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN: {
-      const SDL_Keycode key = event.key.keysym.sym;
-      const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-      switch (key) {
-        case SDLK_ESCAPE:
-          push_key(std::string(1, kEscKey));
-          return;
-        case SDLK_F11:
-          toggle_full_screen();
-          return;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-          if (alt) {
-            toggle_full_screen();
-          } else {
-            push_key(std::string(1, kEnterKey));
-          }
-          return;
-        case SDLK_BACKSPACE:
-          push_key(std::string(1, kBackspaceKey));
-          return;
-        case SDLK_TAB:
-          push_key(std::string(1, kTabKey));
-          return;
-        default:
-          break;
-      }
-      if (const char code = scan_code_of(key); code != 0) {
-        push_key(extended_key(code));
-      } else if (const char pad = keypad_scan_code_of(key); pad != 0 && !keypad_gives_text(event)) {
-        push_key(extended_key(pad));
-      }
+      std::optional<KeyPress> press = key_press_of(event.key.keysym.sym);
+      if (!press) break;
+      press->alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+      press->keypad_gives_text = press->key == WindowKey::kKeypad && keypad_gives_text(event);
+      KeyAction action = key_action(*press);
+      if (action.toggle_full_screen) toggle_full_screen();
+      if (!action.key.empty()) push_key(std::move(action.key));
       break;
     }
     default:
@@ -595,7 +459,7 @@ void WindowFrontEnd::handle(const SDL_Event& event) {
 }
 
 Input WindowFrontEnd::read_input() {
-  const Input esc{std::string(1, kEscKey), {}, {}};
+  Input esc{std::string(1, kEscKey), {}, {}};
   if (window_ == nullptr) return closed_by_user_ ? esc : Input{};
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handle(event);
@@ -650,7 +514,7 @@ void WindowFrontEnd::show_error(const std::string& title, const std::string& tex
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
   }
   // The box took the pointer: a button held when it opened is no longer held.
-  held_ = Held::kNone;
+  gestures_.reset();
   SDL_CaptureMouse(SDL_FALSE);
   present();
 }
@@ -681,7 +545,7 @@ void WindowFrontEnd::close() {
   window_ = nullptr;
   texture_height_ = 0;
   pending_.clear();
-  held_ = Held::kNone;
+  gestures_.reset();
   if (video_started_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (SDL_WasInit(0) == 0) SDL_Quit();
