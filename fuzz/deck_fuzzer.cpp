@@ -204,6 +204,9 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   state->read_settings.reading = shell::reading_of(options);
   state->mirror = info.mirror;
   state->session.printer_device = kPrinterDevice;
+  // R (and INS) starts no program from the fuzzer: an engine of no name is never found, and the
+  // results' failure row is drawn instead.
+  state->engine.program.clear();
   shell::open_deck_bytes(*state, std::string(deck));
   std::ostringstream messages;
   if ((settings & kWiresBit) != 0) {

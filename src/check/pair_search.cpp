@@ -630,9 +630,17 @@ void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings
 
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
                          const SearchSettings& settings, const ClassPairVisit& visit) {
-  std::vector<CheckedWire> firsts;
-  firsts.reserve(classes.size());
-  for (std::uint32_t c = 0; c < classes.size(); ++c) firsts.push_back(wires[classes.members(c)[0]]);
+  // Each class's first wire; the wires themselves when no two are alike (the classes are then
+  // the wires in order).
+  std::vector<CheckedWire> copied_firsts;
+  if (classes.size() != wires.size()) {
+    copied_firsts.reserve(classes.size());
+    for (std::uint32_t c = 0; c < classes.size(); ++c) {
+      copied_firsts.push_back(wires[classes.members(c)[0]]);
+    }
+  }
+  const std::span<const CheckedWire> firsts =
+      classes.size() == wires.size() ? wires : std::span<const CheckedWire>(copied_firsts);
   // The junctions first, over every near pair, which are kept for the rules after.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
   for_each_near_pair(firsts, settings,

@@ -310,7 +310,11 @@ class EndGrid {
   // overflowing; the order of the cubes, which the searches rely on, is kept.
   std::int64_t index_of(double v) const {
     constexpr double kHold = 1152921504606846976.0;  // 2^60
-    return static_cast<std::int64_t>(std::clamp(std::floor(v / cell_), -kHold, kHold));
+    const double cube = std::floor(v / cell_);
+    // A point that is no number (a patch of negative area has none) has no cube to be met in;
+    // all such points share cube 0 rather than being cast from a NaN.
+    if (std::isnan(cube)) return 0;
+    return static_cast<std::int64_t>(std::clamp(cube, -kHold, kHold));
   }
   Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
   std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }

@@ -109,8 +109,8 @@ ResultsView make_results_view(const deck::EngineResults& results,
     view.wires[w + 1] = {structure.wires[w].first_segment, structure.wires[w].segment_count};
   }
   view.feed_text = feed_row_text(results, view, z0);
-  if (!structure.patches.empty()) view.notes += "  PATCHES LEFT OUT";
-  if (print_card_left_out) view.notes += "  PT LEFT OUT";
+  if (!structure.patches.empty()) view.notes.emplace_back("NO PATCH |I|");
+  if (print_card_left_out) view.notes.emplace_back("PT LEFT OUT");
   return view;
 }
 
@@ -175,17 +175,30 @@ void write_results_rows(console::Screen& screen, const ModeValues& mode, const R
     write_row(screen, mode, rows[next++], view.status_text);
   }
   if (!view.shown) return;
-  if (view.status_text.empty() && !view.feed_text.empty() && next < rows.size()) {
-    write_row(screen, mode, rows[next++], view.feed_text);
+  const int feed_row = view.status_text.empty() && !view.feed_text.empty() && next < rows.size()
+                           ? rows[next++]
+                           : 0;
+  const int legend_row = next < rows.size() ? rows[next] : 0;
+  std::string feed = view.feed_text;
+  std::string legend(kRampCells + 1, ' ');
+  legend += "|I| 0 TO " + current_text(view.largest);
+  const std::string maximum = wire_maximum_text(view, wire);
+  if (!maximum.empty()) legend += "  " + maximum;
+  for (const std::string& note : view.notes) {
+    const std::string said = "  " + note;
+    const bool fits_legend =
+        legend_row != 0 && legend.size() + said.size() <= width_of(mode, legend_row);
+    const bool fits_feed = feed_row != 0 && feed.size() + said.size() <= width_of(mode, feed_row);
+    if (!fits_legend && fits_feed) {
+      feed += said;
+    } else {
+      legend += said;
+    }
   }
-  if (next < rows.size()) {
-    std::string legend(kRampCells + 1, ' ');
-    legend += "|I| 0 TO " + current_text(view.largest);
-    const std::string maximum = wire_maximum_text(view, wire);
-    if (!maximum.empty()) legend += "  " + maximum;
-    legend += view.notes;
-    write_row(screen, mode, rows[next], legend);
-    draw_ramp(screen, rows[next]);
+  if (feed_row != 0) write_row(screen, mode, feed_row, feed);
+  if (legend_row != 0) {
+    write_row(screen, mode, legend_row, legend);
+    draw_ramp(screen, legend_row);
   }
 }
 

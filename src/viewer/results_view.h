@@ -44,7 +44,9 @@ struct ResultsView {
   std::vector<std::int32_t> segment_in_tag;  // per segment: its number among its tag's
   double largest = 0.0;
   std::string feed_text;    // the feed row; empty without a voltage source
-  std::string notes;        // what was left out, for the legend row
+  // What was left out ("NO PATCH |I|": the patches' currents; "PT LEFT OUT"), said on the
+  // legend row, or on the feed row where the legend's row has no room for it.
+  std::vector<std::string> notes;
   std::string status_text;  // a run that failed, or the engine running: shown in place of the
                             // feed row
 };

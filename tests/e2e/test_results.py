@@ -303,6 +303,19 @@ def r_in_the_systems_reading_colours_the_same_wires(c):
     assert Screen(shot).text_row(59, font()) == message.upper()[:79].rstrip()
 
 
+def patch_currents_are_left_out_and_said_so(c):
+    require_pil()
+    deck = results_deck(c, "loop_round_plate.nec")
+    r = run(c.tolvane, ["--currents", deck])
+    assert r.status == 0 and r.err == "", r
+    currents, _ = oracle(c, deck)
+    lines = r.out.splitlines()
+    assert lines[2 + len(currents)] == "# patch currents left out", r.out
+    assert listing(r.out)[1][0] == currents
+    _, shot = screenshot(c, c.tolvane, deck, "ESC", "plate.png", ["--results"])
+    assert Screen(shot).text_row(59, font()).endswith("  NO PATCH |I|")
+
+
 def symbol_decks_give_the_engine_their_numbers(c):
     """A deck of symbols is computed as its plain expansion (--expand) is: the engine is given
     every field as a number."""
@@ -327,4 +340,5 @@ if __name__ == "__main__":
           faults_have_their_message_status_and_leave_no_folder,
           the_engine_is_given_the_structures_own_cards,
           symbol_decks_give_the_engine_their_numbers,
-          r_in_the_systems_reading_colours_the_same_wires])
+          r_in_the_systems_reading_colours_the_same_wires,
+          patch_currents_are_left_out_and_said_so])

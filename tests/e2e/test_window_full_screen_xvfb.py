@@ -25,6 +25,8 @@ def toggle_there_and_back(c, keys):
     dipole = os.path.abspath(os.path.join(c.examples, "dipole.nec"))
     session = Session(c, ["--zoom", "1", dipole], window_manager="openbox")
     try:
+        # Each key goes to the window the manager has made active: leaving full screen can
+        # leave the focus elsewhere for a while on a loaded machine.
         session.wait_until("the window activated by the manager", lambda: _activate(session))
         session.xdotool("key", *keys)
         session.wait_until(f"full screen after {keys}",
@@ -36,9 +38,11 @@ def toggle_there_and_back(c, keys):
             return size == (1280, 1024) and row(31) == bytes(3 * 1280) and \
                 row(992) == bytes(3 * 1280) and GREY in row(33 + 20) and GREY not in row(31)
         session.wait_until("the picture centred in full screen", shown)
+        session.wait_until("the window active in full screen", lambda: _activate(session))
         session.xdotool("key", *keys)
         session.wait_until(f"the window back after {keys}",
                            lambda: window_size(session.display, session.window) == (640, 480))
+        session.wait_until("the window active again", lambda: _activate(session))
         session.xdotool("key", "Escape")
         status, _, err = session.finish()
         assert status == 0, f"status {status}\n{err}"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST(ResultsView, FeedRowNamesTheSegmentAsItsTagCountsIt) {
   // Mirrored, the segments are drawn at -X.
   const viewer::ResultsView mirrored = viewer::make_results_view(results, structure, true, 50, true);
   EXPECT_EQ(mirrored.segments[3].x1, -1.0F);
-  EXPECT_EQ(mirrored.notes, "  PT LEFT OUT");
+  EXPECT_EQ(mirrored.notes, std::vector<std::string>{"PT LEFT OUT"});
 }
 
 }  // namespace
