@@ -30,7 +30,7 @@ struct Yagi {
 };
 
 const Yagi& yagi() {
-  static const Yagi kYagi = [] {
+  static const Yagi the_yagi = [] {
     Yagi y;
     console::TextFile file;
     if (!file.open(std::string(NECVIEW_EXAMPLES) + "/yagi3.nec")) return y;
@@ -48,19 +48,19 @@ const Yagi& yagi() {
     y.ready = outcome.end == console::EngineEnd::kFinished;
     return y;
   }();
-  return kYagi;
+  return the_yagi;
 }
 
-void WriteEngineDeck(benchmark::State& state) {
+void write_engine_deck(benchmark::State& state) {
   const Yagi& y = yagi();
   for (auto _ : state) {
     benchmark::DoNotOptimize(
         deck::write_engine_deck(y.read.geometry_cards, y.read.program_cards, {}));
   }
 }
-BENCHMARK(WriteEngineDeck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(write_engine_deck)->Unit(benchmark::kMicrosecond);
 
-void ReadEngineOutput(benchmark::State& state) {
+void read_engine_output(benchmark::State& state) {
   const Yagi& y = yagi();
   if (!y.ready) {
     state.SkipWithError("nec2c did not run on the Yagi");
@@ -73,9 +73,9 @@ void ReadEngineOutput(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(y.output.size()));
 }
-BENCHMARK(ReadEngineOutput)->Unit(benchmark::kMicrosecond);
+BENCHMARK(read_engine_output)->Unit(benchmark::kMicrosecond);
 
-void ColourThePicture(benchmark::State& state) {
+void colour_the_picture(benchmark::State& state) {
   const Yagi& y = yagi();
   if (!y.ready) {
     state.SkipWithError("nec2c did not run on the Yagi");
@@ -97,6 +97,6 @@ void ColourThePicture(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.pixel(100, 100));
   }
 }
-BENCHMARK(ColourThePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(colour_the_picture)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

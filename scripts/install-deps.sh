@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
   python3 nec2c)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick
+  packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick librsvg2-bin
     chromium)
 fi
 

@@ -44,6 +44,7 @@ struct Input {
   std::string key;  // a PC key string
   std::optional<PointerAction> pointer;
   std::string dropped_file;  // the path of the file
+  bool deck_changed = false;  // the deck watched (watch_deck) was written, and is quiet again
 };
 
 class FrontEnd {
@@ -75,6 +76,12 @@ class FrontEnd {
   // An error the user has to read before the program goes on or ends (a message box that waits
   // to be closed); nothing without a window.
   virtual void show_error(const std::string& /*title*/, const std::string& /*text*/) {}
+  // Watches the deck's file from now on (in place of one watched before): once it has been
+  // written and then left quiet a while, wait_input delivers an input with deck_changed. An
+  // empty path stops watching. Nothing without a window.
+  virtual void watch_deck(const std::string& /*path*/) {}
+  // Adds the note to the window's title for the given time, then takes it off again.
+  virtual void note_in_title(const std::string& /*note*/, int /*milliseconds*/) {}
   // Why the last graphics mode could not be opened, in a few words for the line after the mode
   // message ("no display: DISPLAY is not set"); empty where there is nothing to add, as when
   // the user offered no mode.

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "console/drawing_record.h"
+
 namespace console {
 
 namespace {
@@ -132,6 +134,14 @@ bool to_pixel(const Axis& a, double v, int& out) {
   return true;
 }
 
+// The same coordinate held within first..last but not rounded, for the record.
+bool to_point(const Axis& a, double v, double& out) {
+  const double p = pixel_of(a, v);
+  if (!std::isfinite(p)) return false;
+  out = std::clamp(p, static_cast<double>(a.first), static_cast<double>(a.last));
+  return true;
+}
+
 // The pixels of the visible part of a line that leaves the area somewhere: clipped in world
 // coordinates, where every finite value is safe, before anything is mapped.
 bool clip_to_pixels(const Mapping& m, double x1, double y1, double x2, double y2, int (&px)[4]) {
@@ -144,6 +154,36 @@ bool clip_to_pixels(const Mapping& m, double x1, double y1, double x2, double y2
          to_pixel(m.y, coordinate_at(enter, 1, y1, y2), px[1]) &&
          to_pixel(m.x, coordinate_at(leave, 0, x1, x2), px[2]) &&
          to_pixel(m.y, coordinate_at(leave, 1, y1, y2), px[3]);
+}
+
+// The ends of the visible part of a line as unrounded pixel coordinates: those that round to the
+// pixels drawn (an end that rounds straight onto the area is kept as it is, one cut by the clip
+// lies on the boundary that cut it, held within the outer pixel centres).
+bool drawn_points(const Mapping& m, double x1, double y1, double x2, double y2, double (&pt)[4]) {
+  pt[0] = pixel_of(m.x, x1);
+  pt[1] = pixel_of(m.y, y1);
+  pt[2] = pixel_of(m.x, x2);
+  pt[3] = pixel_of(m.y, y2);
+  if (on_pixels(m.x, pt[0]) && on_pixels(m.y, pt[1]) && on_pixels(m.x, pt[2]) &&
+      on_pixels(m.y, pt[3])) {
+    return true;
+  }
+  Cut enter{0.0, -1, 0.0};
+  Cut leave{1.0, -1, 0.0};
+  if (!clip_axis(world_interval(m.x), 0, x1, x2, enter, leave)) return false;
+  if (!clip_axis(world_interval(m.y), 1, y1, y2, enter, leave)) return false;
+  if (enter.t > leave.t) return false;
+  return to_point(m.x, coordinate_at(enter, 0, x1, x2), pt[0]) &&
+         to_point(m.y, coordinate_at(enter, 1, y1, y2), pt[1]) &&
+         to_point(m.x, coordinate_at(leave, 0, x1, x2), pt[2]) &&
+         to_point(m.y, coordinate_at(leave, 1, y1, y2), pt[3]);
+}
+
+void record_line(Screen& screen, const Mapping& m, double x1, double y1, double x2, double y2,
+                 std::uint8_t colour) {
+  double pt[4];
+  if (!drawn_points(m, x1, y1, x2, y2, pt)) return;
+  screen.record->items.emplace_back(RecordedLine{pt[0], pt[1], pt[2], pt[3], colour, false});
 }
 
 // A DDA between two pixels inside the screen, in 32.32 fixed point: along the longer axis one
@@ -243,6 +283,12 @@ void fill_area(Screen& screen, PixelRect rect, std::uint8_t colour) {
   const PixelRect clipped{std::max(rect.x1, 0), std::max(rect.y1, 0),
                           std::min(rect.x2, screen.width() - 1),
                           std::min(rect.y2, screen.height() - 1)};
+  if (screen.record != nullptr) {
+    // The fill covers whatever was drawn before it.
+    screen.record->items.clear();
+    screen.record->area = area_is_empty(clipped) ? PixelRect{0, 0, -1, -1} : clipped;
+    if (!area_is_empty(clipped)) screen.record->items.emplace_back(RecordedFill{clipped, colour});
+  }
   if (area_is_empty(clipped)) {
     screen.area = PixelRect{0, 0, -1, -1};
     return;
@@ -283,7 +329,16 @@ void draw_line(Screen& screen, double x1, double y1, double x2, double y2, std::
   int px[4];
   if (pixels_inside(m, x1, y1, x2, y2, px) || clip_to_pixels(m, x1, y1, x2, y2, px)) {
     rasterise(screen.pixels().data(), px[0], px[1], px[2], px[3], colour);
+    if (screen.record != nullptr) record_line(screen, m, x1, y1, x2, y2, colour);
   }
+}
+
+std::optional<std::array<double, 4>> drawn_line_points(const Screen& screen, double x1, double y1,
+                                                       double x2, double y2) {
+  if (area_is_empty(screen.area) || !all_finite(x1, y1, x2, y2)) return std::nullopt;
+  double pt[4];
+  if (!drawn_points(mapping_of(screen), x1, y1, x2, y2, pt)) return std::nullopt;
+  return std::array<double, 4>{pt[0], pt[1], pt[2], pt[3]};
 }
 
 std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,

@@ -3,6 +3,7 @@
 // clipped in floating point before they are rasterised, so coordinates of any size are safe.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -55,5 +56,11 @@ struct PixelLine {
 };
 std::optional<PixelLine> drawn_line(const PixelRect& area, const WorldRect& window, double x1,
                                     double y1, double x2, double y2);
+
+// The ends of what draw_line draws of a line between two world points on the screen's area, as
+// unrounded pixel coordinates (x1, y1, x2, y2) that round to the pixels it is drawn between;
+// nothing when it draws nothing.
+std::optional<std::array<double, 4>> drawn_line_points(const Screen& screen, double x1, double y1,
+                                                       double x2, double y2);
 
 }  // namespace console

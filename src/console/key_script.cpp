@@ -182,6 +182,11 @@ std::optional<KeyScript> parse_key_script(std::string_view text, std::string& er
     while (end < text.size() && !is_blank(text[end])) ++end;
     const std::string_view token = text.substr(at, end - at);
     std::optional<std::string> key = key_of_token(token);
+    if (!key && names("RELOAD", token)) {
+      script.pointer.push_back({script.keys.size(), PointerAction{}, true});
+      at = end;
+      continue;
+    }
     if (!key) {
       std::string pointer_error;
       if (auto pointer = pointer_of_token(token, pointer_error)) {

@@ -3,7 +3,8 @@
 // (key_names_text lists them), or what the
 // pointer does, its name in any case too, in pixels of the screen: DRAG(dx,dy) and RDRAG(dx,dy)
 // with the left and the right button, WHEEL(n) notches away from the user (toward when
-// negative), CLICK(x,y). Their numbers are whole, from -32768 to 32767.
+// negative), CLICK(x,y). Their numbers are whole, from -32768 to 32767. RELOAD, in any case,
+// stands for the deck's file having changed, as the window's watch reports it.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,11 @@
 
 namespace console {
 
-// A pointer action of a script and its place among the keys.
+// A pointer action of a script (or RELOAD, the deck changed) and its place among the keys.
 struct ScriptedPointer {
   std::size_t keys_before = 0;  // how many of the script's keys come before it
   PointerAction action;
+  bool deck_changed = false;  // RELOAD: no pointer action, the deck's file changed
 };
 
 struct KeyScript {

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <variant>
+
+#include "console/drawing_record.h"
 
 namespace console {
 
@@ -102,7 +105,9 @@ inline void put_glyph_pair(std::uint8_t* at, char c0, char c1, std::uint64_t ink
 
 }  // namespace
 
-void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t colour) {
+namespace {
+
+void stamp_pixels(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t colour) {
   const PixelRect& a = screen.area;
   if (a.x2 < a.x1 || a.y2 < a.y1) return;
   if (x > a.x2 || x + 7 < a.x1 || y > a.y2 || y + 7 < a.y1) return;
@@ -129,6 +134,27 @@ void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t c
   }
 }
 
+}  // namespace
+
+void record_dot(Screen& screen, int x, int y, std::uint8_t colour) {
+  auto& items = screen.record->items;
+  // Dots of one colour drawn one after another make one item.
+  if (!items.empty()) {
+    if (auto* dots = std::get_if<RecordedDots>(&items.back()); dots && dots->colour == colour) {
+      dots->centres.push_back({x, y});
+      return;
+    }
+  }
+  items.emplace_back(RecordedDots{{{x, y}}, colour});
+}
+
+void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t colour) {
+  if (screen.record != nullptr) {
+    screen.record->items.emplace_back(RecordedStamp{x, y, stamp, colour});
+  }
+  stamp_pixels(screen, x, y, stamp, colour);
+}
+
 void draw_dot_clipped(Screen& screen, int x, int y, std::uint8_t colour) {
   const PixelRect& a = screen.area;
   std::uint8_t* pixels = screen.pixels().data();
@@ -141,6 +167,21 @@ void draw_dot_clipped(Screen& screen, int x, int y, std::uint8_t colour) {
 
 void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& step, int count,
                      std::uint8_t colour) {
+  if (screen.record != nullptr) {
+    // Noted here, whole, and not again by the dots drawn one by one below.
+    DrawingRecord* const record = screen.record;
+    for (int j = 0; j <= count; ++j) {
+      int x = 0;
+      int y = 0;
+      if (pixel_near({start.x + j * step.x, start.y + j * step.y}, x, y)) {
+        record_dot(screen, x, y, colour);
+      }
+    }
+    screen.record = nullptr;
+    draw_dots_along(screen, start, step, count, colour);
+    screen.record = record;
+    return;
+  }
   const PixelRect& a = screen.area;
   const PixelPoint end{start.x + count * step.x, start.y + count * step.y};
   // The dots between two whose pixels are at least one from the area's edges are all as far in
@@ -176,6 +217,9 @@ void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& 
 }
 
 void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::uint8_t colour) {
+  if (screen.record != nullptr) {
+    screen.record->items.emplace_back(RecordedText{x, y, std::string(text), colour});
+  }
   const PixelRect& a = screen.area;
   const auto width = static_cast<std::ptrdiff_t>(text.size()) * kCellSize;
   if (y > a.y2 || y + kCellSize - 1 < a.y1 || x + width - 1 < a.x1) return;
@@ -194,7 +238,7 @@ void draw_pixel_text(Screen& screen, int x, int y, std::string_view text, std::u
       }
       put_glyph(at, text[k], ink);
     } else {
-      draw_stamp(screen, x, y, glyph_of(text[k]), colour);
+      stamp_pixels(screen, x, y, glyph_of(text[k]), colour);
     }
     x += kCellSize;
   }
@@ -208,6 +252,9 @@ void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2
   const PixelPoint q = world_to_pixel(screen, x2, y2);
   if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(q.x) || !std::isfinite(q.y)) {
     return;
+  }
+  if (screen.record != nullptr) {
+    screen.record->items.emplace_back(RecordedLine{p.x, p.y, q.x, q.y, colour, true});
   }
   const bool x_major = std::fabs(q.x - p.x) >= std::fabs(q.y - p.y);
   const double start = x_major ? p.x : p.y;
@@ -238,6 +285,33 @@ void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2
     const int n = std::clamp(nearest(minor), minor_first, minor_last);
     const int major = static_cast<int>(m);
     screen.set_pixel(x_major ? major : n, x_major ? n : major, colour);
+  }
+}
+
+void draw_ring(Screen& screen, int x, int y, int radius, std::uint8_t colour) {
+  const PixelRect& a = screen.area;
+  if (a.x2 < a.x1 || a.y2 < a.y1 || radius < 0) return;
+  if (screen.record != nullptr) {
+    screen.record->items.emplace_back(RecordedRing{x, y, radius, colour});
+  }
+  const auto put = [&](int px, int py) {
+    if (px >= a.x1 && px <= a.x2 && py >= a.y1 && py <= a.y2) screen.set_pixel(px, py, colour);
+  };
+  // Each step along one axis, in the eighth of the circle where that axis is the longer one, and
+  // the pixel across it nearest the circle: the ring has no gaps and no doubled corners.
+  const double r = radius;
+  for (int d = 0; d <= radius; ++d) {
+    const double across = std::sqrt(r * r - static_cast<double>(d) * d);
+    if (across < d) break;
+    const int e = static_cast<int>(std::lround(across));
+    put(x + d, y + e);
+    put(x - d, y + e);
+    put(x + d, y - e);
+    put(x - d, y - e);
+    put(x + e, y + d);
+    put(x - e, y + d);
+    put(x + e, y - d);
+    put(x - e, y - d);
   }
 }
 

@@ -25,7 +25,10 @@ void draw_stamp(Screen& screen, int x, int y, const Stamp& stamp, std::uint8_t c
 
 // Fills the 3 x 3 pixels around pixel (x, y). Inline, for the marks at every segment end.
 void draw_dot_clipped(Screen& screen, int x, int y, std::uint8_t colour);
+// Notes the dot in the screen's record (drawing_record.h).
+void record_dot(Screen& screen, int x, int y, std::uint8_t colour);
 inline void draw_dot(Screen& screen, int x, int y, std::uint8_t colour) {
+  if (screen.record != nullptr) record_dot(screen, x, y, colour);
   const PixelRect& a = screen.area;
   if (x <= a.x1 || x >= a.x2 || y <= a.y1 || y >= a.y2) {
     draw_dot_clipped(screen, x, y, colour);
@@ -65,5 +68,9 @@ inline bool pixel_near(const PixelPoint& point, int& x, int& y) {
 // counted from the first point, clipped to the drawing area.
 void draw_dotted_line(Screen& screen, double x1, double y1, double x2, double y2,
                       std::uint8_t colour);
+
+// A ring of pixels of the given radius round pixel (x, y): the pixels whose centres lie nearest
+// the circle, one per step along the axis the circle runs across there.
+void draw_ring(Screen& screen, int x, int y, int radius, std::uint8_t colour);
 
 }  // namespace console

@@ -9,6 +9,8 @@
 
 namespace console {
 
+struct DrawingRecord;
+
 enum class ScreenMode : int { kText = 0, kEga = 9, kVga = 12 };
 
 inline constexpr int kScreenWidth = 640;
@@ -72,6 +74,8 @@ class Screen {
   WorldRect window;
   bool window_set = false;  // without a window, line coordinates are pixels of the area
   TextCursor cursor;
+  // When set, what is drawn into the area is also kept there (drawing_record.h).
+  DrawingRecord* record = nullptr;
 
  private:
   bool on_screen(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }

@@ -31,7 +31,9 @@ Input ScriptFrontEnd::wait_input(const Screen& screen) {
   show(screen);
   if (next_pointer_ < script_.pointer.size() &&
       script_.pointer[next_pointer_].keys_before <= next_) {
-    return Input{{}, script_.pointer[next_pointer_++].action, {}};
+    const ScriptedPointer& next = script_.pointer[next_pointer_++];
+    if (next.deck_changed) return Input{{}, {}, {}, true};
+    return Input{{}, next.action, {}};
   }
   return Input{read_key(), {}, {}};
 }

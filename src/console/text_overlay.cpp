@@ -98,36 +98,34 @@ void clear_cells(Screen& screen, int row, int column, int count) {
   }
 }
 
+char cell_character(const Screen& screen, int row, int column) {
+  if (row < 1 || row > screen.text_rows() || column < 1 || column > kTextColumns) return 0;
+  const std::uint8_t* cell = screen.pixels().data() + cell_origin(row, column);
+  Glyph seen{};
+  for (int r = 0; r < kCellSize; ++r) {
+    const std::uint8_t* line = cell + static_cast<std::ptrdiff_t>(r) * kScreenWidth;
+    unsigned bits = 0;
+    for (int b = 0; b < kCellSize; ++b) {
+      if (line[b] == kTextColour) {
+        bits |= 0x80U >> static_cast<unsigned>(b);
+      } else if (line[b] != kTextBackground) {
+        return 0;
+      }
+    }
+    seen[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(bits);
+  }
+  for (int code = 32; code <= 126; ++code) {
+    if (glyph_of(static_cast<char>(code)) == seen) return static_cast<char>(code);
+  }
+  return 0;
+}
+
 std::string row_text(const Screen& screen, int row) {
   std::string text(kTextColumns, ' ');
   if (row < 1 || row > screen.text_rows()) return text;
-  const std::uint8_t* pixels = screen.pixels().data();
   for (int column = 1; column <= kTextColumns; ++column) {
-    const std::uint8_t* cell = pixels + cell_origin(row, column);
-    Glyph seen{};
-    bool readable = true;
-    for (int r = 0; r < kCellSize && readable; ++r) {
-      const std::uint8_t* line = cell + static_cast<std::ptrdiff_t>(r) * kScreenWidth;
-      unsigned bits = 0;
-      for (int b = 0; b < kCellSize; ++b) {
-        if (line[b] == kTextColour) {
-          bits |= 0x80U >> static_cast<unsigned>(b);
-        } else if (line[b] != kTextBackground) {
-          readable = false;
-        }
-      }
-      seen[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(bits);
-    }
-    char found = '?';
-    if (readable) {
-      for (int code = 32; code <= 126; ++code) {
-        if (glyph_of(static_cast<char>(code)) == seen) {
-          found = static_cast<char>(code);
-          break;
-        }
-      }
-    }
-    text[static_cast<std::size_t>(column - 1)] = found;
+    const char found = cell_character(screen, row, column);
+    text[static_cast<std::size_t>(column - 1)] = found != 0 ? found : '?';
   }
   return text;
 }

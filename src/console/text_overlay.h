@@ -36,4 +36,8 @@ void clear_cells(Screen& screen, int row, int column, int count);
 // an empty cell (all background) and '?' for a cell that holds no glyph of the font.
 std::string row_text(const Screen& screen, int row);
 
+// The character a cell (row and column from 1) shows, read back from its pixels: a blank for an
+// empty cell, 0 for a cell that holds no glyph of the font (or lies off the screen).
+char cell_character(const Screen& screen, int row, int column);
+
 }  // namespace console

@@ -57,6 +57,7 @@ std::string_view card_name_of(const ControlCard& card) { return kControlKinds[ca
 void scan_control_line(std::string_view line, int line_number, const ReadSettings& settings,
                        ControlCards& cards) {
   if (line.size() < 2) return;
+  scan_ground_line(line, line_number, settings, cards.ground);
   for (const ControlKind& kind : kControlKinds) {
     if (line.substr(0, 2) != kind.name) continue;
     if (const auto fields = integer_fields(line, settings)) {

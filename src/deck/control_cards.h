@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "deck/ground_cards.h"
 #include "deck/read_settings.h"
 
 namespace deck {
@@ -48,6 +49,7 @@ using ControlCard = std::variant<ExcitationCard, LoadCard, TransmissionLineCard>
 // The control cards of one structure, in deck order.
 struct ControlCards {
   std::vector<ControlCard> cards;
+  GroundCards ground;  // GN and GD, read from the same lines
 };
 
 // The card name of a control card ("EX", "LD", "TL").

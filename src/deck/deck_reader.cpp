@@ -61,7 +61,8 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
 geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
                            geometry::BuildContext& context, std::span<const CardKind> card_kinds,
                            const ReadSettings& settings) {
-  const WideFields wide_fields = settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
+  const WideFields wide_fields =
+      settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
   std::string_view card = position.card_line;
   // A refusal is told at the card line that led to it, under that line's name.
@@ -92,7 +93,8 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     card = position.rewritten_card;
     kind = find_card_kind(card_kinds, card);
     if (kind == nullptr) {
-      return at_card(geometry::refusal("the card was rewritten into \"" + std::string(card_name(card)) +
+      return at_card(geometry::refusal("the card was rewritten into \"" +
+                                       std::string(card_name(card)) +
                                        "\", which is not a geometry card"));
     }
   }

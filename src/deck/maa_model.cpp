@@ -600,7 +600,7 @@ class Reader {
     return true;
   }
 
-  void card(std::string text, int model_line) {
+  void card(const std::string& text, int model_line) {
     deck_.text.append(text).append("\n");
     deck_.model_lines.push_back(model_line);
   }

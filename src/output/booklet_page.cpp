@@ -60,6 +60,9 @@ void put_picture(std::string& page, const BookletLayout& layout, const BookletDe
   if (!picture.page.empty()) {
     page += "<a class=\"turn\" href=\"" + link_to(picture.page) + "\">Turn it in the browser</a>\n";
   }
+  if (!picture.svg_file.empty()) {
+    page += "<a class=\"svg\" href=\"" + link_to(picture.svg_file) + "\">SVG</a>\n";
+  }
   put_findings(page, picture.findings);
   page += "</figure>\n";
 }

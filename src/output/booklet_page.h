@@ -24,6 +24,7 @@ struct BookletPicture {
   // With --check: the check's header and rows of the structure, tab-separated as --check lists
   // them; empty without it.
   std::vector<std::string> findings;
+  std::string svg_file;  // the same picture as SVG, beside it; empty: none
 };
 
 // "Structure 1: 7 wires; X -1 to 1, Y 0 to 0, Z -0.5 to 0.5", as the picture's caption reads.

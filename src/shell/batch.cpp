@@ -29,6 +29,7 @@
 
 #include "check/deck_check.h"
 #include "check/listing.h"
+#include "console/drawing_record.h"
 #include "console/png_writer.h"
 #include "console/replacing_file.h"
 #include "console/script_front_end.h"
@@ -36,9 +37,11 @@
 #include "deck/deck_comment.h"
 #include "output/booklet_page.h"
 #include "output/picture_file.h"
+#include "output/svg_picture.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
 #include "shell/web_page_file.h"
+#include "viewer/finding_marks.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_loop.h"
 
@@ -193,7 +196,18 @@ struct StructureRun {
   std::string messages;
   std::unique_ptr<ProgramState> state;
   console::Console console;
+  console::DrawingRecord record;  // with --svg
 };
+
+// --check: the places of the structure's findings ringed on the picture, as J rings them.
+void mark_findings(StructureRun& run) {
+  ProgramState& state = *run.state;
+  const std::vector<check::Finding> findings =
+      check::check_structure(state.table, state.card_notes, state.check_settings);
+  const viewer::ViewState& view = state.session.view;
+  viewer::draw_finding_marks(run.console.screen, viewer::projection_of(view.phi, view.theta),
+                             state.table, findings);
+}
 
 void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
                    const std::string& path, int structure) {
@@ -211,6 +225,7 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
+  if (options.svg_beside) run.console.screen.record = &run.record;
   try {
     run.status = run_display(*run.state, run.console, info, messages);
   } catch (const std::bad_alloc&) {
@@ -218,6 +233,9 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
     messages << info.name << ": " << printable(path)
              << ": not enough memory to read and draw the deck\n";
     run.status = ExitStatus::kDeckError;
+  }
+  if (options.check && run.status == ExitStatus::kOk && run.state->picture_drawn) {
+    mark_findings(run);
   }
   run.console.front = nullptr;
   run.messages = messages.str();
@@ -276,6 +294,17 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       drawn.end_message = message.str();
       return drawn;
     }
+    std::string svg_name;
+    if (options.svg_beside) {
+      svg_name = stem + "-" + std::to_string(n) + ".svg";
+      if (auto failure =
+              output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+        std::ostringstream message;
+        drawn.batch_end = report_platform_failure(message, info.name, *failure);
+        drawn.end_message = message.str();
+        return drawn;
+      }
+    }
     output::BookletPicture facts =
         facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name));
     facts.unit = unit_of(run.state->card_notes);
@@ -289,6 +318,7 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       drawn.end_message = message.str();
       return drawn;
     }
+    facts.svg_file = std::move(svg_name);
     deck.pictures.push_back(std::move(facts));
     if (run.state->end_of_deck_flag) return drawn;
   }

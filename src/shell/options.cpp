@@ -164,6 +164,21 @@ Reason take_screenshot(Options& options, const Value& value) {
   return std::nullopt;
 }
 
+Reason take_svg(Options& options, const Value& value) {
+  if (!value || value->empty()) return "option --svg needs a file name";
+  options.svg = *value;
+  return std::nullopt;
+}
+
+// With --batch, --svg names no file: the batch writes an SVG beside each of its pictures.
+bool batch_given(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--") return false;
+    if (arg == "--batch" || arg.rfind("--batch=", 0) == 0) return true;
+  }
+  return false;
+}
+
 Reason take_printer(Options& options, const Value& value) {
   if (!value || value->empty()) return "option --printer needs a file or device name";
   options.printer = *value;
@@ -242,6 +257,9 @@ Reason batch_refusal(const Options& options) {
   if (!options.screenshot.empty()) {
     return "--batch saves a picture of every structure; --screenshot cannot go with it";
   }
+  if (!options.svg.empty()) {
+    return "--batch writes an SVG beside every picture with --svg alone, without a file name";
+  }
   if (options.arguments.empty()) return "--batch needs decks or folders of decks to draw";
   if (options.keys) {
     for (const std::string& key : options.keys->keys) {
@@ -317,6 +335,11 @@ constexpr OptionRow kOptionTable[] = {
            "                        default), ega only 640 x 350, none neither\n"),
     valued("--screenshot", take_screenshot,
            "  --screenshot FILE     save the last graphics screen as PNG at the end\n"),
+    valued("--svg", take_svg,
+           "  --svg FILE            save the last picture as SVG at the end (with --batch,\n"
+           "                        without FILE: an SVG beside each picture)\n"),
+    flag("--no-watch", &Options::no_watch,
+         "  --no-watch            do not read the deck again when its file changes\n"),
     valued("--printer", take_printer,
            "  --printer PATH        file or device print jobs are appended to\n"
            "                        (default LPT1.PRN in the current folder)\n"),
@@ -390,6 +413,7 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   Options options;
   std::vector<std::string> name_parts;
   bool options_ended = false;
+  const bool batch = batch_given(kept_options) || batch_given(args);
   // Takes the options of one list; a value is looked for in the same list only. What a user
   // keeps in a variable is options alone: a refusal there names the variable.
   const auto take_list = [&](const std::vector<std::string>& list, bool kept) -> Reason {
@@ -421,6 +445,10 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
       }
       if (row->flag != nullptr) {
         options.*row->flag = true;
+        continue;
+      }
+      if (batch && row->take == take_svg && !inline_value) {
+        options.svg_beside = true;
         continue;
       }
       Value value = std::move(inline_value);
@@ -488,8 +516,8 @@ std::string usage_text(const std::string& program) {
       "name keys, in any case: ESC ENTER SPACE TAB BKSP UP DOWN LEFT RIGHT PGUP PGDN\n"
       "HOME END INS DEL F1..F10; what the mouse does, in screen pixels: DRAG(dx,dy),\n"
       "RDRAG(dx,dy) (right button), WHEEL(n) (n notches away: zoom in),\n"
-      "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y). Once the script has run out,\n"
-      "every key is ESC.\n"
+      "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y); RELOAD, the deck saved anew.\n"
+      "Once the script has run out, every key is ESC.\n"
       "\n"
       "Options kept in " + options_variable(program) +
       " (split at blanks) are read before those of\n"

@@ -30,6 +30,9 @@ struct Options {
   std::optional<console::KeyScript> keys;  // headless when set
   console::DisplayOffer display = console::DisplayOffer::kVga;
   std::string screenshot;  // empty: none
+  std::string svg;         // --svg FILE: the last picture as SVG; empty: none
+  bool svg_beside = false;  // --batch --svg: an SVG beside each picture of the batch
+  bool no_watch = false;    // --no-watch: the window does not read the deck again when it changes
   std::string printer{console::kDefaultPrinterDevice};  // where print jobs are appended
   int zoom = 0;
   bool fit = false;                 // --fit: each structure's first picture fitted to it

@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/drawing_record.h"
 #include "console/output_descriptor.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
@@ -18,10 +21,12 @@
 #include "deck/markers.h"
 #include "output/picture_keys.h"
 #include "output/print_picture.h"
+#include "output/svg_picture.h"
 #include "output/printer_setting.h"
 #include "shell/batch.h"
 #include "shell/check_listing.h"
 #include "shell/deck_name.h"
+#include "shell/deck_reload.h"
 #include "shell/display_mode.h"
 #include "shell/engine_results.h"
 #include "shell/exit_status.h"
@@ -98,6 +103,9 @@ void set_up_view(ProgramState& state, console::Console& console) {
   viewer::clear_distance_mark(screen, state.display.values, v.annotations);
   viewer::write_listing_start(screen, v.data_line_length, state.table, state.display.values);
   v.markers = deck::place_markers(state.control_cards, state.table);
+  v.ground = viewer::ground_of(state.control_cards.ground, state.card_notes.ground);
+  v.finding_marks = false;
+  viewer::clear_note(screen, v.note, state.display.values, viewer::rows_in_use(v));
   if (state.mirror == Mirror::kX) viewer::mirror_step(state.table);
   // Fitted on the table as it is drawn, mirrored or not.
   if (state.first_picture.fit) {
@@ -105,6 +113,47 @@ void set_up_view(ProgramState& state, console::Console& console) {
                         state.nec2_structure.patches, state.mirror == Mirror::kX);
     v.turns_about_middle = true;
   }
+}
+
+// The structure read again after its deck changed: drawn as it was shown, the angles, scale,
+// shifts, colours and annotation keys kept, the selection and D's mark held within the new wire
+// count. J checks it afresh.
+void set_up_reloaded_view(ProgramState& state, console::Console& console) {
+  viewer::ViewerSession& v = state.session;
+  console::Screen& screen = console.screen;
+  const viewer::ModeValues& mode = state.display.values;
+  const bool mirrored = state.mirror == Mirror::kX;
+  // The engine's results belong to the geometry as it was: R runs it again on the new one.
+  forget_results(state, console);
+  const auto count = std::max<std::int16_t>(state.table.wire_count, 1);
+  v.selected_wire = std::clamp<std::int16_t>(v.selected_wire, 1, count);
+  viewer::forget_findings(screen, v.finding_walk, mode);
+  v.finding_marks = false;
+  if (v.annotations.distance_from > state.table.wire_count) {
+    viewer::clear_distance_mark(screen, mode, v.annotations);
+  }
+  v.markers = deck::place_markers(state.control_cards, state.table);
+  v.ground = viewer::ground_of(state.control_cards.ground, state.card_notes.ground);
+  viewer::clear_note(screen, v.note, mode, viewer::rows_in_use(v));
+  if (mirrored) viewer::mirror_step(state.table);
+  viewer::write_data_line(screen, v.data_line_length, state.table, v.selected_wire, mirrored, mode);
+  if (v.annotations.distance_from != 0) {
+    viewer::write_distance_row(screen, mode, state.table, v.annotations, v.selected_wire,
+                               mirrored);
+  }
+  viewer::write_home_line(screen, mode, state.next_structure_flag);
+}
+
+// " - reloaded 14:03:27", the local time of day.
+std::string reloaded_note() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char text[16] = "";
+  if (::localtime_r(&now, &local) == nullptr ||
+      std::strftime(text, sizeof text, "%H:%M:%S", &local) == 0) {
+    return " - reloaded";
+  }
+  return std::string(" - reloaded ") + text;
 }
 
 // "tolvane - yagi3.nec - structure 1": the deck's file name without its folders.
@@ -194,6 +243,38 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
   if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
 }
 
+// How long the title says that the deck was read again.
+constexpr int kReloadedNoteMs = 2000;
+
+// The window watches the file of the deck shown, unless --no-watch.
+void watch_shown_deck(ProgramState& state, console::Console& console) {
+  const std::string path = deck_file_name(state);
+  if (console.front != nullptr && state.watch_deck && !path.empty()) console.front->watch_deck(path);
+}
+
+// The deck's file changed: the structure shown is read again and drawn with the view kept. A
+// reading that fails keeps the picture and says why on the first free row below the data line and
+// on standard error; the next good one takes the row away.
+void reload_shown_deck(ProgramState& state, console::Console& console, const ProgramInfo& info,
+                       std::ostream& err) {
+  viewer::ViewerSession& v = state.session;
+  if (const auto stop = reload_deck(state)) {
+    std::ostringstream text;
+    report_read_stop(text, info.name, deck_file_name(state), *stop, state.read_settings);
+    err << text.str();
+    std::string line = text.str();
+    const auto first = line.find_first_not_of('\n');
+    line = first == std::string::npos ? std::string() : line.substr(first);
+    line = line.substr(0, line.find('\n'));
+    viewer::write_note(console.screen, v.note, state.display.values, viewer::rows_in_use(v),
+                       "NOT RELOADED: " + line);
+    return;
+  }
+  set_up_reloaded_view(state, console);
+  console::set_title(console, window_title(state, info));
+  if (console.front != nullptr) console.front->note_in_title(reloaded_note(), kReloadedNoteMs);
+}
+
 }  // namespace
 
 std::optional<console::PixelRect> saved_part(const console::Screen& screen, bool crop) {
@@ -218,6 +299,7 @@ std::unique_ptr<ProgramState> make_program_state(const Options& options, const P
   engine.frequency_mhz = options.frequency_mhz;
   engine.at_first_picture = options.results;
   state->session.shows_selection = !options.crop;
+  state->watch_deck = !options.no_watch;
   return state;
 }
 
@@ -239,6 +321,7 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
   // A deck already open (bytes handed over in memory) is read as it is.
   if (!state.deck_file.is_open()) {
     if (const auto failure = open_deck(state)) return fail(state, console, info, *failure, err);
+    watch_shown_deck(state, console);
   }
   warn_of_symbols(state, info.name, err);
   state.next_structure_flag = false;
@@ -257,8 +340,14 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     console::set_title(console, window_title(state, info));
     if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
     viewer::KeyOutcome outcome = run_view_loop(state, console, info, err);
-    while (outcome == viewer::KeyOutcome::kOpenDeck) {
-      open_dropped_deck(state, console, info, err);
+    while (outcome == viewer::KeyOutcome::kOpenDeck ||
+           outcome == viewer::KeyOutcome::kReloadDeck) {
+      if (outcome == viewer::KeyOutcome::kOpenDeck) {
+        open_dropped_deck(state, console, info, err);
+        watch_shown_deck(state, console);
+      } else {
+        reload_shown_deck(state, console, info, err);
+      }
       outcome = run_view_loop(state, console, info, err);
     }
     if (outcome == viewer::KeyOutcome::kQuit) break;
@@ -289,6 +378,21 @@ ExitStatus save_screenshot(const console::Screen& screen, bool picture_drawn,
     return ExitStatus::kOk;
   }
   if (const auto failure = console::write_png(screen, path, saved_part(screen, crop))) {
+    return report_platform_failure(err, program, *failure);
+  }
+  return ExitStatus::kOk;
+}
+
+ExitStatus save_svg(const console::Screen& screen, const console::DrawingRecord& record,
+                    bool picture_drawn, const std::string& path, const std::string& program,
+                    std::ostream& err) {
+  if (path.empty()) return ExitStatus::kOk;
+  if (!picture_drawn || screen.mode() == console::ScreenMode::kText) {
+    err << program << ": no SVG written to " << printable(path)
+        << ": the run ended before a picture was drawn\n";
+    return ExitStatus::kOk;
+  }
+  if (const auto failure = output::write_svg(screen, record, path)) {
     return report_platform_failure(err, program, *failure);
   }
   return ExitStatus::kOk;
@@ -436,10 +540,15 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   state->live_window = !options.keys.has_value() && window_factory != nullptr;
   console::Console console;
   console.front = front.get();
+  console::DrawingRecord record;
+  if (!options.svg.empty()) console.screen.record = &record;
   ExitStatus status = run_display(*state, console, info, streams.err);
   const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
                                           options.crop, info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
+  const ExitStatus svg = save_svg(console.screen, record, state->picture_drawn, options.svg,
+                                  info.name, streams.err);
+  if (status == ExitStatus::kOk) status = svg;
   return code_of(status);
 }
 

@@ -67,6 +67,7 @@ struct ProgramState {
   EngineSettings engine;
   bool engine_failed = false;  // a run of the engine failed where no window could say so
   bool live_window = false;    // the run shows a window: the engine's run is shown as it goes
+  bool watch_deck = true;            // the window reads the deck again when it changes (--no-watch)
 };
 
 }  // namespace shell

@@ -23,6 +23,7 @@ struct Annotations {
   bool wire_numbers = false;
   bool segment_ends = false;       // and the markers of the control cards
   std::int16_t distance_from = 0;  // the wire D marked; 0 for none
+  bool ground = false;             // U: the ground the structure asks for (ground_drawing.h)
 };
 
 // The views along the axes that V steps through: +X, +Y, +Z, then the view the cycle left.

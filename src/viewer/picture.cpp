@@ -4,6 +4,7 @@
 
 #include "console/graphics.h"
 #include "viewer/annotation_drawing.h"
+#include "viewer/finding_marks.h"
 #include "viewer/patch_outlines.h"
 
 namespace viewer {
@@ -26,6 +27,9 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   console::fill_area(screen, picture_area(scene.frame_bottom), colour_of(colours.background_colour));
 
   const Projection p = projection_of(view.phi, view.theta);
+  if (scene.ground != nullptr && scene.annotations != nullptr && scene.annotations->ground) {
+    draw_ground(screen, p, scene.table, *scene.ground, scene.mirror_x);
+  }
   const float length = axis_length(view);
   const float x_end = scene.mirror_x ? -length : length;
   // The origin projects onto the origin of the plane.
@@ -58,6 +62,7 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   if (scene.selected_wire >= 1 && scene.selected_wire <= count) {
     draw_wire(screen, p, wires[scene.selected_wire], colour_of(colours.highlight_colour));
   }
+  draw_finding_marks(screen, p, scene.table, scene.finding_marks);
 }
 
 }  // namespace viewer

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <span>
 
+#include "check/finding.h"
 #include "console/screen.h"
 #include "deck/markers.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
+#include "viewer/ground_drawing.h"
 #include "viewer/results_view.h"
 #include "viewer/screen_layout.h"
 #include "viewer/view_state.h"
@@ -31,6 +33,8 @@ struct Scene {
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
   std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
+  const Ground* ground = nullptr;  // drawn under everything while the annotations ask for it
+  std::span<const check::Finding> finding_marks{};  // J's rings, over everything
   // The engine's results, when shown: the segments drawn in their currents' colours in place of
   // the wires, the selected wire among them (its data line and its largest current say which).
   const ResultsView* results = nullptr;

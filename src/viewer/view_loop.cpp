@@ -156,6 +156,7 @@ void show_wire(ViewContext& c, std::int16_t wire) {
 // The selection moved by a key other than J: J's finding goes with it.
 KeyOutcome select_wire(ViewContext& c, std::int16_t wire) {
   clear_finding_row(c.console.screen, c.session.finding_walk, c.mode);
+  c.session.finding_marks = false;
   show_wire(c, wire);
   return KeyOutcome::kRedraw;
 }
@@ -215,6 +216,8 @@ KeyOutcome show_next_finding(ViewContext& c) {
     walk.checked = true;
     walk.next = 0;
   }
+  // Every press shows the rings again, as it shows the row again after + or -.
+  c.session.finding_marks = true;
   if (walk.findings.empty()) {
     write_finding_row(c.console.screen, walk, c.mode, kNoFindingsText);
     return KeyOutcome::kRedraw;
@@ -255,6 +258,18 @@ KeyOutcome next_axis_view(ViewContext& c) {
 }
 
 Annotations& annotations(ViewContext& c) { return c.session.annotations; }
+
+// U: the ground the structure asks for on or off; with none asked for, FREE SPACE says so.
+KeyOutcome show_ground(ViewContext& c) {
+  ViewerSession& s = c.session;
+  if (s.ground.asked) return toggle(s.annotations.ground);
+  if (s.note.row != 0 && s.note.text == kFreeSpaceText) {
+    clear_note(c.console.screen, s.note, c.mode, rows_in_use(s));
+  } else {
+    write_note(c.console.screen, s.note, c.mode, rows_in_use(s), kFreeSpaceText);
+  }
+  return KeyOutcome::kRedraw;
+}
 
 KeyOutcome write_picture(ViewContext& c, PictureKey key) {
   return c.picture_key_action != nullptr ? c.picture_key_action(c, key) : KeyOutcome::kWait;
@@ -334,6 +349,7 @@ constexpr KeyRow kKeyTable[] = {
     {letter('o'), [](ViewContext& c) { return write_picture(c, PictureKey::kPrint); }},
     {letter('c'), [](ViewContext& c) { return write_picture(c, PictureKey::kPcxFile); }},
     {letter('j'), show_next_finding},
+    {letter('u'), show_ground},
     // INS ends in the code of R, and acts as it does.
     {letter('r'),
      [](ViewContext& c) { return c.results_action ? c.results_action(c) : KeyOutcome::kRedraw; }},
@@ -351,16 +367,23 @@ char key_character(std::string_view key_string) {
 Scene scene_of(const ViewContext& c) {
   const std::int16_t selected =
       c.session.shows_selection ? c.session.selected_wire : std::int16_t{0};
-  return Scene{.table = c.table,
-               .view = c.session.view,
-               .selected_wire = selected,
-               .mirror_x = c.mirror_x,
-               .frame_bottom = c.mode.frame_bottom,
-               .patches = c.patches,
-               .annotations = &c.session.annotations,
-               .markers = &c.session.markers,
-               .other_wire = c.session.finding_walk.other_wire,
-               .results = &c.session.results};
+  Scene scene{.table = c.table,
+              .view = c.session.view,
+              .selected_wire = selected,
+              .mirror_x = c.mirror_x,
+              .frame_bottom = c.mode.frame_bottom,
+              .patches = c.patches,
+              .annotations = &c.session.annotations,
+              .markers = &c.session.markers,
+              .other_wire = c.session.finding_walk.other_wire,
+              .ground = &c.session.ground,
+              .results = &c.session.results};
+  if (c.session.finding_marks) scene.finding_marks = c.session.finding_walk.findings;
+  return scene;
+}
+
+RowsInUse rows_in_use(const ViewerSession& session) {
+  return {session.annotations, session.finding_walk, session.data_line_length};
 }
 
 bool writes_output(char key) {
@@ -454,6 +477,7 @@ KeyOutcome act_on_pointer(ViewContext& c, const console::PointerAction& action) 
 }
 
 KeyOutcome act_on_input(ViewContext& c, const console::Input& input) {
+  if (input.deck_changed) return KeyOutcome::kReloadDeck;
   if (input.pointer) return act_on_pointer(c, *input.pointer);
   if (!input.dropped_file.empty()) {
     c.session.deck_to_open = input.dropped_file;

@@ -23,6 +23,8 @@
 #include "geometry/wire_table.h"
 #include "viewer/annotations.h"
 #include "viewer/finding_walk.h"
+#include "viewer/ground_drawing.h"
+#include "viewer/note_row.h"
 #include "viewer/picture.h"
 #include "viewer/results_view.h"
 #include "viewer/screen_layout.h"
@@ -50,6 +52,9 @@ struct ViewerSession {
   deck::Markers markers;     // of the structure shown, from its control cards
   std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
   FindingWalk finding_walk;  // the J key's, for the structure shown
+  Ground ground;             // what the structure shown asks for, for the U key
+  NoteRow note;              // U's "FREE SPACE", or why a save could not be read
+  bool finding_marks = false;  // J has marked every finding's place; +, -, n and HOME end it
   ResultsView results;       // the R key's, for the structure shown
   // Set by a fit (F, --fit) and cleared by 0: turning keeps the middle of the structure where it
   // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
@@ -59,6 +64,9 @@ struct ViewerSession {
   bool shows_selection = true;
 };
 
+// The rows a note may take, as the session stands.
+RowsInUse rows_in_use(const ViewerSession& session);
+
 // Where the loop goes on after a key.
 enum class KeyOutcome {
   kRedraw,         // draw the picture again, then wait
@@ -67,6 +75,7 @@ enum class KeyOutcome {
   kQuit,           // ESC
   kOutputFailed,   // a picture file or print job could not be written: see output_failure
   kOpenDeck,       // a file was dropped on the window: the shell opens it, see deck_to_open
+  kReloadDeck,     // the deck's file changed: the shell reads it again, the view kept
 };
 
 // The keys that write the picture out: T (a BMP file), C (the PCX file) and O (a print job).

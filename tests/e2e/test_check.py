@@ -1,6 +1,6 @@
 """--check as a script uses it: the listing of each structure, the same from both programs, exit
 status 0 without an error row, 5 with one and 1 for a deck the reader refuses; the examples check
-as the README says; and the J key headless, its finding row read back from the picture's pixels
+as docs/check.md says; and the J key headless, its finding row read back from the picture's pixels
 with the program's own font and the other wire of a pair in the highlight colour."""
 import os
 import re
@@ -30,12 +30,12 @@ def rows(listing):
             if line and line[0] != "#" and line != HEADER]
 
 
-def the_readmes_listing_of_the_faults_deck(c):
-    with open(os.path.join(source_root(c), "README.md"), encoding="utf-8") as f:
-        readme = f.read()
+def the_documents_listing_of_the_faults_deck(c):
+    with open(os.path.join(source_root(c), "docs", "check.md"), encoding="utf-8") as f:
+        document = f.read()
     command = "tolvane --check --freq 20 examples/faults.nec"
-    block = re.search(r"\$ " + re.escape(command) + r"\n(.*?)```", readme, re.S)
-    assert block, "the README shows no listing of " + command
+    block = re.search(r"\$ " + re.escape(command) + r"\n(.*?)```", document, re.S)
+    assert block, "docs/check.md shows no listing of " + command
     for program in (c.tolvane, c.velmira):
         r = check(c, "--freq", "20", deck(c, "faults.nec"), program=program)
         assert r.status == 5, r
@@ -104,9 +104,9 @@ def the_nec2_reading_is_checked_with_its_lines_and_markers(c):
         ], (reading, r.out)
 
 
-def examples_check_as_the_readme_explains(c):
+def examples_check_as_the_document_explains(c):
     # The kinds of row each example lists with --all, and without it where the wires of one card
-    # make one row; the README says why.
+    # make one row; docs/check.md says why.
     grouped = {
         "helix.nec": {"below-ground": 3, "end-on-wire": 1},
         "stacked_loops.nec": {"crossing": 2},
@@ -189,6 +189,13 @@ def j_shows_each_finding_and_its_pair(c):
         expected = own.crop(PICTURE)
         for p in pair:
             expected.putpixel(p, HIGHLIGHT)
+        # J's first press rings every finding's place in light red, over everything: the rings
+        # are what shows in light red after J once S has drawn the selection in another colour.
+        ringed = screen_of(c, program, "S j ESC", faults, "ringed")
+        for y in range(PICTURE[3]):
+            for x in range(PICTURE[2]):
+                if ringed.getpixel((x, y)) == HIGHLIGHT:
+                    expected.putpixel((x, y), HIGHLIGHT)
         assert shot.crop(PICTURE).tobytes() == expected.tobytes()
         listing = (0, 56 * 8, 640, 58 * 8)  # the header and the data line
         assert shot.crop(listing).tobytes() == own.crop(listing).tobytes()
@@ -272,9 +279,9 @@ if __name__ == "__main__":
     except ImportError:
         print("skipped: python3-pil is not installed")
         raise SystemExit(SKIP)
-    main([the_readmes_listing_of_the_faults_deck, statuses_and_structures,
+    main([the_documents_listing_of_the_faults_deck, statuses_and_structures,
           an_error_in_any_structure_and_any_ground_card_counts,
           the_nec2_reading_is_checked_with_its_lines_and_markers,
-          examples_check_as_the_readme_explains, j_shows_each_finding_and_its_pair,
+          examples_check_as_the_document_explains, j_shows_each_finding_and_its_pair,
           j_leaves_no_trace_once_the_selection_moves, the_decks_own_frequency_and_patches,
           all_lists_each_row])

@@ -263,6 +263,13 @@ def a_click_and_a_finding_select_a_wire(c):
     rows = page.evaluate("document.querySelectorAll('#findings tr[data-finding]').length")
     assert rows == 3, rows
     screen = program_picture(c, c.tolvane, faults, "J J", "finding")
+    # J rings every finding's place on the program's picture, which the page does not draw:
+    # the rings (light red after J once S has moved the selection to another colour) are taken
+    # out of the program's picture before the two are compared.
+    ringed = program_picture(c, c.tolvane, faults, "S J", "ringed")
+    for i, colour in enumerate(ringed.pixels):
+        if colour == 12 and i // 640 <= 440:
+            screen.pixels[i] = 8
     page.evaluate("document.querySelectorAll('#findings tr[data-finding]')[1].click()")
     redraw(page)
     assert text_of(page, "data-line") == screen.text_row(58, glyphs)

@@ -41,7 +41,7 @@ class PrivateTemporaryFolder {
 
 std::string write_script(const ScratchFolder& scratch, const std::string& name,
                          const std::string& body) {
-  const std::string path = scratch.file(name);
+  std::string path = scratch.file(name);
   std::ofstream(path) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0700);
   return path;

@@ -46,10 +46,11 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   drawn.name = "a&b.nec";
   drawn.path = "decks/a&b.nec";
   drawn.comment = "A <test>";
-  drawn.pictures.push_back({1, "a&b-1.png", 1, {-1.5F, 0, 0}, {2, 0, 0.25F}, {}, "m", {}});
+  drawn.pictures.push_back({1, "a&b-1.png", 1, {-1.5F, 0, 0}, {2, 0, 0.25F}, {}, "m", {}, {}});
   drawn.pictures.push_back({2, "a&b-2.png", 3, {0, 0, 0}, {1e-5F, 3e7F, 0}, {},
                             "deck units (GS 0.0254 not applied)",
-                            {"SEVERITY\tKIND\tNOTE", "error\tcrossing\t<b>", "warning\tthin\t-"}});
+                            {"SEVERITY\tKIND\tNOTE", "error\tcrossing\t<b>", "warning\tthin\t-"},
+                            {}});
   BookletDeck refused;
   refused.name = "bad.nec";
   refused.path = "bad.nec";

@@ -40,23 +40,27 @@ class FindingWalkKeys : public ::testing::TestWithParam<ScreenMode> {
 
   std::string finding_row_text() { return text_from(v.screen(), finding_row(v.mode()), 1); }
 
-  // The screen's pixels with the picture drawn over it, the wire `selected` highlighted.
-  std::vector<std::uint8_t> drawn(std::int16_t selected) {
+  // The screen's pixels with the picture drawn over it, the wire `selected` highlighted, and
+  // with `marked` the rings of J over every finding's place.
+  std::vector<std::uint8_t> drawn(std::int16_t selected, bool marked = false) {
     console::Screen copy = v.screen();
-    draw_picture(copy, Scene{.table = v.table(),
-                             .view = v.view(),
-                             .selected_wire = selected,
-                             .frame_bottom = v.mode().frame_bottom});
+    Scene scene{.table = v.table(),
+                .view = v.view(),
+                .selected_wire = selected,
+                .frame_bottom = v.mode().frame_bottom};
+    if (marked) scene.finding_marks = v.session().finding_walk.findings;
+    draw_picture(copy, scene);
     return copy.pixels();
   }
 
   // The picture expected with `selected` highlighted, and `other` too when it is not 0: the
   // pixels that highlighting `other` alone colours, coloured over the picture of `selected`.
-  std::vector<std::uint8_t> expected(std::int16_t selected, std::int16_t other) {
-    std::vector<std::uint8_t> picture = drawn(selected);
+  std::vector<std::uint8_t> expected(std::int16_t selected, std::int16_t other,
+                                     bool marked = false) {
+    std::vector<std::uint8_t> picture = drawn(selected, marked);
     if (other == 0) return picture;
-    const std::vector<std::uint8_t> none = drawn(0);
-    const std::vector<std::uint8_t> alone = drawn(other);
+    const std::vector<std::uint8_t> none = drawn(0, marked);
+    const std::vector<std::uint8_t> alone = drawn(other, marked);
     for (std::size_t p = 0; p < picture.size(); ++p) {
       if (alone[p] != none[p]) picture[p] = alone[p];
     }
@@ -75,14 +79,15 @@ TEST_P(FindingWalkKeys, EachPressShowsTheNextFindingAndItsPair) {
     std::int16_t selected;
     std::string row;
     std::int16_t other;  // drawn in the highlight colour too; 0 for none
+    bool marked;         // J's rings stand over every finding's place
   };
   const std::vector<Step> steps{
-      {"j", 1, crossing, 2},   // the pair in the highlight colour
-      {"J", 3, radius, 0},     // a finding of one wire
-      {"j", 1, crossing, 2},   // round again
-      {"UP", 1, crossing, 2},  // a key that moves no selection leaves it standing
-      {"+", 2, "", 0},         // one that does clears the row and the pair
-      {"-", 1, "", 0},        {"j", 3, radius, 0},  // the walk goes on where it was
+      {"j", 1, crossing, 2, true},   // the pair in the highlight colour
+      {"J", 3, radius, 0, true},     // a finding of one wire
+      {"j", 1, crossing, 2, true},   // round again
+      {"UP", 1, crossing, 2, true},  // a key that moves no selection leaves it standing
+      {"+", 2, "", 0, false},        // one that does clears the row, the pair and the rings
+      {"-", 1, "", 0, false},        {"j", 3, radius, 0, true},  // the walk goes on where it was
   };
   for (const Step& s : steps) {
     EXPECT_EQ(v.press(s.key), KeyOutcome::kRedraw) << s.key;
@@ -92,10 +97,12 @@ TEST_P(FindingWalkKeys, EachPressShowsTheNextFindingAndItsPair) {
               text_from_line(data_line_text(v.table(), s.selected, false)))
         << s.key;
     EXPECT_EQ(finding_row_text(), s.row) << s.key;
-    EXPECT_TRUE(v.screen().pixels() == expected(s.selected, s.other)) << s.key;
+    EXPECT_TRUE(v.screen().pixels() == expected(s.selected, s.other, s.marked)) << s.key;
   }
   // The pair's picture differs from that of its selected wire alone.
   EXPECT_NE(expected(1, 2), expected(1, 0));
+  // And the rings show on it.
+  EXPECT_NE(expected(1, 2, true), expected(1, 2));
 }
 
 TEST_P(FindingWalkKeys, ACleanStructureHasNoFindings) {

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/deck_watch.h"
 #include "console/palette.h"
 #include "console/pointer_gestures.h"
 #ifdef NECVIEW_X11
@@ -131,6 +132,8 @@ class WindowFrontEnd final : public FrontEnd {
   void set_title(const std::string& title) override;
   void show_error(const std::string& title, const std::string& text) override;
   std::string mode_failure() const override { return mode_failure_; }
+  void watch_deck(const std::string& path) override { deck_watch_.watch(path); }
+  void note_in_title(const std::string& note, int milliseconds) override;
 
  private:
   bool start_video();
@@ -164,7 +167,21 @@ class WindowFrontEnd final : public FrontEnd {
   bool closed_by_user_ = false;
   std::string mode_failure_;
   PointerGestures gestures_;
+  DeckWatch deck_watch_;
+  std::string title_note_;  // added to the title until note_until_
+  DeckWatch::Clock::time_point note_until_{};
+  void show_title();
 };
+
+void WindowFrontEnd::show_title() {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, (settings_.title + title_note_).c_str());
+}
+
+void WindowFrontEnd::note_in_title(const std::string& note, int milliseconds) {
+  title_note_ = note;
+  note_until_ = DeckWatch::Clock::now() + std::chrono::milliseconds(milliseconds);
+  show_title();
+}
 
 // Why no display could be reached: the variable a desktop sets when none is, else the window
 // library's own words.
@@ -486,6 +503,12 @@ Input WindowFrontEnd::wait_input(const Screen& screen) {
   for (;;) {
     Input input = read_input();
     if (!input.key.empty() || input.pointer || !input.dropped_file.empty()) return input;
+    const auto now = DeckWatch::Clock::now();
+    if (!title_note_.empty() && now >= note_until_) {
+      title_note_.clear();
+      show_title();
+    }
+    if (deck_watch_.changed(now)) return Input{{}, {}, {}, true};
     // A short sleep between polls, not SDL_WaitEventTimeout: while that waits, SDL's X11 driver
     // wakes itself by sending an event to the window over a second connection, and a key that
     // closes the window can race that event to the server, which ends the process on BadWindow.
@@ -502,7 +525,7 @@ std::string WindowFrontEnd::wait_key(const Screen& screen) {
 
 void WindowFrontEnd::set_title(const std::string& title) {
   settings_.title = title;
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, title.c_str());
+  show_title();
 }
 
 void WindowFrontEnd::show_error(const std::string& title, const std::string& text) {
