@@ -207,6 +207,8 @@ std::string data_json(const WebPage& page) {
   put_view(json, page.view);
   json.key("selected");
   json.integer(page.selected_wire);
+  json.key("showsSelection");
+  json.boolean(page.shows_selection);
   json.key("turnsAboutMiddle");
   json.boolean(page.turns_about_middle);
   json.key("axisCycle");
@@ -232,17 +234,25 @@ std::string data_json(const WebPage& page) {
   }
   json.close(']');
   json.key("colouring");
-  if (page.colouring.wire_colours.empty()) {
+  if (page.colouring.segments.empty()) {
     json.null();
   } else {
+    const WebColouring& c = page.colouring;
     json.open('{');
-    json.key("wireColours");
+    json.key("segments");
     json.open('[');
-    for (const std::uint8_t colour : page.colouring.wire_colours) json.integer(colour & 15U);
+    for (const WebColouredSegment& s : c.segments) {
+      for (const float v : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2}) json.number(v);
+      json.integer(s.colour & 15U);
+    }
     json.close(']');
     json.key("rows");
     json.open('[');
-    for (const std::string& row : page.colouring.rows) json.string(row);
+    for (const std::string& row : c.rows) json.string(row);
+    json.close(']');
+    json.key("wireRows");
+    json.open('[');
+    for (const std::string& row : c.wire_rows) json.string(row);
     json.close(']');
     json.close('}');
   }
@@ -292,7 +302,8 @@ constexpr std::string_view kStyle =
     ".comment { font-style: italic; margin: 0.2em 0; }\n"
     ".caption { margin: 0.2em 0 0.6em; }\n"
     "#viewer { display: flex; flex-wrap: wrap; gap: 1em; align-items: flex-start; }\n"
-    "#picture { image-rendering: pixelated; outline: 1px solid #999; cursor: crosshair; }\n"
+    "#picture { image-rendering: pixelated; outline: 1px solid #999; cursor: crosshair;\n"
+    "  touch-action: none; }\n"
     "#picture:focus { outline: 2px solid #36c; }\n"
     "#panel { font-family: monospace; white-space: pre; line-height: 1.3; }\n"
     "pre { margin: 0.4em 0; }\n"

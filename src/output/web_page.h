@@ -20,12 +20,20 @@
 
 namespace output {
 
-// What colours the wires by a computed result instead of the wire colour: a palette colour per
-// wire (0..15; empty: no colouring) and rows of text to show under the data line, such as the
-// feed's impedance.
+// The engine's results on the picture, when shown: the segments drawn each in its own palette
+// colour in place of the wires (and the selected wire not drawn over them), with rows of text
+// under the data line: the feed and the legend, and a row of each wire's own for when it is
+// selected. No segment: the picture is the plain one.
+struct WebColouredSegment {
+  float x1 = 0.0F, y1 = 0.0F, z1 = 0.0F;  // as drawn: X negated where the table holds it so
+  float x2 = 0.0F, y2 = 0.0F, z2 = 0.0F;
+  std::uint8_t colour = 0;
+};
+
 struct WebColouring {
-  std::vector<std::uint8_t> wire_colours;
+  std::vector<WebColouredSegment> segments;
   std::vector<std::string> rows;
+  std::vector<std::string> wire_rows;  // of wire 1, 2, ...; empty: none
 };
 
 struct WebPage {
@@ -44,6 +52,7 @@ struct WebPage {
   viewer::ViewState view;
   int frame_bottom = 440;
   std::int16_t selected_wire = 1;
+  bool shows_selection = true;  // false: no wire drawn as selected until one is chosen
   viewer::Annotations annotations;
   viewer::AxisViewCycle axis_views;  // where V has got to
   bool turns_about_middle = false;   // fitted: the view turns about the structure's middle

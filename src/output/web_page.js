@@ -53,6 +53,8 @@
   };
   var selected = Math.min(Math.max(data.selected, 1), Math.max(wireCount, 1));
   var otherWire = 0;
+  // A picture made for a document shows no wire as selected until one is chosen.
+  var showsSelection = data.showsSelection !== false;
   var tags = !!data.tags;
   var wireNumbers = !!data.wireNumbers;
   var axisCycle = { step: data.axisCycle[0], phi: f32(data.axisCycle[1]), theta: f32(data.axisCycle[2]) };
@@ -383,7 +385,8 @@
     var order = [];
     var selectedRun = -1;
     runs.forEach(function (run, n) {
-      if (selected >= run[0] && selected <= run[1]) { selectedRun = n; order.push(run); }
+      var shown = showsSelection ? selected : 0;
+      if (shown >= run[0] && shown <= run[1]) { selectedRun = n; order.push(run); }
     });
     runs.forEach(function (run, n) { if (n !== selectedRun) order.push(run); });
     order.forEach(function (run) {
@@ -416,14 +419,23 @@
     draw_world_line(m, 0, 0, project_x(p, xEnd, 0), project_y(p, xEnd, 0, 0), c[3]);
     draw_world_line(m, 0, 0, project_x(p, 0, length), project_y(p, 0, length, 0), c[4]);
     draw_world_line(m, 0, 0, project_x(p, 0, 0), project_y(p, 0, 0, length), c[5]);
-    var coloured = colouring && colouring.wireColours && colouring.wireColours.length === wireCount;
-    for (var i = 1; i <= wireCount; ++i) {
-      draw_wire(m, p, i, coloured ? colouring.wireColours[i - 1] : c[1]);
+    // The engine's results: each segment in its current's colour, nothing drawn over them.
+    var coloured = colouring && colouring.segments && colouring.segments.length > 0;
+    if (coloured) {
+      var s = colouring.segments;
+      for (var at = 0; at + 7 <= s.length; at += 7) {
+        draw_world_line(m, project_x(p, s[at], s[at + 1]), project_y(p, s[at], s[at + 1], s[at + 2]),
+          project_x(p, s[at + 3], s[at + 4]), project_y(p, s[at + 3], s[at + 4], s[at + 5]), s[at + 6]);
+      }
+    } else {
+      for (var i = 1; i <= wireCount; ++i) draw_wire(m, p, i, c[1]);
     }
     draw_patches(m, p, c[1]);
     if (tags || wireNumbers) draw_labels(m, p);
-    if (otherWire >= 1 && otherWire <= wireCount) draw_wire(m, p, otherWire, c[2]);
-    if (selected >= 1 && selected <= wireCount) draw_wire(m, p, selected, c[2]);
+    if (!coloured && otherWire >= 1 && otherWire <= wireCount) draw_wire(m, p, otherWire, c[2]);
+    if (!coloured && showsSelection && selected >= 1 && selected <= wireCount) {
+      draw_wire(m, p, selected, c[2]);
+    }
     context.putImageData(image, 0, 0);
     lastFrameTime = performance.now() - started;
     show_panel();
@@ -444,8 +456,12 @@
     document.getElementById("angles").textContent =
       " " + template_text(view.phi, 3, 0, false) + " " + template_text(view.theta, 3, 0, false);
     document.getElementById("data-line").textContent = data_line(selected);
-    var rows = colouring && colouring.rows ? colouring.rows.join("\n") : "";
-    document.getElementById("rows").textContent = rows;
+    var rows = [];
+    if (colouring) {
+      rows = colouring.rows.slice();
+      if (colouring.wireRows[selected - 1]) rows.push(colouring.wireRows[selected - 1]);
+    }
+    document.getElementById("rows").textContent = rows.join("\n");
   }
 
   // --- What the keys and the mouse do, as in the programs -----------------------------------
@@ -536,22 +552,30 @@
     view.shiftY = f32(view.shiftY + dy * perRow);
   }
 
-  // Scales by `steps` presses of PGUP (PGDN when negative), keeping the point under the screen
-  // pixel (x, y) where it is.
-  function zoom_about(steps, x, y) {
-    var before = world_window(view);
-    var across = (x - AREA_LEFT) / (AREA_RIGHT - AREA_LEFT);
-    var up = (FRAME_BOTTOM - y) / (FRAME_BOTTOM - AREA_TOP);
-    var wx = before.x1 + across * (before.x2 - before.x1);
-    var wy = before.y1 + up * (before.y2 - before.y1);
+  function zoom_view(steps) {
     for (var i = 0; i < steps; ++i) change_scale(SCALE_STEP);
     for (i = 0; i > steps; --i) change_scale(1 / SCALE_STEP);
-    var width = f32(ASPECT * view.scale);
-    var shiftX = f32(wx - across * width - view.cornerX);
-    var shiftY = f32(wy - up * view.scale - view.cornerY);
-    if (isFinite(shiftX) && isFinite(shiftY)) {
-      view.shiftX = shiftX;
-      view.shiftY = shiftY;
+  }
+
+  // Scales by `steps` presses of PGUP (PGDN when negative), keeping the plane's point under the
+  // screen pixel (x, y) where it is; outside the picture, about its usual place.
+  function zoom_about(steps, x, y) {
+    if (x < AREA_LEFT || x > AREA_RIGHT || y < AREA_TOP || y > FRAME_BOTTOM) {
+      zoom_view(steps);
+      return;
+    }
+    var under = function (w) {
+      return [w.x1 + (x - AREA_LEFT) * (w.x2 - w.x1) / (AREA_RIGHT - AREA_LEFT),
+        w.y1 + (FRAME_BOTTOM - y) * (w.y2 - w.y1) / (FRAME_BOTTOM - AREA_TOP)];
+    };
+    var before = under(world_window(view));
+    zoom_view(steps);
+    var after = under(world_window(view));
+    var shiftX = view.shiftX + (before[0] - after[0]);
+    var shiftY = view.shiftY + (before[1] - after[1]);
+    if (isFinite(f32(shiftX)) && isFinite(f32(shiftY))) {
+      view.shiftX = f32(shiftX);
+      view.shiftY = f32(shiftY);
     }
   }
 
@@ -689,6 +713,7 @@
     if (wireCount < 1) return;
     selected = Math.min(Math.max(i, 1), wireCount);
     otherWire = other || 0;
+    showsSelection = true;
     var rows = document.querySelectorAll("#findings tr.shown");
     for (var r = 0; r < rows.length; ++r) rows[r].classList.remove("shown");
   }
@@ -796,23 +821,30 @@
 
   // A drag turns the view by a degree per screen pixel, as the programs' mouse does; with the
   // right button, the middle one or shift held it moves the picture; a press and release on the
-  // same pixel is a click, which selects the wire under the pointer.
+  // same pixel is a click, which selects the wire under the pointer. Pointer events, so that a
+  // finger on a touch screen turns it too.
   var drag = null;
   function screen_point(event) {
     var box = canvas.getBoundingClientRect();
     return { x: (event.clientX - box.left) / zoom, y: (event.clientY - box.top) / zoom };
   }
   canvas.addEventListener("contextmenu", function (event) { event.preventDefault(); });
-  canvas.addEventListener("mousedown", function (event) {
+  canvas.addEventListener("pointerdown", function (event) {
+    if (drag) return;
     event.preventDefault();
     canvas.focus();
+    try {
+      canvas.setPointerCapture(event.pointerId);
+    } catch (e) {
+      // A pointer that cannot be captured is followed while it stays over the page.
+    }
     var at = screen_point(event);
     drag = {
       moves: event.button !== 0 || event.shiftKey, x: at.x, y: at.y,
       startX: Math.floor(at.x), startY: Math.floor(at.y), moved: false, done: { x: 0, y: 0 }
     };
   });
-  window.addEventListener("mousemove", function (event) {
+  canvas.addEventListener("pointermove", function (event) {
     if (!drag) return;
     var at = screen_point(event);
     // Whole screen pixels only, the rest kept for the next move.
@@ -829,18 +861,20 @@
     }
     redraw();
   });
-  window.addEventListener("mouseup", function (event) {
+  var end_drag = function (event) {
     if (!drag) return;
     var at = screen_point(event);
     var click = !drag.moved && Math.floor(at.x) === drag.startX && Math.floor(at.y) === drag.startY;
     var wasTurn = !drag.moves;
     drag = null;
-    if (click && wasTurn && event.button === 0) {
+    if (click && wasTurn && event.button === 0 && event.type === "pointerup") {
       var wire = wire_nearest(AREA_LEFT + Math.floor(at.x), AREA_TOP + Math.floor(at.y));
       if (wire !== 0) select_wire(wire);
     }
     changed();
-  });
+  };
+  canvas.addEventListener("pointerup", end_drag);
+  canvas.addEventListener("pointercancel", end_drag);
 
   var wheelRest = 0;
   canvas.addEventListener("wheel", function (event) {
@@ -850,8 +884,9 @@
     var notches = Math.trunc(wheelRest);
     if (notches === 0) return;
     wheelRest -= notches;
+    // A notch away from the user zooms in (PGDN), about the pixel under the pointer.
     var at = screen_point(event);
-    zoom_about(notches, AREA_LEFT + at.x, AREA_TOP + at.y);
+    zoom_about(-notches, AREA_LEFT + Math.floor(at.x), AREA_TOP + Math.floor(at.y));
     changed();
   }, { passive: false });
 

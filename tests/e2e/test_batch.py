@@ -404,6 +404,32 @@ def workers_change_nothing_but_the_time(c):
     assert not any(".png." in name for name in os.listdir(outdir)), os.listdir(outdir)
 
 
+def a_script_that_saves_pictures_draws_one_deck_at_a_time(c):
+    """T saves NEC00000.BMP in the working folder, over the one before: run side by side, the
+    decks would race for it. With --jobs 8 the batch still draws them one after the other, so
+    the file left is the last deck's picture, though that deck (one wire) is the quickest."""
+    decks = os.path.join(c.scratch, "saving")
+    os.makedirs(decks)
+    for name in ("helix.nec", "spiral.nec", "stacked_loops.nec", "yagi3.nec", "bowtie.nec",
+                 "quad_loop.nec", "phased_pair.nec"):
+        shutil.copy(os.path.join(c.examples, name), decks)
+    last = write_deck(decks, "zz_last.nec", "CE\nGW 1 1 0 0 -.5 0 0 .5 .001\nGE\nEN\n")
+    alone = os.path.join(c.scratch, "saving-alone")
+    os.makedirs(alone)
+    r = run(os.path.abspath(c.tolvane), ["--keys", "t ESC", last], cwd=alone)
+    assert r.status == 0, r
+    with open(os.path.join(alone, "NEC00000.BMP"), "rb") as f:
+        expected = f.read()
+    work = os.path.join(c.scratch, "saving-work")
+    os.makedirs(work)
+    r = run(os.path.abspath(c.tolvane), ["--batch", os.path.join(work, "out"), "--jobs", "8",
+                                         "--keys", "t", decks], cwd=work)
+    assert r.status == 0, r
+    assert sorted(n for n in os.listdir(work) if n != "out") == ["NEC00000.BMP"], os.listdir(work)
+    with open(os.path.join(work, "NEC00000.BMP"), "rb") as f:
+        assert f.read() == expected, "the picture left is not the last deck's"
+
+
 # Colours 14 (wires) and 12 (the selected wire) at the start.
 WIRE_COLOURS = (14, 12)
 
@@ -454,5 +480,6 @@ if __name__ == "__main__":
           the_page_names_every_deck_its_structures_and_refusals,
           decks_folders_and_what_is_left_out, statuses_of_what_cannot_be_written_or_shown,
           progress_is_shown_on_a_terminal_only, workers_change_nothing_but_the_time,
+          a_script_that_saves_pictures_draws_one_deck_at_a_time,
           fit_puts_every_example_inside_the_margins,
           the_page_tells_how_it_was_made_and_what_each_deck_is, crop_keeps_the_picture_area_alone])

@@ -5,6 +5,7 @@ program's), a drag, a right drag, keys and the wheel change the view as the prog
 RDRAG, keys and WHEEL do, a click and a finding's row select a wire, and text from the deck
 stays text. Skipped only where chromium is not installed."""
 import os
+import shutil
 import urllib.parse
 
 from browser import Browser, chromium
@@ -87,13 +88,14 @@ def farthest(ours, theirs):
     return worst
 
 
-def assert_same_picture(screen, page, frame_bottom, background, what):
+def assert_same_picture(screen, page, frame_bottom, background, what, cropped=False):
     width, height, colours = canvas_colours(page)
     assert (width, height) == (RIGHT - LEFT + 1, frame_bottom - TOP + 1), (what, width, height)
     program = {}
+    at = (-LEFT, -TOP) if cropped else (0, 0)  # a cropped picture is the picture area alone
     for y in range(TOP, frame_bottom + 1):
         for x in range(LEFT, RIGHT + 1):
-            colour = screen.at(x, y)
+            colour = screen.at(x + at[0], y + at[1])
             if colour != background:
                 program.setdefault(colour, set()).add((x, y))
     shown = lines_of(colours, width, height, background)
@@ -205,6 +207,19 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
         assert text_of(page, "axis-length") == screen.text_row(4, glyphs)[67:], keys
         assert text_of(page, "data-line") == screen.text_row(58, glyphs), keys
         page.close()
+    # A finger turns it as the mouse does.
+    screen = program_picture(c, c.tolvane, deck, "DRAG(-20,15)", "touch")
+    page = browser.open(url_of(path))
+    page.command("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})
+    x, y = canvas_point(page, 260, 220)
+    page.command("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    for k in (1, 2):
+        page.command("Input.dispatchTouchEvent",
+                     {"type": "touchMove", "touchPoints": [{"x": x - 10 * k, "y": y + 7.5 * k}]})
+    page.command("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    redraw(page)
+    assert_same_picture(screen, page, 440, 8, "touch")
+    page.close()
     # A page of a fitted picture goes on turning about the middle, as the viewer would.
     fitted = page_of(c, c.velmira, deck, "fitted", ("--fit", "--view", "30,75"), "a w v")
     screen = program_picture(c, c.velmira, deck, "a w v DRAG(-25,10) v", "fitted",
@@ -232,14 +247,18 @@ def drags_keys_and_the_wheel_turn_it_as_the_program(c):
     assert page.evaluate("[window.necview.view.phi, window.necview.view.theta]") == [10, 40]
     assert page.evaluate("location.hash") == "#phi=10&theta=40&select=1"
     page.close()
-    # A notch of the wheel at the origin's place scales as PGUP does.
-    screen = program_picture(c, c.tolvane, deck, "PGUP", "wheel")
-    page = browser.open(url_of(path))
-    x, y = canvas_point(page, 196, 225)
-    page.mouse("mouseWheel", x, y, "none", 0, deltaX=0, deltaY=-100)
-    redraw(page)
-    assert_same_picture(screen, page, 440, 8, "wheel")
-    page.close()
+    # The wheel zooms in away from the user, out toward, about the pixel under the pointer.
+    for notches, x, y in ((1, 196, 225), (2, 400, 100), (-1, 60, 400), (-3, 300, 300)):
+        screen = program_picture(c, c.tolvane, deck, f"WHEEL({notches},{x},{y})", "wheel")
+        page = browser.open(url_of(path))
+        px, py = canvas_point(page, x, y)
+        for _ in range(abs(notches)):
+            page.mouse("mouseWheel", px, py, "none", 0, deltaX=0,
+                       deltaY=-100 if notches > 0 else 100)
+        redraw(page)
+        assert_same_picture(screen, page, 440, 8, ("wheel", notches, x, y))
+        assert text_of(page, "axis-length") == screen.text_row(4, glyphs)[67:], notches
+        page.close()
 
 
 def a_click_and_a_finding_select_a_wire(c):
@@ -281,6 +300,27 @@ def a_click_and_a_finding_select_a_wire(c):
     page.close()
 
 
+def results_colour_the_page_as_the_picture(c):
+    if shutil.which("nec2c") is None:
+        print("  (nec2c is not installed: the results' colouring is not compared)")
+        return
+    glyphs = font()
+    for program in (c.tolvane, c.velmira):
+        deck = os.path.join(c.data, "results", "yagi3.nec")
+        options = ("--nec2", "--results", "--fit")
+        screen = program_picture(c, program, deck, "", "results", options)
+        page = browser.open(url_of(page_of(c, program, deck, "results", options)))
+        assert_same_picture(screen, page, 440, 8, ("results", program))
+        rows = text_of(page, "rows").split("\n")
+        # The feed row as the screen's row under the data line has it; the legend's numbers.
+        assert rows[0] == screen.text_row(59, glyphs).strip(), (rows, screen.text_row(59, glyphs))
+        assert rows[1].startswith("|I| 0 TO ") and rows[1][9:] in screen.text_row(60, glyphs)
+        page.key("+")
+        redraw(page)
+        assert text_of(page, "rows").split("\n")[2].startswith("WIRE 2 MAX ")
+        page.close()
+
+
 def text_from_the_deck_stays_text(c):
     folder = os.path.join(c.scratch, "scripted")
     os.makedirs(folder, exist_ok=True)
@@ -296,6 +336,18 @@ def text_from_the_deck_stays_text(c):
     assert page.evaluate("document.scripts.length") == 2
     assert page.evaluate("typeof window.injected") == "undefined"
     assert page.evaluate("document.title") == SCRIPTED + ", structure 1"
+    page.close()
+    # A booklet of pictures for a document (--crop) shows no selection until a wire is chosen.
+    outdir = os.path.join(c.scratch, "cropped")
+    yagi = os.path.join(c.examples, "yagi3.nec")
+    assert run(c.tolvane, ["--batch", outdir, "--crop", "--keys", "a w", yagi]).status == 0
+    screen = Screen(os.path.join(outdir, "yagi3-1.png"))
+    page = browser.open(url_of(os.path.join(outdir, "yagi3-1.html")))
+    assert_same_picture(screen, page, 440, 8, "cropped", cropped=True)
+    page.key("+")
+    redraw(page)
+    shown = program_picture(c, c.tolvane, yagi, "a w +", "cropped-plus")
+    assert_same_picture(shown, page, 440, 8, "cropped, then +")
     page.close()
     # In the booklet as well: each picture links its page, which links back.
     outdir = os.path.join(c.scratch, "scripted-out")
@@ -319,6 +371,6 @@ if __name__ == "__main__":
     try:
         main([example_pictures_match_the_program, the_address_sets_view_and_selection,
               drags_keys_and_the_wheel_turn_it_as_the_program, a_click_and_a_finding_select_a_wire,
-              text_from_the_deck_stays_text])
+              results_colour_the_page_as_the_picture, text_from_the_deck_stays_text])
     finally:
         browser.close()

@@ -15,27 +15,33 @@ GREY = bytes((85, 85, 85))
 
 
 def f11_and_alt_enter_toggle_full_screen(c):
+    # Each key in a session of its own: a key pressed at once after the window has come back
+    # from full screen may find the toolkit not yet told by the manager that it has.
+    for keys in (["F11"], ["alt+Return"]):
+        toggle_there_and_back(c, keys)
+
+
+def toggle_there_and_back(c, keys):
     dipole = os.path.abspath(os.path.join(c.examples, "dipole.nec"))
     session = Session(c, ["--zoom", "1", dipole], window_manager="openbox")
     try:
-        for keys in (["F11"], ["alt+Return"]):
-            # Each key goes to the window the manager has made active: leaving full screen can
-            # leave the focus elsewhere for a while on a loaded machine.
-            session.wait_until("the window activated by the manager", lambda: _activate(session))
-            session.xdotool("key", *keys)
-            session.wait_until(f"full screen after {keys}",
-                               lambda: window_size(session.display, session.window) == (1280, 1024))
-            # The 4:3 picture, 1280 x 960, stands 32 rows down: black above it, grey in it.
-            def shown():
-                pixels, size = grab_window(session.display, session.window)
-                row = lambda y: pixels[3 * 1280 * y:3 * 1280 * (y + 1)]  # noqa: E731
-                return size == (1280, 1024) and row(31) == bytes(3 * 1280) and \
-                    row(992) == bytes(3 * 1280) and GREY in row(33 + 20) and GREY not in row(31)
-            session.wait_until("the picture centred in full screen", shown)
-            session.wait_until("the window active in full screen", lambda: _activate(session))
-            session.xdotool("key", *keys)
-            session.wait_until(f"the window back after {keys}",
-                               lambda: window_size(session.display, session.window) == (640, 480))
+        # Each key goes to the window the manager has made active: leaving full screen can
+        # leave the focus elsewhere for a while on a loaded machine.
+        session.wait_until("the window activated by the manager", lambda: _activate(session))
+        session.xdotool("key", *keys)
+        session.wait_until(f"full screen after {keys}",
+                           lambda: window_size(session.display, session.window) == (1280, 1024))
+        # The 4:3 picture, 1280 x 960, stands 32 rows down: black above it, grey in it.
+        def shown():
+            pixels, size = grab_window(session.display, session.window)
+            row = lambda y: pixels[3 * 1280 * y:3 * 1280 * (y + 1)]  # noqa: E731
+            return size == (1280, 1024) and row(31) == bytes(3 * 1280) and \
+                row(992) == bytes(3 * 1280) and GREY in row(33 + 20) and GREY not in row(31)
+        session.wait_until("the picture centred in full screen", shown)
+        session.wait_until("the window active in full screen", lambda: _activate(session))
+        session.xdotool("key", *keys)
+        session.wait_until(f"the window back after {keys}",
+                           lambda: window_size(session.display, session.window) == (640, 480))
         session.wait_until("the window active again", lambda: _activate(session))
         session.xdotool("key", "Escape")
         status, _, err = session.finish()

@@ -46,6 +46,7 @@ class Session:
 
     def __init__(self, c, args, screen="1280x1024x24", window_manager=None):
         self.display = VirtualDisplay(screen)
+        self.scratch = c.scratch
         self.program = None
         self.manager = None
         try:
@@ -64,8 +65,12 @@ class Session:
         there: it is started again, a few times, before the test gives up."""
         attempts = 3
         for attempt in range(attempts):
-            log = tempfile.TemporaryFile()
-            self.manager = subprocess.Popen([window_manager], env=self.display.env(),
+            log = tempfile.TemporaryFile(dir=self.scratch)
+            # Its log, cache and settings go into the test's own folder, not the user's.
+            home = tempfile.mkdtemp(dir=self.scratch)
+            env = dict(self.display.env(), HOME=home, XDG_CACHE_HOME=home,
+                       XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
+            self.manager = subprocess.Popen([window_manager], env=env,
                                             stdout=subprocess.DEVNULL, stderr=log)
             try:
                 self.wait_until("the window manager", lambda: subprocess.run(

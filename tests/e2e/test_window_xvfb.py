@@ -30,13 +30,27 @@ def with_leak_suppressions(env):
     return env
 
 
+def own_keymap_folder():
+    """What starts Xvfb with a folder of its own for the keymaps it compiles: run as root it
+    writes them into the system's /var/lib/xkb. A private mount namespace puts an empty file
+    system there for the server alone; where none can be had, Xvfb runs as it is."""
+    if os.geteuid() != 0 or shutil.which("unshare") is None or not os.path.isdir("/var/lib/xkb"):
+        return []
+    probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "true"],
+                           capture_output=True)
+    if probe.returncode != 0:
+        return []
+    return ["unshare", "--mount", "--propagation", "private", "--", "sh", "-c",
+            'mount -t tmpfs -o size=16m necview-xkb /var/lib/xkb 2>/dev/null; exec "$@"', "sh"]
+
+
 class VirtualDisplay:
     """An Xvfb server on a display number it picks itself (so parallel runs never collide)."""
 
     def __init__(self, screen="1280x1024x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+            [*own_keymap_folder(), "Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -351,9 +365,13 @@ def display_failing_under_the_window_ends_as_a_platform_failure(c):
             except subprocess.TimeoutExpired:
                 raise AssertionError("the key was not sent and the program did not end") from None
 
-    for act, reason in ((server_gone, "the connection to it was lost"),
-                        (connection_killed, "the connection to it was lost"),
-                        (window_destroyed, "BadWindow (invalid Window parameter)")):
+    lost = ("the connection to it was lost",)
+    # Which request finds the window gone first depends on where the program is when it goes:
+    # one on the window itself or one that draws into it.
+    gone = ("BadWindow (invalid Window parameter)",
+            "BadDrawable (invalid Pixmap or Window parameter)")
+    for act, reasons in ((server_gone, lost), (connection_killed, lost),
+                         (window_destroyed, gone)):
         names = []
 
         def run_act(display, window, program):
@@ -361,8 +379,9 @@ def display_failing_under_the_window_ends_as_a_platform_failure(c):
             act(display, window, program)
 
         status, err = in_window(c, [], run_act)
-        expected = f"tolvane: cannot show the window on display {names[0]}: {reason}\n"
-        assert status == 4 and err == expected, f"{act.__name__}: status {status}\n{err}"
+        expected = [f"tolvane: cannot show the window on display {names[0]}: {reason}\n"
+                    for reason in reasons]
+        assert status == 4 and err in expected, f"{act.__name__}: status {status}\n{err}"
 
 
 def display_that_offers_no_mode_opens_no_window(c):

@@ -48,6 +48,8 @@ std::vector<KindCase> kind_cases() {
   // Wires of radius 1e-5 come nowhere near the radii rules.
   CheckSettings one_metre_wavelength;
   one_metre_wavelength.frequency_mhz = 299.792458;
+  CheckSettings five_metre_wavelength;
+  five_metre_wavelength.frequency_mhz = 59.9584916;
   CheckSettings all;
   all.all = true;
   CheckSettings frequency_from_deck;
@@ -90,6 +92,17 @@ std::vector<KindCase> kind_cases() {
        {finding(K::kThin, 1, 0, 2, 0, 0, 0, 1.0 / d(.127F))},
        deck_of({"GW 1 1 0 0 0 0 0 1 .123"}),
        {}},
+      {"thin: s of exactly 8 radii is not thin",
+       deck_of({"GW 1 1 0 0 0 0 0 1 .126"}),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, 1.0 / d(.126F))},
+       deck_of({"GW 1 1 0 0 0 0 0 1 .125"}),
+       {}},
+      {"wavelength: s of exactly a tenth is not too long",
+       deck_of({"GW 1 1 0 0 0 0 0 .51 .001"}),
+       {finding(K::kWavelength, 1, 0, 2, 0, 0, 0, d(.51F) / 5.0)},
+       deck_of({"GW 1 1 0 0 0 0 0 .5 .001"}),
+       {},
+       five_metre_wavelength},
       {"wavelength: s above a tenth",
        deck_of({"GW 1 1 0 0 0 0 0 .11 .001"}),
        {finding(K::kWavelength, 1, 0, 2, 0, 0, 0, d(.11F))},
@@ -273,6 +286,23 @@ std::vector<KindCase> kind_cases() {
 
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 
+// The pairs of wires of the same two cards make one row: the first pair in wire order, and the
+// worst value among them (for a crossing, the nearest axes). Wire 2 and its two copies by GM
+// cross wire 1, 1/64, 3/128 and 1/128 above it.
+TEST(KindRows, APairOfCardsRowHasItsFirstPairAndItsWorstValue) {
+  const auto findings = check_deck(deck_of({"GW 1 1 -1 0 0 1 0 0 .01",
+                                            "GW 2 1 0 -1 .015625 0 1 .015625 .01",
+                                            "GM 0 2 0 0 0 0 0 -.00390625 2"}));
+  std::vector<Finding> with_copies;
+  for (const Finding& f : findings) {
+    if (f.kind == K::kCrossing && f.wire == 1 && f.other_line == 4) with_copies.push_back(f);
+  }
+  ASSERT_EQ(with_copies.size(), 1U);
+  EXPECT_EQ(rows_of(with_copies),
+            rows_of({finding(K::kCrossing, 1, 1, 2, 3, 1, 4, 1.0 / 128,
+                             "and 1 more pairs of wires of the same cards")}));
+}
+
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(Kinds, FaultShowsAndTheNearMissDoesNot) {
@@ -287,6 +317,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, Kinds, ::testing::ValuesIn(kind_cases()));
 // value; --all lists the 100, and the one row's value is the least of theirs.
 TEST(Rows, AHelixThinOnEveryWireIsOneRow) {
   const std::string helix = deck_of({"GH 1 100 .05 .5 .1 .1 .1 .1 .01"});
+  CheckSettings five_metre_wavelength;
+  five_metre_wavelength.frequency_mhz = 59.9584916;
   CheckSettings all;
   all.all = true;
   const std::vector<Finding> each = check_deck(helix, all);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,18 @@
 #include "console/palette.h"
 #include "console/png_writer.h"
 #include "console/text_overlay.h"
+#include "scratch_folder.h"
 
 namespace console {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A name in the test's own scratch folder, made new for the test and removed after it.
 fs::path temp_path(const std::string& name) {
-  return fs::temp_directory_path() / ("necview_png_" + std::to_string(::getpid()) + "_" + name);
+  static std::unique_ptr<ScratchFolder> folder;
+  folder = std::make_unique<ScratchFolder>();  // the last one goes as the next is made
+  return folder->path() / name;
 }
 
 std::vector<unsigned char> file_bytes(const fs::path& path) {

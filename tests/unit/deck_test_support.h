@@ -2,6 +2,7 @@
 // with its own wire table, read one structure at a time as the structure cycle does.
 #pragma once
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "console/text_file.h"
 #include "deck/card_table.h"
@@ -40,21 +42,29 @@ inline std::string read_whole_file(const std::string& path) {
 // A deck written byte for byte to a file of its own, removed again at the end of the test.
 class TempDeck {
  public:
+  // In a folder made for it alone, never a name of the temporary folder itself.
   explicit TempDeck(std::string_view text) {
-    static int counter = 0;
-    path_ = (std::filesystem::temp_directory_path() /
-             ("deck_test_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".nec"))
-                .string();
+    std::string folder =
+        (std::filesystem::temp_directory_path() / ("deck_test_" + std::to_string(::getpid()) +
+                                                   ".XXXXXX"))
+            .string();
+    if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make " + folder);
+    folder_ = folder;
+    path_ = folder_ + "/deck.nec";
     std::ofstream out(path_, std::ios::binary);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  ~TempDeck() { std::filesystem::remove(path_); }
+  ~TempDeck() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
   TempDeck(const TempDeck&) = delete;
   TempDeck& operator=(const TempDeck&) = delete;
 
   const std::string& path() const { return path_; }
 
  private:
+  std::string folder_;
   std::string path_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geometry/nec2_builders.h"
@@ -127,6 +128,11 @@ TEST(Nec2Ga, ChordsOfTheArcEachAWireOfOneSegment) {
   }
   EXPECT_EQ(message(build_nec2_ga(card(4, 4, {2, -10, 351, .003}), s)),
             "the arc from ANG1 to ANG2 spans more than 360 degrees");
+  EXPECT_EQ(message(build_nec2_ga(card(4, 4, {2, -10, 350.5, .003}), s)),
+            "the arc from ANG1 to ANG2 spans more than 360 degrees");
+  Nec2Structure whole;
+  EXPECT_FALSE(build_nec2_ga(card(4, 4, {2, 0, 360, .003}), whole));
+  EXPECT_EQ(whole.segments.size(), 4U);
 }
 
 TEST(Nec2Gh, RisesAlongZAndWindsLeftHandedForANegativeLength) {
@@ -327,6 +333,16 @@ TEST(Nec2Patches, RefusalsOfSpAndSm) {
   EXPECT_FALSE(nec2_sp_takes_sc(card(0, 0)));
   EXPECT_TRUE(nec2_sm_takes_sc(card(2, 3)));
   EXPECT_FALSE(nec2_sm_takes_sc(card(0, 3)));
+  EXPECT_FALSE(nec2_sm_takes_sc(card(2, 0)));
+  // Corner 4 raised by h off the plane of 1, 2 and 3: the normals of the two triangles then
+  // agree to 1 / sqrt(1 + h^2 / 2); 0.9998 is the least that lies in a plane.
+  for (const auto& [h, in_plane] : {std::pair{.02, true}, std::pair{.05, false}}) {
+    SCOPED_TRACE(h);
+    Nec2Structure q;
+    const Nec2Card raised = card(0, 3, {2, 2, 0, 0, 2, h});
+    EXPECT_EQ(message(build_nec2_sp(card(0, 3, {0, 0, 0, 2, 0, 0}), &raised, q)),
+              in_plane ? "(taken)" : "the corners of the quadrilateral patch do not lie in a plane");
+  }
 }
 
 TEST(Nec2Patches, SmLaysItsPatchesRowAfterRow) {

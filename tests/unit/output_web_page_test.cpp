@@ -70,13 +70,15 @@ TEST(WebPage, ColouringComesWithItsRows) {
   geometry::WireTable table;
   table.wires.resize(2);
   table.wire_count = 1;
-  table.wires[1] = {1, 1, 0, 0, 0, 1, 0, 0, 0.01F};
+  table.wires[1] = {1, 2, 0, 0, 0, 1, 0, 0, 0.01F};
   WebPage page;
   page.table = &table;
-  page.colouring.wire_colours = {9};
+  page.colouring.segments = {{0, 0, 0, 0.5F, 0, 0, 9}, {0.5F, 0, 0, 1, 0, 0, 23}};
   page.colouring.rows = {"FEED <1>"};
+  page.colouring.wire_rows = {"WIRE 1 MAX"};
   const std::string html = web_page(page);
-  EXPECT_NE(html.find("\"colouring\":{\"wireColours\":[9],\"rows\":[\"FEED \\u003c1\\u003e\"]}"),
+  EXPECT_NE(html.find("\"colouring\":{\"segments\":[0,0,0,0.5,0,0,9,0.5,0,0,1,0,0,7],"
+                      "\"rows\":[\"FEED \\u003c1\\u003e\"],\"wireRows\":[\"WIRE 1 MAX\"]}"),
             std::string::npos);
 }
 

@@ -1,13 +1,18 @@
 // A folder of the running test's own under the system's temporary folder, removed with
-// everything in it when the test ends. Its name holds the process and the test, so tests that
-// ctest runs side by side never share one.
+// everything in it when the test ends. It is made new (mkdtemp: a name no one else holds, the
+// folder the test's user's alone), so that nothing already in the temporary folder, a link
+// planted there among it, is ever written through; its name starts with the process and the
+// test, for whoever looks.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 class ScratchFolder {
  public:
@@ -18,8 +23,12 @@ class ScratchFolder {
     for (char& c : name) {
       if (c == '/') c = '_';  // parameterised tests are named Suite/Case/N
     }
-    path_ = std::filesystem::temp_directory_path() / name;
-    std::filesystem::create_directories(path_);
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + ".XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::filesystem::filesystem_error("cannot make a scratch folder", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    }
+    path_ = pattern;
   }
   ~ScratchFolder() {
     std::error_code ignored;
