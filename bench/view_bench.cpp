@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Wires of random direction and about a tenth of the structure's size, inside a sphere of radius
 // 10, so that the window shows most of them and cuts a few.
 void fill(geometry::WireTable& table) {

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/wire_table.h"
 #include "console/console.h"
 #include "console/key_script.h"
 #include "console/png_writer.h"
 #include "console/script_front_end.h"
 #include "geometry/nec2_structure.h"
+#include "geometry/wire_table.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/segments_listing.h"
@@ -153,9 +153,8 @@ std::vector<Seed> seeds_of(std::string_view deck) {
     add(std::to_string(settings), byte(settings));
   }
   std::string keys;
-  for (const std::string_view token :
-       {"PGUP", "n", "1", "2", "BKSP", "3", "ENTER", "+", "-", "c", "t", "o", "B", "L", "RIGHT",
-        "UP", "4", "HOME", "O"}) {
+  for (const std::string_view token : {"PGUP", "n", "1", "2", "BKSP", "3", "ENTER", "+", "-", "c",
+                                       "t", "o", "B", "L", "RIGHT", "UP", "4", "HOME", "O"}) {
     keys += key_byte(token);
   }
   constexpr unsigned kDpi150 = 2;
@@ -164,8 +163,8 @@ std::vector<Seed> seeds_of(std::string_view deck) {
     const unsigned settings =
         kKeysBit | printer << kPrinterShift | (printer == 1 ? kScreenshotBit : 0U);
     const unsigned print = kDpi150 | (printer == 3 ? kIbmType : 0U);
-    add("keys-" + std::to_string(printer), byte(settings) + byte(static_cast<unsigned>(keys.size())) +
-                                               byte(print) + keys);
+    add("keys-" + std::to_string(printer),
+        byte(settings) + byte(static_cast<unsigned>(keys.size())) + byte(print) + keys);
   }
   for (const auto& [settings, print] :
        {std::pair{unsigned{kKeysBit}, unsigned{kNec2PrintBit}},

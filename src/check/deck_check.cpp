@@ -2,17 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
-#include <string>
-#include <string_view>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <numbers>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 
@@ -23,11 +23,11 @@ namespace check {
 
 namespace {
 
-constexpr double kThinRatio = 8.0;           // segments shorter than this many radii
+constexpr double kThinRatio = 8.0;                // segments shorter than this many radii
 constexpr double kThinRatioExtendedKernel = 2.0;  // the same under the extended kernel (EK)
-constexpr double kShortWireRadii = 2.0;      // wires shorter than this many radii
-constexpr double kRadiusWavelengthLimit = 0.1;  // 2 pi RAD / wavelength
-constexpr double kWavelengthFraction = 0.1;  // segments longer than this part of a wavelength
+constexpr double kShortWireRadii = 2.0;           // wires shorter than this many radii
+constexpr double kRadiusWavelengthLimit = 0.1;    // 2 pi RAD / wavelength
+constexpr double kWavelengthFraction = 0.1;       // segments longer than this part of a wavelength
 constexpr double kLightMetresMicroseconds = 299.792458;
 
 // The deck's text in double quotes, with the quote, the backslash and every byte outside
@@ -228,7 +228,8 @@ void check_patch_ends(std::span<const CheckedWire> wires, std::span<const geomet
       if (on != 0) {
         Finding f = wire_finding(FindingKind::kPatchEnd, wire, end == 0 ? 1 : wire.segs);
         f.value = nearest;
-        f.note = "on patch " + std::to_string(on) + " away from its centre, where it would be joined";
+        f.note =
+            "on patch " + std::to_string(on) + " away from its centre, where it would be joined";
         findings.push_back(f);
       }
     }
@@ -265,8 +266,8 @@ class Rows {
     g.count += count;
     if (made) return;
     if (wire_order(f) < wire_order(g.first)) g.first = f;
-    if (f.value && (!g.worst || (smaller_is_worse(f.kind) ? *f.value < *g.worst
-                                                          : *f.value > *g.worst))) {
+    if (f.value &&
+        (!g.worst || (smaller_is_worse(f.kind) ? *f.value < *g.worst : *f.value > *g.worst))) {
       g.worst = f.value;
     }
   }
@@ -303,13 +304,11 @@ class Rows {
   };
   struct KeyHash {
     std::size_t operator()(const Key& k) const {
-      return std::hash<std::uint64_t>{}((static_cast<std::uint64_t>(k.kind) << 56U) ^
-                                        (static_cast<std::uint64_t>(
-                                             static_cast<std::uint32_t>(k.line))
-                                         << 24U) ^
-                                        static_cast<std::uint64_t>(
-                                            static_cast<std::uint32_t>(k.other_line)) *
-                                            0x9E3779B97F4A7C15ULL);
+      return std::hash<std::uint64_t>{}(
+          (static_cast<std::uint64_t>(k.kind) << 56U) ^
+          (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.line)) << 24U) ^
+          static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.other_line)) *
+              0x9E3779B97F4A7C15ULL);
     }
   };
   struct Group {
@@ -335,9 +334,8 @@ std::vector<LineRun> runs_by_line(std::span<const std::uint32_t> members,
   for (const std::uint32_t m : members) {
     const int number = wires[m].number;
     const int line = table.lines[static_cast<std::size_t>(number)];
-    auto run = std::find_if(runs.begin(), runs.end(), [line](const LineRun& r) {
-      return r.line == line;
-    });
+    auto run =
+        std::find_if(runs.begin(), runs.end(), [line](const LineRun& r) { return r.line == line; });
     if (run == runs.end()) run = runs.insert(runs.end(), LineRun{line, {}});
     run->numbers.push_back(number);
   }
@@ -442,33 +440,31 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
     if (made) at->second = runs_by_line(classes.members(c), wires, table);
     return at->second;
   };
-  for_each_class_pair(wires, classes, settings.search,
-                      [&](const ClassPair& pair) {
-                        const std::uint32_t c = pair.c;
-                        const std::uint32_t d = pair.d;
-                        const std::vector<PairHitAt>& hits = *pair.hits;
-                        if (hits.empty() && c == d) return;
-                        // Two wires alone: their one pair, as the hits give it.
-                        if (c != d && classes.members(c).size() == 1 &&
-                            classes.members(d).size() == 1) {
-                          const int a = wires[classes.members(c)[0]].number;
-                          const int b = wires[classes.members(d)[0]].number;
-                          add_hits(rows, a, table.lines[static_cast<std::size_t>(a)], b,
-                                   table.lines[static_cast<std::size_t>(b)], hits, 1);
-                          return;
-                        }
-                        const std::vector<LineRun>& cs = runs_of(c);
-                        const std::vector<LineRun>& ds = runs_of(d);
-                        std::optional<std::vector<PairHitAt>> back;
-                        for (const LineRun& low : cs) {
-                          for (const LineRun& high : ds) {
-                            add_pairs(rows, low, high, hits, settings.all);
-                            if (c == d || high.numbers.front() > low.numbers.back()) continue;
-                            if (!back) back = pair.reversed();
-                            add_pairs(rows, high, low, *back, settings.all);
-                          }
-                        }
-                      });
+  for_each_class_pair(wires, classes, settings.search, [&](const ClassPair& pair) {
+    const std::uint32_t c = pair.c;
+    const std::uint32_t d = pair.d;
+    const std::vector<PairHitAt>& hits = *pair.hits;
+    if (hits.empty() && c == d) return;
+    // Two wires alone: their one pair, as the hits give it.
+    if (c != d && classes.members(c).size() == 1 && classes.members(d).size() == 1) {
+      const int a = wires[classes.members(c)[0]].number;
+      const int b = wires[classes.members(d)[0]].number;
+      add_hits(rows, a, table.lines[static_cast<std::size_t>(a)], b,
+               table.lines[static_cast<std::size_t>(b)], hits, 1);
+      return;
+    }
+    const std::vector<LineRun>& cs = runs_of(c);
+    const std::vector<LineRun>& ds = runs_of(d);
+    std::optional<std::vector<PairHitAt>> back;
+    for (const LineRun& low : cs) {
+      for (const LineRun& high : ds) {
+        add_pairs(rows, low, high, hits, settings.all);
+        if (c == d || high.numbers.front() > low.numbers.back()) continue;
+        if (!back) back = pair.reversed();
+        add_pairs(rows, high, low, *back, settings.all);
+      }
+    }
+  });
   // Stopped, what was found is incomplete: nothing is listed.
   if (settings.search.stop != nullptr && settings.search.stop->load()) return {};
   for (Finding& row : rows.take()) findings.push_back(std::move(row));

@@ -1,13 +1,13 @@
 #include "check/pair_rules.h"
 
-#include "check/listing.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <string>
 #include <numbers>
+#include <string>
 #include <tuple>
+
+#include "check/listing.h"
 
 namespace check {
 
@@ -32,7 +32,6 @@ double shared_length(const Segment& a, const Segment& b) {
 }
 
 }  // namespace
-
 
 std::string hit_note(const PairHit& hit) {
   if (hit.kind != FindingKind::kNearMiss) return {};
@@ -300,10 +299,10 @@ PairContext Junctions::context(std::uint32_t a, int seg, std::uint32_t b, int ot
               other_seg == segs_[b] && (nodes_b.empty() || end_of(nodes_b.back()) != segs_[b])};
   // Within one segment of a junction: the junction at an end of the segment or of a neighbour.
   const auto near = [&end_of](std::span<const std::uint64_t> nodes, std::uint32_t wire, int s) {
-    const auto first = std::lower_bound(nodes.begin(), nodes.end(),
-                                        (std::uint64_t{wire} << 32U) |
-                                            std::uint64_t{static_cast<std::uint32_t>(
-                                                std::max(s - 2, 0))});
+    const auto first =
+        std::lower_bound(nodes.begin(), nodes.end(),
+                         (std::uint64_t{wire} << 32U) |
+                             std::uint64_t{static_cast<std::uint32_t>(std::max(s - 2, 0))});
     auto last = first;
     while (last != nodes.end() && end_of(*last) <= s + 1) ++last;
     return std::pair(first, last);
@@ -339,8 +338,8 @@ void PairReducer::add(int wire, int seg, int other_wire, int other_seg, const Pa
     finding.note = hit_note(hit);
     const auto [at, inserted] = best_.try_emplace(key, finding);
     Finding& best = at->second;
-    if (!inserted && is_earlier(hit.kind, hit.value, seg, other_seg, *best.value, best.seg,
-                                best.other_seg)) {
+    if (!inserted &&
+        is_earlier(hit.kind, hit.value, seg, other_seg, *best.value, best.seg, best.other_seg)) {
       best = finding;
     }
   }

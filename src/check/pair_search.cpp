@@ -270,8 +270,8 @@ Pieces pieces_of(std::span<const CheckedWire> wires, const SearchSettings& setti
       piece.wire = w;
       piece.first_seg = static_cast<int>(static_cast<std::int64_t>(k) * wire.segs / count) + 1;
       piece.last_seg = static_cast<int>(static_cast<std::int64_t>(k + 1) * wire.segs / count);
-      piece.box = box_of(segment_end(wire, piece.first_seg - 1), segment_end(wire, piece.last_seg),
-                         margin);
+      piece.box =
+          box_of(segment_end(wire, piece.first_seg - 1), segment_end(wire, piece.last_seg), margin);
       piece.level = level_of(piece.box);
       piece.per_unit = cells_per_unit(piece.level);
       piece.low_cell = cell_of(piece.box.lo, piece.level, piece.per_unit);
@@ -304,10 +304,10 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
                            double distance) {
   const Vec3 u = wire.p2 - wire.p1;
   const Vec3 v = x1 - x0;
-  const double scale =
-      std::max({std::fabs(wire.p1.x), std::fabs(wire.p1.y), std::fabs(wire.p1.z),
-                std::fabs(wire.p2.x), std::fabs(wire.p2.y), std::fabs(wire.p2.z), std::fabs(x0.x),
-                std::fabs(x0.y), std::fabs(x0.z), std::fabs(x1.x), std::fabs(x1.y), std::fabs(x1.z)});
+  const double scale = std::max({std::fabs(wire.p1.x), std::fabs(wire.p1.y), std::fabs(wire.p1.z),
+                                 std::fabs(wire.p2.x), std::fabs(wire.p2.y), std::fabs(wire.p2.z),
+                                 std::fabs(x0.x), std::fabs(x0.y), std::fabs(x0.z), std::fabs(x1.x),
+                                 std::fabs(x1.y), std::fabs(x1.z)});
   // Grown so that no rounding of a distance measured by the rules can fall outside.
   const double reach = distance * (1.0 + kReachSlack) + scale * 1e-9;
   const double reach_squared = reach * reach;
@@ -502,9 +502,8 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
 
 }  // namespace
 
-std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
-                                      const CheckedWire& b, std::uint32_t ib,
-                                      const Junctions* junctions) {
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b,
+                                      std::uint32_t ib, const Junctions* junctions) {
   std::vector<PairHitAt> first;
   hits_into(a, ia, b, ib, junctions, first);
   return first;
@@ -532,8 +531,8 @@ WireClasses classes_of(std::span<const CheckedWire> wires) {
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
     const CheckedWire& wire = wires[w];
     std::uint64_t h = std::uint64_t{static_cast<std::uint32_t>(wire.segs)} * 0x9E3779B97F4A7C15ULL;
-    for (const double v : {wire.p1.x, wire.p1.y, wire.p1.z, wire.p2.x, wire.p2.y, wire.p2.z,
-                           wire.rad}) {
+    for (const double v :
+         {wire.p1.x, wire.p1.y, wire.p1.z, wire.p2.x, wire.p2.y, wire.p2.z, wire.rad}) {
       h = (h ^ bits_of(v)) * 0x100000001B3ULL;
       h ^= h >> 29U;
     }
@@ -687,25 +686,24 @@ std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,
       reducer.add(wires[a].number, hit.seg, wires[b].number, hit.other_seg, one);
     }
   };
-  for_each_class_pair(
-      wires, classes, settings, [&](const ClassPair& pair) {
-        const std::uint32_t c = pair.c;
-        const std::uint32_t d = pair.d;
-        const std::vector<PairHitAt>& hits = *pair.hits;
-        const std::span<const std::uint32_t> cs = classes.members(c);
-        const std::span<const std::uint32_t> ds = classes.members(d);
-        std::optional<std::vector<PairHitAt>> back;
-        for (const std::uint32_t a : cs) {
-          for (const std::uint32_t b : ds) {
-            if (wires[a].number < wires[b].number) {
-              add(a, b, hits);
-            } else if (c != d && wires[b].number < wires[a].number) {
-              if (!back) back = pair.reversed();
-              add(b, a, *back);
-            }
-          }
+  for_each_class_pair(wires, classes, settings, [&](const ClassPair& pair) {
+    const std::uint32_t c = pair.c;
+    const std::uint32_t d = pair.d;
+    const std::vector<PairHitAt>& hits = *pair.hits;
+    const std::span<const std::uint32_t> cs = classes.members(c);
+    const std::span<const std::uint32_t> ds = classes.members(d);
+    std::optional<std::vector<PairHitAt>> back;
+    for (const std::uint32_t a : cs) {
+      for (const std::uint32_t b : ds) {
+        if (wires[a].number < wires[b].number) {
+          add(a, b, hits);
+        } else if (c != d && wires[b].number < wires[a].number) {
+          if (!back) back = pair.reversed();
+          add(b, a, *back);
         }
-      });
+      }
+    }
+  });
   return reducer.findings();
 }
 

@@ -55,9 +55,8 @@ struct PairHitAt {
 // it), each rule's hit at the lowest segment of a, then of b (the closest for near-miss and
 // end-on-wire), ordered by kind. With the junctions of the structure (a and b known by their
 // indices `ia` and `ib` there) the rules see open ends and junctions; without, none.
-std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia,
-                                      const CheckedWire& b, std::uint32_t ib,
-                                      const Junctions* junctions);
+std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b,
+                                      std::uint32_t ib, const Junctions* junctions);
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b);
 
 // Joins, in the junctions, each wire end of a or b that lies within the joining distance of a

@@ -39,10 +39,9 @@ bool DeckWatch::watch(const std::string& path) {
   if (slash != std::string::npos) folder.assign(path, 0, slash == 0 ? 1 : slash);
 #if defined(__linux__)
   descriptor_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (descriptor_ >= 0 &&
-      ::inotify_add_watch(descriptor_, folder.c_str(),
-                          IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_CREATE | IN_DELETE |
-                              IN_MOVED_FROM | IN_ATTRIB) >= 0) {
+  if (descriptor_ >= 0 && ::inotify_add_watch(descriptor_, folder.c_str(),
+                                              IN_CLOSE_WRITE | IN_MODIFY | IN_MOVED_TO | IN_CREATE |
+                                                  IN_DELETE | IN_MOVED_FROM | IN_ATTRIB) >= 0) {
     return true;
   }
   if (descriptor_ >= 0) ::close(descriptor_);

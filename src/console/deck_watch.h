@@ -6,9 +6,10 @@
 // several pieces is read once, whole.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 
 namespace console {
 

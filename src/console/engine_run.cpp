@@ -114,9 +114,8 @@ std::string find_on_path(const std::string& name) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = dirs.find(':', start);
-    const std::string_view dir =
-        std::string_view(dirs).substr(start, colon == std::string::npos ? std::string::npos
-                                                                         : colon - start);
+    const std::string_view dir = std::string_view(dirs).substr(
+        start, colon == std::string::npos ? std::string::npos : colon - start);
     // An empty entry stands for the current folder.
     std::string candidate(dir.empty() ? std::string_view(".") : dir);
     candidate += '/';
@@ -175,8 +174,8 @@ bool EngineRun::start(const EngineJob& job) {
   ::posix_spawnattr_init(&attributes);
   const std::string messages = folder_ + "/" + kMessagesFile;
   ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  ::posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::posix_spawn_file_actions_addopen(&actions, 1, messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
   ::posix_spawn_file_actions_adddup2(&actions, 1, 2);
   // Whatever else the program writes (plot files and the like) lands in the folder too.
   ::posix_spawn_file_actions_addchdir_np(&actions, folder_.c_str());
@@ -192,15 +191,15 @@ bool EngineRun::start(const EngineJob& job) {
   ::posix_spawnattr_setsigmask(&attributes, &none);
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   ::posix_spawnattr_setpgroup(&attributes, 0);
-  ::posix_spawnattr_setflags(&attributes, static_cast<short>(POSIX_SPAWN_SETPGROUP |
-                                                             POSIX_SPAWN_SETSIGMASK |
-                                                             POSIX_SPAWN_SETSIGDEF));
+  ::posix_spawnattr_setflags(
+      &attributes,
+      static_cast<short>(POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF));
   std::string deck_arg = kDeckFile;
   std::string output_arg = kOutputFile;
   std::string option_i = "-i";
   std::string option_o = "-o";
-  char* argv[] = {program.data(), option_i.data(), deck_arg.data(), option_o.data(),
-                  output_arg.data(), nullptr};
+  char* argv[] = {program.data(),  option_i.data(),   deck_arg.data(),
+                  option_o.data(), output_arg.data(), nullptr};
   const int error = ::posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv, environ);
   ::posix_spawn_file_actions_destroy(&actions);
   ::posix_spawnattr_destroy(&attributes);

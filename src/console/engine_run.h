@@ -7,9 +7,10 @@
 // handed back.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 
 namespace console {
 

@@ -43,7 +43,7 @@ struct PointerAction {
 struct Input {
   std::string key;  // a PC key string
   std::optional<PointerAction> pointer;
-  std::string dropped_file;  // the path of the file
+  std::string dropped_file;   // the path of the file
   bool deck_changed = false;  // the deck watched (watch_deck) was written, and is quiet again
 };
 

@@ -25,7 +25,7 @@ struct ScriptedPointer {
 };
 
 struct KeyScript {
-  std::vector<std::string> keys;         // PC key strings, in order
+  std::vector<std::string> keys;           // PC key strings, in order
   std::vector<ScriptedPointer> pointer{};  // in order
 };
 

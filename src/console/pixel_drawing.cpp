@@ -198,8 +198,7 @@ void draw_dots_along(Screen& screen, const PixelPoint& start, const PixelPoint& 
     double x = start.x + 0.5;
     double y = start.y + 0.5;
     for (int j = 0; j <= count; ++j, x += step.x, y += step.y) {
-      std::uint8_t* at =
-          pixels + (static_cast<int>(y) - 1) * kRowStep + (static_cast<int>(x) - 1);
+      std::uint8_t* at = pixels + (static_cast<int>(y) - 1) * kRowStep + (static_cast<int>(x) - 1);
       for (int r = 0; r < 3; ++r, at += kScreenWidth) {
         std::memcpy(at, &pair, sizeof pair);
         at[2] = colour;

@@ -61,10 +61,10 @@ class TextFile {
 
 // What the file test of a name finds.
 enum class FileTest {
-  kOpens,        // the file opens for reading
-  kNoSuchFile,   // its folder exists, the file does not
-  kNoSuchPath,   // a folder on its path does not exist
-  kCannotOpen,   // every other failure (a folder counts as one: it cannot be read as a deck)
+  kOpens,       // the file opens for reading
+  kNoSuchFile,  // its folder exists, the file does not
+  kNoSuchPath,  // a folder on its path does not exist
+  kCannotOpen,  // every other failure (a folder counts as one: it cannot be read as a deck)
 };
 
 // The file test of a deck name: leading and trailing blanks removed, the file opened read-only and

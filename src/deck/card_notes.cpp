@@ -74,8 +74,8 @@ CardNote field_note(CardNoteKind kind, std::string_view card_name, int line,
 
 namespace notes_detail {
 
-void note_field(CardNotes& notes, std::string_view card_name, int line,
-                std::string_view field_name, FieldKind kind, std::string_view taken) {
+void note_field(CardNotes& notes, std::string_view card_name, int line, std::string_view field_name,
+                FieldKind kind, std::string_view taken) {
   const FieldText field_text_of = field_text(taken);
   const std::string_view text = field_text_of.text;
   if (text.empty() || (kind != FieldKind::kInteger && kind != FieldKind::kReal)) {

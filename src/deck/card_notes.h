@@ -61,8 +61,8 @@ namespace notes_detail {
 
 // One field's text, as the normaliser took it: text after its number, or the fraction of an
 // integer field. Fields read as texts are not looked at.
-void note_field(CardNotes& notes, std::string_view card_name, int line,
-                std::string_view field_name, FieldKind kind, std::string_view text);
+void note_field(CardNotes& notes, std::string_view card_name, int line, std::string_view field_name,
+                FieldKind kind, std::string_view text);
 
 }  // namespace notes_detail
 

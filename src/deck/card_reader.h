@@ -37,19 +37,19 @@ geometry::Refused read_field(const Field<Card>& field, std::string_view text, Ca
     if (!value) {
       return value_refusal(field.name, field.meaning, text, "does not fit a 16-bit integer");
     }
-    card.**small = *value;
+    card.** small = *value;
   } else if (const auto* large = std::get_if<std::int32_t Card::*>(&field.target)) {
     const auto value = fieldtext::read_integer_value<std::int32_t>(text);
     if (!value) {
       return value_refusal(field.name, field.meaning, text, "does not fit a 32-bit integer");
     }
-    card.**large = *value;
+    card.** large = *value;
   } else if (const auto* real = std::get_if<float Card::*>(&field.target)) {
     const auto value = fieldtext::read_real_value(text);
     if (!value) {
       return value_refusal(field.name, field.meaning, text, "is not a finite 32-bit float");
     }
-    card.**real = *value;
+    card.** real = *value;
   }
   return std::nullopt;
 }

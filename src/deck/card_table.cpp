@@ -50,8 +50,7 @@ constexpr CardKind card_row(bool needs_wire) {
          std::string& rewritten_card) -> Refused {
         Card card;
         if (auto refused = read_card(Layout, texts, card)) return refused;
-        if constexpr (std::is_invocable_v<decltype(Handle), const Card&,
-                                          geometry::BuildContext&>) {
+        if constexpr (std::is_invocable_v<decltype(Handle), const Card&, geometry::BuildContext&>) {
           static_cast<void>(rewritten_card);
           return Handle(card, context);
         } else {

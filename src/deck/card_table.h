@@ -29,8 +29,7 @@ using FixedCardWriter = void (*)(const FieldTexts& texts, std::string& fixed_car
 // The card's fields read from their texts into the card's record, and the record handed to its
 // handler. An action may instead write a card line to be dispatched in its place into
 // `rewritten_card` (GR writes a GM card); it is left empty otherwise.
-using CardAction = geometry::Refused (*)(const FieldTexts& texts,
-                                         geometry::BuildContext& context,
+using CardAction = geometry::Refused (*)(const FieldTexts& texts, geometry::BuildContext& context,
                                          std::string& rewritten_card);
 
 // What the deck check wants noted of the card's fields (card_notes.h).

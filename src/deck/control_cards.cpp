@@ -14,9 +14,7 @@ namespace {
 
 using Fields = std::array<std::int32_t, 4>;
 
-ControlCard excitation(int line, const Fields& f) {
-  return ExcitationCard{line, f[0], f[1], f[2]};
-}
+ControlCard excitation(int line, const Fields& f) { return ExcitationCard{line, f[0], f[1], f[2]}; }
 ControlCard load(int line, const Fields& f) { return LoadCard{line, f[0], f[1], f[2], f[3]}; }
 ControlCard transmission_line(int line, const Fields& f) {
   return TransmissionLineCard{line, f[0], f[1], f[2], f[3]};

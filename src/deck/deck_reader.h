@@ -12,8 +12,8 @@
 #include "console/platform_failure.h"
 #include "console/text_file.h"
 #include "deck/card_table.h"
-#include "deck/program_card.h"
 #include "deck/control_cards.h"
+#include "deck/program_card.h"
 #include "deck/read_settings.h"
 #include "fieldtext/expression.h"
 #include "geometry/build_context.h"
@@ -44,8 +44,8 @@ struct DeckPosition {
 };
 
 struct StructureResult {
-  bool end_of_deck = false;  // the reading stopped at the end of the file or at EN
-  bool ended_at_nx = false;  // an NX card ended the structure
+  bool end_of_deck = false;   // the reading stopped at the end of the file or at EN
+  bool ended_at_nx = false;   // an NX card ended the structure
   geometry::Refused refusal;  // the card the reading stopped at, with its name and line
   // The deck could not be read: "read deck" and the system's reason (the caller knows the file).
   std::optional<console::PlatformFailure> failure;

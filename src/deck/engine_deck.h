@@ -16,7 +16,7 @@ namespace deck {
 
 struct EngineDeck {
   std::string text;
-  bool has_excitation = false;  // an EX card is among the program cards
+  bool has_excitation = false;       // an EX card is among the program cards
   bool print_card_left_out = false;  // a PT card was left out
   bool execute_card_added = false;   // XQ was added
 };

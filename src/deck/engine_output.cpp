@@ -188,8 +188,7 @@ std::optional<EngineResults> read_engine_output(std::string_view text, std::stri
   return OutputReading(text).read(error);
 }
 
-std::string match_currents(const EngineResults& results,
-                           const geometry::Nec2Structure& structure) {
+std::string match_currents(const EngineResults& results, const geometry::Nec2Structure& structure) {
   const auto& segments = structure.segments;
   if (results.currents.size() != segments.size()) {
     return "its table of currents has " + std::to_string(results.currents.size()) +

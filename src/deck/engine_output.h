@@ -24,7 +24,7 @@ struct PrintedNumber {
 struct SegmentCurrent {
   std::int32_t segment = 0;  // the engine's absolute segment number
   std::int32_t tag = 0;
-  double x = 0.0, y = 0.0, z = 0.0;  // the segment's centre, in wavelengths
+  double x = 0.0, y = 0.0, z = 0.0;                 // the segment's centre, in wavelengths
   PrintedNumber real, imaginary, magnitude, phase;  // amperes, degrees
 };
 

@@ -14,7 +14,7 @@
 namespace deck {
 
 struct FieldTexts {
-  static constexpr std::size_t kMostFields = 12;  // GM's nine and its tail of three
+  static constexpr std::size_t kMostFields = 12;      // GM's nine and its tail of three
   std::array<std::string_view, kMostFields> texts{};  // views of the card line or of `shortened`
   std::size_t count = 0;
   bool has_tail = false;

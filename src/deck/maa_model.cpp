@@ -167,10 +167,14 @@ std::pair<double, double> unit_phasor(double degrees) {
   const double turns = degrees / 90.0;
   if (turns == std::floor(turns) && std::fabs(turns) < 1e9) {
     switch (static_cast<long long>(std::fmod(turns, 4.0) + 4.0) % 4) {
-      case 0: return {1.0, 0.0};
-      case 1: return {0.0, 1.0};
-      case 2: return {-1.0, 0.0};
-      default: return {0.0, -1.0};
+      case 0:
+        return {1.0, 0.0};
+      case 1:
+        return {0.0, 1.0};
+      case 2:
+        return {-1.0, 0.0};
+      default:
+        return {0.0, -1.0};
     }
   }
   constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
@@ -212,8 +216,8 @@ class Reader {
   }
 
   bool truncated(std::string_view wanted) {
-    return fail(static_cast<int>(std::max<std::size_t>(lines_.size(), 1)), join({"the file ends where ", wanted,
-                         " should follow: the model is cut short"}));
+    return fail(static_cast<int>(std::max<std::size_t>(lines_.size(), 1)),
+                join({"the file ends where ", wanted, " should follow: the model is cut short"}));
   }
 
   // The values of a line of numbers, at least `least` of them.
@@ -302,8 +306,9 @@ class Reader {
           if (length <= 0.0) return fail(line_, "the taper set's lengths add up to nothing");
           radius = area / length;
         } else {
-          return fail(line_, "a taper set is its number, then its radius or pairs of length "
-                             "and radius");
+          return fail(line_,
+                      "a taper set is its number, then its radius or pairs of length "
+                      "and radius");
         }
         if (!(radius > 0.0)) return fail(line_, "the taper set's radius is not above 0");
         tapers_.push_back({number, radius});
@@ -311,8 +316,8 @@ class Reader {
         ++n;
       }
       if (count >= 0 && static_cast<int>(tapers_.size()) < count) {
-        return fail(static_cast<int>(k) + 1, "the taper block holds fewer sets than its count, " +
-                                                 std::to_string(count));
+        return fail(static_cast<int>(k) + 1,
+                    "the taper block holds fewer sets than its count, " + std::to_string(count));
       }
     }
     return true;
@@ -327,8 +332,8 @@ class Reader {
     if (line == "*" && !next(line)) return truncated("the frequency");
     std::vector<double> values;
     if (!numbers(line, 1, "the frequency (MHz)", values)) return false;
-    if (!(values[0] > 0.0)) return fail(line_, "the frequency " + number_text(values[0]) +
-                                                   " MHz is not above 0");
+    if (!(values[0] > 0.0))
+      return fail(line_, "the frequency " + number_text(values[0]) + " MHz is not above 0");
     frequency_ = values[0];
     frequency_line_ = line_;
     return true;
@@ -348,12 +353,12 @@ class Reader {
     }
     const int count_line = line_;
     for (int k = 0; k < count; ++k) {
-      if (!next(line)) return truncated("wire " + std::to_string(k + 1) + " of " +
-                                        std::to_string(count));
+      if (!next(line))
+        return truncated("wire " + std::to_string(k + 1) + " of " + std::to_string(count));
       if (header_of(line)) {
-        return fail(line_, "the count " + std::to_string(count) + " on line " +
-                               std::to_string(count_line) + " disagrees with the wire rows: " +
-                               rows(k) + ", then " + shown(line));
+        return fail(
+            line_, "the count " + std::to_string(count) + " on line " + std::to_string(count_line) +
+                       " disagrees with the wire rows: " + rows(k) + ", then " + shown(line));
       }
       if (!numbers(line, 8, "a wire row (X1, Y1, Z1, X2, Y2, Z2, R, Segs)", values)) return false;
       Wire wire;
@@ -518,8 +523,9 @@ class Reader {
         const double dy = wire.ends[4] - wire.ends[1];
         const double dz = wire.ends[5] - wire.ends[2];
         const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-        const int tapered = wire.segments_code == 0 ? 0 : (wire.segments_code == -2 ||
-                                                           wire.segments_code == -3) ? 1 : 2;
+        const int tapered = wire.segments_code == 0                                  ? 0
+                            : (wire.segments_code == -2 || wire.segments_code == -3) ? 1
+                                                                                     : 2;
         wire.segments = tapered_count(length, wavelength, segmentation_, tapered);
       }
       if (wire.segments > kMostSegmentsPerWire) {
@@ -556,9 +562,8 @@ class Reader {
         offset = static_cast<int>(*value);
       }
       if (wire < 1 || wire > static_cast<int>(wires_.size())) {
-        return fail(line_, "the designator " + shown(t) + " names wire " +
-                               std::to_string(wire) + ", and the model has " +
-                               std::to_string(wires_.size()));
+        return fail(line_, "the designator " + shown(t) + " names wire " + std::to_string(wire) +
+                               ", and the model has " + std::to_string(wires_.size()));
       }
       const int n = wires_[static_cast<std::size_t>(wire - 1)].segments;
       const int base = where == 'b' ? 1 : where == 'e' ? n : (n + 1) / 2;
@@ -582,8 +587,8 @@ class Reader {
       }
       left -= wires_[k].segments;
     }
-    return fail(line_, "the designator " + shown(t) + " names a segment beyond the model's " +
-                           "last");
+    return fail(line_,
+                "the designator " + shown(t) + " names a segment beyond the model's " + "last");
   }
 
   bool place() {

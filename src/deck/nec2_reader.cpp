@@ -72,7 +72,6 @@ constexpr std::array<std::string_view, 20> kProgramCards{"CP", "EK", "EN", "EX",
                                                          "KH", "LD", "NE", "NH", "NT", "NX", "PQ",
                                                          "PT", "RP", "TL", "WG", "XQ", "PL"};
 
-
 // Takes the next card of the deck into card_line: from what is left of the last line, else from
 // the next line. False at the end of the deck, and when a line cannot be read, with the refusal
 // or the failure set in `result`.
@@ -132,7 +131,8 @@ class Nec2Reading {
     if (settings_.expand) write_expanded();
     geometry::fill_wire_table(structure_, context_.table, context_.next_structure_flag);
     // Each wire carries the line of the card that made it (a copy that of the card copying it).
-    for (std::size_t i = 0; i < wire_lines_.size(); ++i) context_.table.lines[i + 1] = wire_lines_[i];
+    for (std::size_t i = 0; i < wire_lines_.size(); ++i)
+      context_.table.lines[i + 1] = wire_lines_[i];
     return std::move(result_);
   }
 
@@ -217,8 +217,8 @@ class Nec2Reading {
   // The card as an engine is given it (see StructureResult::geometry_cards): as written, or,
   // where the reading evaluated symbols or passed over a comment, with every field a number.
   std::string engine_text(std::span<const std::int32_t> integers, std::span<const double> reals) {
-    const bool as_written = !reading_.dialect && fieldtext::without_comment(
-                                                     position_.card_line) == position_.card_line;
+    const bool as_written =
+        !reading_.dialect && fieldtext::without_comment(position_.card_line) == position_.card_line;
     return as_written ? position_.card_line
                       : plain_card(card_name(position_.card_line), integers, reals);
   }
@@ -417,7 +417,7 @@ class Nec2Reading {
   StructureResult result_;
   fieldtext::DialectReading reading_;  // of the card last read
   std::size_t first_definition_ = 0;   // the first of the deck's definitions made in the structure
-  std::vector<std::string> comments_;        // the structure's CM cards and its CE, to expand
+  std::vector<std::string> comments_;  // the structure's CM cards and its CE, to expand
   std::vector<std::string> expanded_cards_;  // its other cards, every field a number
   std::string engine_card_;                  // of the card last read, for the engine's deck
   std::vector<int> wire_lines_;  // the card line of each wire of the structure, in its order

@@ -99,8 +99,8 @@ void write_fixed_card(const CardLayout<Card>& layout, const FieldTexts& texts,
   std::array<std::size_t, FieldTexts::kMostFields> widths{};
   for (std::size_t k = 0; k < texts.count; ++k) widths[k] = field_at(layout, k).width;
   fixed_card.assign(layout.name);
-  normaliser_detail::append_right_aligned(std::span(widths.data(), texts.count),
-                                          texts.texts.data(), fixed_card);
+  normaliser_detail::append_right_aligned(std::span(widths.data(), texts.count), texts.texts.data(),
+                                          fixed_card);
 }
 
 }  // namespace deck

@@ -69,7 +69,8 @@ std::optional<std::string> why_no_wires(console::TextFile& deck, bool names_in_a
     if (!cards_before_ce) return std::nullopt;
     return "(the deck has no CE card: its cards were taken as comments)";
   }
-  if (first_lower != 0 && !names_in_any_case) return "(card names are in lower case: --nec2 reads them)";
+  if (first_lower != 0 && !names_in_any_case)
+    return "(card names are in lower case: --nec2 reads them)";
   if (first_indented != 0) {
     return "(the card on line " + std::to_string(first_indented) +
            " is indented: a card's name starts in its first column)";

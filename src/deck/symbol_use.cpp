@@ -13,9 +13,9 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 
 // The cards whose fields are numbers.
 constexpr std::array<std::string_view, 33> kNumericCards{
-    "GW", "GA", "GH", "GM", "GR", "GX", "GS", "GE", "GC", "SP", "SM", "SC", "EX", "LD", "FR", "GN",
-    "TL", "NT", "RP", "EK", "KH", "NE", "NH", "PQ", "PT", "XQ", "CP", "NX", "EN", "GD", "WG", "PL",
-    "GF"};
+    "GW", "GA", "GH", "GM", "GR", "GX", "GS", "GE", "GC", "SP", "SM",
+    "SC", "EX", "LD", "FR", "GN", "TL", "NT", "RP", "EK", "KH", "NE",
+    "NH", "PQ", "PT", "XQ", "CP", "NX", "EN", "GD", "WG", "PL", "GF"};
 
 bool in_expression(char c) {
   if (is_letter(c) || is_digit(c)) return true;

@@ -22,8 +22,18 @@ bool is_comment_mark(char c) { return c == '\'' || c == '!'; }
 bool in_expression_alphabet(char c) {
   if (is_letter(c) || is_digit(c) || is_blank(c)) return true;
   switch (c) {
-    case '_': case '.': case '+': case '-': case '*': case '/': case '^': case '(': case ')':
-    case ',': case '#': case '%':
+    case '_':
+    case '.':
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '^':
+    case '(':
+    case ')':
+    case ',':
+    case '#':
+    case '%':
       return true;
     default:
       return false;
@@ -219,8 +229,8 @@ bool split_sy_definitions(std::string_view card, std::vector<SyDefinition>& defi
     }
     const std::string_view name = trim(part.substr(0, equals));
     if (!is_symbol_name(name)) {
-      error = join({"\"", name, "\" is no name (a letter, then letters, digits and _) in \"", part,
-                    "\""});
+      error = join(
+          {"\"", name, "\" is no name (a letter, then letters, digits and _) in \"", part, "\""});
       return false;
     }
     definitions.push_back({name, trim(part.substr(equals + 1))});

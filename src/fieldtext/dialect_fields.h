@@ -1,8 +1,8 @@
 // The fields of a card in the symbol-deck dialect: after the card name, fields separated by
 // blanks, tabs or commas (a comma or blank inside a function's parentheses belongs to the
 // function); a ' or ! ends the card, the rest being a comment; each field a plain number or an
-// expression (see expression.h); only a radius field may hold #N, the radius of wire gauge N; a segment
-// field may be P%, the segment at P percent along its tag.
+// expression (see expression.h); only a radius field may hold #N, the radius of wire gauge N; a
+// segment field may be P%, the segment at P percent along its tag.
 //
 // A card whose fields hold nothing of the dialect is read exactly as read_free_fields reads it,
 // with the same refusals, so that a deck NEC-2 engines accept reads as it always did. A card
@@ -49,12 +49,12 @@ struct FieldRules {
 };
 
 struct DialectReading {
-  bool dialect = false;       // the card held an expression, a gauge or a percentage
-  std::uint32_t percent = 0;  // bit k: field k + 1 was given as P%; its value is P
-  std::vector<int> fractions;  // integer fields (from 1) whose value was not whole
+  bool dialect = false;            // the card held an expression, a gauge or a percentage
+  std::uint32_t percent = 0;       // bit k: field k + 1 was given as P%; its value is P
+  std::vector<int> fractions;      // integer fields (from 1) whose value was not whole
   std::vector<std::string> texts;  // of the fields read when `dialect`, as the card gives them
   std::vector<double> values;      // of the fields read when `dialect`, before any rounding
-  int error_field = 0;        // from 1, when the reading failed on a field; 0 otherwise
+  int error_field = 0;             // from 1, when the reading failed on a field; 0 otherwise
   std::string error;
 };
 

@@ -56,8 +56,23 @@ std::optional<double> constant_value(std::string_view upper_name) {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
-enum class Function { kSin, kCos, kTan, kAtn, kSqr, kLog, kLog10, kExp, kAbs, kSgn, kInt, kFix,
-                      kMod, kMax, kMin };
+enum class Function {
+  kSin,
+  kCos,
+  kTan,
+  kAtn,
+  kSqr,
+  kLog,
+  kLog10,
+  kExp,
+  kAbs,
+  kSgn,
+  kInt,
+  kFix,
+  kMod,
+  kMax,
+  kMin
+};
 
 struct FunctionName {
   std::string_view name;
@@ -348,10 +363,18 @@ class Parser {
   bool apply(const FunctionName& f, double a, double b, double& value) {
     const auto of = [&f](double x) { return std::string(f.name) + " of " + double_text(x); };
     switch (f.function) {
-      case Function::kSin: value = std::sin(a * kRadiansPerDegree); return true;
-      case Function::kCos: value = std::cos(a * kRadiansPerDegree); return true;
-      case Function::kTan: value = std::tan(a * kRadiansPerDegree); return true;
-      case Function::kAtn: value = std::atan(a) / kRadiansPerDegree; return true;
+      case Function::kSin:
+        value = std::sin(a * kRadiansPerDegree);
+        return true;
+      case Function::kCos:
+        value = std::cos(a * kRadiansPerDegree);
+        return true;
+      case Function::kTan:
+        value = std::tan(a * kRadiansPerDegree);
+        return true;
+      case Function::kAtn:
+        value = std::atan(a) / kRadiansPerDegree;
+        return true;
       case Function::kSqr:
         if (a < 0.0) return fail(of(a));
         value = std::sqrt(a);
@@ -361,17 +384,31 @@ class Parser {
         if (a <= 0.0) return fail(of(a));
         value = f.function == Function::kLog ? std::log(a) : std::log10(a);
         return true;
-      case Function::kExp: value = std::exp(a); return true;
-      case Function::kAbs: value = std::fabs(a); return true;
-      case Function::kSgn: value = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0); return true;
-      case Function::kInt: value = std::floor(a); return true;
-      case Function::kFix: value = std::trunc(a); return true;
+      case Function::kExp:
+        value = std::exp(a);
+        return true;
+      case Function::kAbs:
+        value = std::fabs(a);
+        return true;
+      case Function::kSgn:
+        value = a > 0.0 ? 1.0 : (a < 0.0 ? -1.0 : 0.0);
+        return true;
+      case Function::kInt:
+        value = std::floor(a);
+        return true;
+      case Function::kFix:
+        value = std::trunc(a);
+        return true;
       case Function::kMod:
         if (b == 0.0) return fail("MOD by zero");
         value = std::fmod(a, b);
         return true;
-      case Function::kMax: value = std::fmax(a, b); return true;
-      case Function::kMin: value = std::fmin(a, b); return true;
+      case Function::kMax:
+        value = std::fmax(a, b);
+        return true;
+      case Function::kMin:
+        value = std::fmin(a, b);
+        return true;
     }
     return fail("unknown function");
   }

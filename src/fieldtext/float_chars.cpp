@@ -114,8 +114,9 @@ constexpr int kNarrowPowers = 11;
 // candidate, which, when there is one, is the shortest (its zeros taken off); otherwise the
 // shortest are the candidates at 10^-k, or, for the narrower interval below a power of two, at
 // 10^-(k+1). Every candidate is below 2^31. False where the arithmetic here does not reach.
-[[gnu::always_inline]] inline bool shortest_decimal(std::uint32_t m, int halvings, bool lower_gap_halved, std::uint32_t& d,
-                      int& k) {
+[[gnu::always_inline]] inline bool shortest_decimal(std::uint32_t m, int halvings,
+                                                    bool lower_gap_halved, std::uint32_t& d,
+                                                    int& k) {
   Interval in;
   in.value4 = std::uint64_t{m} * 4;
   in.low4 = in.value4 - (lower_gap_halved ? 1 : 2);
@@ -173,7 +174,7 @@ constexpr int kNarrowPowers = 11;
                                                   1e6, 1e7, 1e8, 1e9, 1e10};
   static constexpr std::array<float, 11> kFloatPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
                                                       1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
-  constexpr double kWhole = 16777216.0;  // 2^24
+  constexpr double kWhole = 16777216.0;            // 2^24
   constexpr double kRounder = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
   // Below 10^-j / 2 the value rounds to 0 at 10^-j: the first j that can give a digit.
   int j = binary_exponent <= -2 ? ((-binary_exponent - 2) * 78913 >> 18) : 0;
@@ -245,7 +246,8 @@ char* float_chars(char* out, float value) {
       return out;
     }
     // dd.ddd
-    const std::uint32_t split = static_cast<std::uint32_t>(kPowersOfTen[static_cast<std::size_t>(n - x - 1)]);
+    const std::uint32_t split =
+        static_cast<std::uint32_t>(kPowersOfTen[static_cast<std::size_t>(n - x - 1)]);
     put_digits(out, d / split, x + 1);
     out[x + 1] = '.';
     put_digits(out + x + 2, d % split, n - x - 1);

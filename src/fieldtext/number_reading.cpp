@@ -144,7 +144,6 @@ T parse_in_full(std::string_view text) {
   return value;
 }
 
-
 }  // namespace
 
 // The common field first: up to 19 digits with a point and a short exponent, read in one pass;
@@ -271,8 +270,5 @@ bool read_integer_into(std::string_view text, std::int16_t& value) {
 bool read_integer_into(std::string_view text, std::int32_t& value) {
   return read_integer(text, value);
 }
-
-
-
 
 }  // namespace fieldtext

@@ -134,10 +134,10 @@ FieldText shortest(const Decimal& d) {
 std::string plain_decimal_text(double value, int significant_digits) {
   if (value == 0.0) return "0";
   std::array<char, 40> text{};
-  const auto end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                 std::chars_format::scientific,
-                                 std::clamp(significant_digits, 1, 17) - 1)
-                       .ptr;
+  const auto end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific,
+                    std::clamp(significant_digits, 1, 17) - 1)
+          .ptr;
   Decimal d = from_scientific({text.data(), static_cast<std::size_t>(end - text.data())});
   while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
   std::string out;

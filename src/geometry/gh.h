@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cstdint>
+
 #include "geometry/build_context.h"
 #include "geometry/cards.h"
 #include "geometry/refusal.h"

@@ -121,17 +121,17 @@ class OrderTree {
     const std::array<double, 3> v{p.x, p.y, p.z};
     std::array<double, 3> gap{};
     for (std::size_t a = 0; a < 3; ++a) {
-      gap[a] = v[a] < node.low[a] ? node.low[a] - v[a] : v[a] > node.high[a] ? v[a] - node.high[a]
-                                                                             : 0.0;
+      gap[a] = v[a] < node.low[a]    ? node.low[a] - v[a]
+               : v[a] > node.high[a] ? v[a] - node.high[a]
+                                     : 0.0;
     }
     return gap[0] + gap[1] + gap[2] > (own_reach ? node.reach : distance);
   }
 
   // The first end that fits among ends [from, to) of the node covering [low, high).
   template <typename Fits>
-  std::optional<End> first_in(std::size_t node, End low, End high, const Point& p,
-                              double distance, bool own_reach, End from, End to,
-                              Fits& fits) const {
+  std::optional<End> first_in(std::size_t node, End low, End high, const Point& p, double distance,
+                              bool own_reach, End from, End to, Fits& fits) const {
     if (high <= from || low >= to || too_far(nodes_[node], p, distance, own_reach)) {
       return std::nullopt;
     }
@@ -324,8 +324,8 @@ class EndGrid {
   double cell_;
   std::vector<Entry> entries_;
   std::vector<Run> runs_;
-  std::vector<bool> moved_away_;  // the end's entry no longer tells its cube
-  std::vector<Entry> moved_;      // where the moved ends lie now
+  std::vector<bool> moved_away_;             // the end's entry no longer tells its cube
+  std::vector<Entry> moved_;                 // where the moved ends lie now
   mutable std::unique_ptr<OrderTree> tree_;  // made for the first search it serves
 };
 

@@ -8,8 +8,9 @@ std::optional<SegmentPlace> find_segment(const WireTable& table, std::int32_t ta
                                          std::int32_t number) {
   std::optional<SegmentPlace> found;
   if (number < 1) return found;
-  for_segment_spans(table, tag, number, number,
-                    [&found](const SegmentSpan& s) { found = SegmentPlace{s.wire, s.first}; });
+  for_segment_spans(table, tag, number, number, [&found](const SegmentSpan& s) {
+    found = SegmentPlace{s.wire, s.first};
+  });
   return found;
 }
 

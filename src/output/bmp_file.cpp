@@ -51,7 +51,7 @@ std::string bmp_file_name(std::int16_t picture_number) {
 }
 
 std::optional<console::PlatformFailure> bmp_save(const console::Screen& screen, int frame_bottom,
-                                      const std::string& path) {
+                                                 const std::string& path) {
   PictureFile file(path);
   const int height = viewer::area_height(frame_bottom);
   put_headers(file, static_cast<std::uint32_t>(height));

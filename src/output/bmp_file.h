@@ -19,6 +19,6 @@ std::string bmp_file_name(std::int16_t picture_number);
 // Saves the picture area as `path` (the picture number's name, from the view loop), replacing any
 // file of that name whole. Nothing when saved, else what failed.
 std::optional<console::PlatformFailure> bmp_save(const console::Screen& screen, int frame_bottom,
-                                      const std::string& path);
+                                                 const std::string& path);
 
 }  // namespace output

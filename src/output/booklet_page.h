@@ -1,8 +1,9 @@
 // The booklet page of a batch: plain HTML that opens with the run that made it and a contents
 // list of small pictures, one per structure, each a link to its deck; then, deck after deck, the
 // file name, the first comment line and each structure's picture with its wire count and extent,
-// or the message the reader refused the deck with. The pictures are relative links in the page's own folder; the
-// page needs no network and no scripts. Every text from a file or a file name is escaped.
+// or the message the reader refused the deck with. The pictures are relative links in the page's
+// own folder; the page needs no network and no scripts. Every text from a file or a file name is
+// escaped.
 #pragma once
 
 #include <array>
@@ -18,7 +19,7 @@ struct BookletPicture {
   int wire_count = 0;
   std::array<float, 3> low{};   // the least X, Y and Z of the wire ends
   std::array<float, 3> high{};  // the greatest
-  std::string page;  // the structure's web page, in the page's folder; empty: none
+  std::string page;             // the structure's web page, in the page's folder; empty: none
   // The unit of the extent: "m", or the deck's own where a GS scale was not applied.
   std::string unit = "m";
   // With --check: the check's header and rows of the structure, tab-separated as --check lists

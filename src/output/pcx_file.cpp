@@ -36,10 +36,10 @@ void put_header(PictureFile& file, int frame_bottom, const viewer::PaletteTable&
   file.put_u16(640);
   file.put_u16(480);
   put_colour_map(file, palette_table);
-  file.put(19);                                          // reserved
-  file.put(1);                                           // planes
+  file.put(19);                                                  // reserved
+  file.put(1);                                                   // planes
   file.put_u16(static_cast<std::uint16_t>(viewer::kAreaWidth));  // bytes per line, odd, no pad
-  file.put_u16(1);                                       // palette information
+  file.put_u16(1);                                               // palette information
   file.put_zeros(58);
 }
 
@@ -78,8 +78,8 @@ void put_pixels(PictureFile& file, const console::Screen& screen, int frame_bott
 }  // namespace
 
 std::optional<console::PlatformFailure> pcx_save(const console::Screen& screen, int frame_bottom,
-                                      const viewer::PaletteTable& palette_table,
-                                      const std::string& path) {
+                                                 const viewer::PaletteTable& palette_table,
+                                                 const std::string& path) {
   PictureFile file(path);
   put_header(file, frame_bottom, palette_table);
   put_pixels(file, screen, frame_bottom);

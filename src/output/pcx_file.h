@@ -19,7 +19,7 @@ inline constexpr const char* kPcxFileName = "RAVIRO.PCX";
 // file. The colour maps hold the palette table's levels scaled to bytes. Nothing when saved, else
 // what failed.
 std::optional<console::PlatformFailure> pcx_save(const console::Screen& screen, int frame_bottom,
-                                      const viewer::PaletteTable& palette_table,
-                                      const std::string& path);
+                                                 const viewer::PaletteTable& palette_table,
+                                                 const std::string& path);
 
 }  // namespace output

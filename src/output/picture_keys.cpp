@@ -24,9 +24,10 @@ std::optional<console::PlatformFailure> write_out(viewer::ViewContext& c, viewer
     case viewer::PictureKey::kPcxFile:
       return pcx_save(c.console.screen, c.mode.frame_bottom, c.palette_table, kPcxFileName);
     case viewer::PictureKey::kPrint:
-      return print_picture(c.console.screen, {v.printer_setting, v.print_resolution,
-                                              v.printer_flavour, v.printer_device},
-                           v.view.colours.background_colour, c.mode.frame_bottom);
+      return print_picture(
+          c.console.screen,
+          {v.printer_setting, v.print_resolution, v.printer_flavour, v.printer_device},
+          v.view.colours.background_colour, c.mode.frame_bottom);
   }
   return std::nullopt;
 }

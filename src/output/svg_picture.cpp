@@ -187,8 +187,8 @@ std::string svg_picture(const console::Screen& screen, const console::DrawingRec
   constexpr std::string_view kHead =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
       "width=\"";
-  put(out, {kHead, number(width), "\" height=\"", number(height), "\" viewBox=\"-0.5 -0.5 ", number(width),
-            " ", number(height), "\">\n"});
+  put(out, {kHead, number(width), "\" height=\"", number(height), "\" viewBox=\"-0.5 -0.5 ",
+            number(width), " ", number(height), "\">\n"});
   out +=
       "<style>line { stroke-width: 1; stroke-linecap: square; } "
       "text { font-family: monospace; font-size: 9px; "

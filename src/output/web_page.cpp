@@ -50,7 +50,8 @@ std::size_t utf8_length(std::string_view text, std::size_t at) {
 void put_unicode_escape(std::string& out, unsigned value) {
   constexpr std::string_view kHex = "0123456789abcdef";
   out += "\\u";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> static_cast<unsigned>(shift)) & 0xFU];
+  for (int shift = 12; shift >= 0; shift -= 4)
+    out += kHex[(value >> static_cast<unsigned>(shift)) & 0xFU];
 }
 
 // The JSON data: numbers as the shortest text that reads back to their stored value, so that
@@ -177,8 +178,8 @@ void put_patches(Json& json, std::span<const geometry::Patch> patches) {
   json.key("patches");
   json.open('[');
   for (const geometry::Patch& p : patches) {
-    for (const double v : {p.x, p.y, p.z, p.t1[0], p.t1[1], p.t1[2], p.t2[0], p.t2[1], p.t2[2],
-                           p.area}) {
+    for (const double v :
+         {p.x, p.y, p.z, p.t1[0], p.t1[1], p.t1[2], p.t2[0], p.t2[1], p.t2[2], p.area}) {
       json.number(v);
     }
   }
@@ -309,7 +310,8 @@ constexpr std::string_view kStyle =
     "pre { margin: 0.4em 0; }\n"
     "#listing { font-family: monospace; }\n"
     "#findings table { border-collapse: collapse; font-family: monospace; }\n"
-    "#findings td, #findings th { border: 1px solid #ccc; padding: 0.1em 0.4em; text-align: left; }\n"
+    "#findings td, #findings th { border: 1px solid #ccc; padding: 0.1em 0.4em; text-align: left; "
+    "}\n"
     "#findings tr.wire { cursor: pointer; }\n"
     "#findings tr.wire:hover { background: #eef; }\n"
     "#findings tr.shown { background: #fdd; }\n"

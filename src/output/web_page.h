@@ -37,15 +37,16 @@ struct WebColouring {
 };
 
 struct WebPage {
-  std::string program;     // "tolvane" or "velmira"
-  std::string deck_name;   // the deck's file name
-  std::string deck_path;   // where it was read
-  std::string comment;     // its first CM card's text
-  int structure = 1;       // counted from 1 in the deck
-  std::string caption;     // the wire count and extent, as the booklet writes them
-  std::string booklet;     // a relative link back to the booklet page; empty: none
+  std::string program;    // "tolvane" or "velmira"
+  std::string deck_name;  // the deck's file name
+  std::string deck_path;  // where it was read
+  std::string comment;    // its first CM card's text
+  int structure = 1;      // counted from 1 in the deck
+  std::string caption;    // the wire count and extent, as the booklet writes them
+  std::string booklet;    // a relative link back to the booklet page; empty: none
   const geometry::WireTable* table = nullptr;
-  bool mirrored = false;  // the table holds X negated (velmira): drawn so, listed as the deck has it
+  bool mirrored =
+      false;  // the table holds X negated (velmira): drawn so, listed as the deck has it
   // Read as NEC-2 engines read the deck; empty otherwise.
   std::span<const geometry::Nec2Segment> segments{};
   std::span<const geometry::Patch> patches{};
@@ -56,7 +57,7 @@ struct WebPage {
   viewer::Annotations annotations;
   viewer::AxisViewCycle axis_views;  // where V has got to
   bool turns_about_middle = false;   // fitted: the view turns about the structure's middle
-  bool checked = false;  // the findings below were asked for (--check)
+  bool checked = false;              // the findings below were asked for (--check)
   std::vector<check::Finding> findings;
   WebColouring colouring;
 };

@@ -9,11 +9,11 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
-#include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -89,7 +89,8 @@ void add_folder(const std::string& folder, std::vector<DeckToDraw>& decks, const
     return;
   }
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) decks.push_back({(fs::path(folder) / name).string(), name, {}});
+  for (const std::string& name : names)
+    decks.push_back({(fs::path(folder) / name).string(), name, {}});
 }
 
 std::vector<DeckToDraw> decks_of(const std::vector<std::string>& arguments, const ProgramInfo& info,
@@ -221,8 +222,10 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
     return;
   }
   console::KeyScript keys;
-  keys.keys.assign(static_cast<std::size_t>(structure - 1), console::extended_key(console::scan::kHome));
-  if (options.keys) keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
+  keys.keys.assign(static_cast<std::size_t>(structure - 1),
+                   console::extended_key(console::scan::kHome));
+  if (options.keys)
+    keys.keys.insert(keys.keys.end(), options.keys->keys.begin(), options.keys->keys.end());
   console::ScriptFrontEnd front(std::move(keys), options.display);
   run.console.front = &front;
   if (options.svg_beside) run.console.screen.record = &run.record;
@@ -498,8 +501,8 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   std::set<std::string> taken_stems;
   for (const DeckToDraw& deck : decks) stems.push_back(picture_stem(deck.name, taken_stems));
 
-  std::size_t jobs = options.jobs > 0 ? static_cast<std::size_t>(options.jobs)
-                                      : processors_available();
+  std::size_t jobs =
+      options.jobs > 0 ? static_cast<std::size_t>(options.jobs) : processors_available();
   if (script_writes_outside(options)) jobs = 1;
   jobs = std::min(jobs, decks.size());
 
@@ -569,7 +572,8 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
   page_file.write(page.data(), page.size());
   if (const int error_number = page_file.commit(); error_number != 0) {
     return report_platform_failure(
-        err, info.name, {"write booklet page", page_file.final_name(), std::strerror(error_number)});
+        err, info.name,
+        {"write booklet page", page_file.final_name(), std::strerror(error_number)});
   }
   err << info.name << ": booklet written to " << printable((folder / kPageName).string()) << " ("
       << decks.size() << (decks.size() == 1 ? " deck" : " decks");
@@ -590,11 +594,9 @@ ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::o
     console::TextFile file;
     if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);
   }
-  output::BookletPicture facts =
-      facts_of(run.state->table, run.state->mirror == Mirror::kX, 1, {});
+  output::BookletPicture facts = facts_of(run.state->table, run.state->mirror == Mirror::kX, 1, {});
   facts.unit = unit_of(run.state->card_notes);
-  if (auto failure =
-          write_web_page(web_page_of(*run.state, info, origin, facts), options.html)) {
+  if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts), options.html)) {
     return report_platform_failure(err, info.name, *failure);
   }
   if (!options.screenshot.empty()) {

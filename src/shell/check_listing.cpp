@@ -37,9 +37,8 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
       note.text = deck::symbol_use_message(*state.symbol_use);
       std::rotate(notes.begin(), notes.end() - 1, notes.end());
     }
-    const auto findings =
-        check::check_structure(state.table, state.card_notes, state.check_settings,
-                               state.nec2_structure.patches);
+    const auto findings = check::check_structure(
+        state.table, state.card_notes, state.check_settings, state.nec2_structure.patches);
     write_check_listing(out, state.structure_number, findings);
     error_found = error_found || check::has_error(findings);
     if (!out) return finish_output(out, err, program);

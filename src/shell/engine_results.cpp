@@ -183,8 +183,8 @@ EngineAnswer compute_results(const ProgramState& state, const EngineWait& wait) 
       deck::write_engine_deck(geometry_cards, program_cards, settings.frequency_mhz);
   answer.print_card_left_out = deck.print_card_left_out;
   if (!deck.has_excitation) {
-    answer.message = label + ": no EX card in structure " +
-                     std::to_string(state.structure_number) + ": nothing to compute";
+    answer.message = label + ": no EX card in structure " + std::to_string(state.structure_number) +
+                     ": nothing to compute";
     return answer;
   }
   console::EngineRun run;
@@ -247,8 +247,7 @@ viewer::KeyOutcome toggle_results(ProgramState& state, console::Console& console
   if (live) {
     wait = [&](double seconds) {
       results.status_text = "RUNNING " + label + "... " +
-                            std::to_string(static_cast<long long>(seconds)) +
-                            " S  (ESC CANCELS)";
+                            std::to_string(static_cast<long long>(seconds)) + " S  (ESC CANCELS)";
       rewrite_results_rows(state, console);
       console.front->show(console.screen);
       for (;;) {
@@ -263,9 +262,9 @@ viewer::KeyOutcome toggle_results(ProgramState& state, console::Console& console
   results.status_text.clear();
   if (answer.results) {
     const double z0 = state.engine.z0;
-    results = viewer::make_results_view(
-        *answer.results, answer.structure ? *answer.structure : state.nec2_structure,
-        state.mirror == Mirror::kX, z0, answer.print_card_left_out);
+    results = viewer::make_results_view(*answer.results,
+                                        answer.structure ? *answer.structure : state.nec2_structure,
+                                        state.mirror == Mirror::kX, z0, answer.print_card_left_out);
   } else if (answer.cancelled) {
     results.status_text = label + " CANCELLED";
   } else {
@@ -287,7 +286,8 @@ void write_currents(std::ostream& out, const ProgramState& state,
         << '\t' << row.real.text << '\t' << row.imaginary.text << '\n';
   }
   if (!state.nec2_structure.patches.empty()) out << "# patch currents left out\n";
-  out << "# feed\n" << "TAG\tSEG\tZREAL\tZIMAG\tSWR\n";
+  out << "# feed\n"
+      << "TAG\tSEG\tZREAL\tZIMAG\tSWR\n";
   for (const deck::FeedPoint& feed : results.feeds) {
     const double swr = deck::standing_wave_ratio(feed.impedance_real.value,
                                                  feed.impedance_imaginary.value, state.engine.z0);

@@ -323,7 +323,8 @@ constexpr OptionRow kOptionTable[] = {
            "  --engine PATH         the NEC-2 engine to run (default: nec2c on PATH)\n"),
     valued("--engine-timeout", take_engine_timeout,
            "  --engine-timeout SECONDS  the engine's time limit (default 60)\n"),
-    valued("--z0", take_z0, "  --z0 OHMS             the line the SWR is reckoned on (default 50)\n"),
+    valued("--z0", take_z0,
+           "  --z0 OHMS             the line the SWR is reckoned on (default 50)\n"),
     flag("--expand", &Options::expand,
          "  --expand              write the deck as a plain NEC-2 deck, its symbols and\n"
          "                        expressions evaluated, and exit (implies --nec2)\n"),
@@ -466,8 +467,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
     return refuse("--check cannot be given with --wires or --segments: choose one listing");
   }
   if (options.currents && (options.wires || options.segments || options.check)) {
-    return refuse("--currents cannot be given with --wires, --segments or --check: choose one "
-                  "listing");
+    return refuse(
+        "--currents cannot be given with --wires, --segments or --check: choose one "
+        "listing");
   }
   if (options.currents && !options.batch.empty()) {
     return refuse("--batch and --currents cannot go together");
@@ -475,8 +477,8 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
   // The engine computes the deck as NEC-2 engines read it; its results are shown on that reading.
   if (options.results || options.currents) options.nec2 = true;
   // A listing ends before any screen is drawn: a screenshot of it would be a picture of nothing.
-  if (!options.screenshot.empty() && (options.wires || options.segments || options.check ||
-                                     options.currents)) {
+  if (!options.screenshot.empty() &&
+      (options.wires || options.segments || options.check || options.currents)) {
     const char* listing = options.wires      ? "--wires"
                           : options.segments ? "--segments"
                           : options.check    ? "--check"
@@ -485,8 +487,9 @@ ParsedOptions parse_options(const std::vector<std::string>& args,
                   ": a listing draws no screen");
   }
   if (options.expand && (options.wires || options.segments || options.check)) {
-    return refuse("--expand cannot be given with --wires, --segments or --check: choose one "
-                  "listing");
+    return refuse(
+        "--expand cannot be given with --wires, --segments or --check: choose one "
+        "listing");
   }
   if (options.expand && (!options.screenshot.empty() || !options.html.empty())) {
     return refuse(std::string(options.screenshot.empty() ? "--html" : "--screenshot") +
@@ -519,9 +522,12 @@ std::string usage_text(const std::string& program) {
       "WHEEL(n,x,y) (about the pixel x,y), CLICK(x,y); RELOAD, the deck saved anew.\n"
       "Once the script has run out, every key is ESC.\n"
       "\n"
-      "Options kept in " + options_variable(program) +
+      "Options kept in " +
+      options_variable(program) +
       " (split at blanks) are read before those of\n"
-      "the command line, as in " + options_variable(program) + "=\"--nec2 --fit\".\n"
+      "the command line, as in " +
+      options_variable(program) +
+      "=\"--nec2 --fit\".\n"
       "\n"
       "Exit status: 0 after ESC, 1 deck error, 2 usage error, 3 no graphics mode,\n"
       "4 platform failure, 5 --check found an error, 6 the engine gave no results\n"

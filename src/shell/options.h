@@ -17,35 +17,35 @@ namespace shell {
 
 struct Options {
   bool wires = false;
-  bool check = false;                     // --check: list the faults of each structure
+  bool check = false;                   // --check: list the faults of each structure
   std::optional<double> frequency_mhz;  // --freq: the check measures segments in wavelengths
-  bool frequency_from_deck = false;      // --freq auto: each structure's first FR card
-  bool all_findings = false;             // --all: the check lists every finding on its own row
-  bool relaxed = false;  // read fields wider than their columns, and tabs as separators
-  bool nec2 = false;     // read the deck as NEC-2 engines read it
+  bool frequency_from_deck = false;     // --freq auto: each structure's first FR card
+  bool all_findings = false;            // --all: the check lists every finding on its own row
+  bool relaxed = false;   // read fields wider than their columns, and tabs as separators
+  bool nec2 = false;      // read the deck as NEC-2 engines read it
   bool segments = false;  // list every segment and patch of each structure and exit
   bool expand = false;    // write the deck as a plain NEC-2 deck and exit
   bool help = false;
   bool version = false;
   std::optional<console::KeyScript> keys;  // headless when set
   console::DisplayOffer display = console::DisplayOffer::kVga;
-  std::string screenshot;  // empty: none
-  std::string svg;         // --svg FILE: the last picture as SVG; empty: none
+  std::string screenshot;   // empty: none
+  std::string svg;          // --svg FILE: the last picture as SVG; empty: none
   bool svg_beside = false;  // --batch --svg: an SVG beside each picture of the batch
   bool no_watch = false;    // --no-watch: the window does not read the deck again when it changes
   std::string printer{console::kDefaultPrinterDevice};  // where print jobs are appended
   int zoom = 0;
-  bool fit = false;                 // --fit: each structure's first picture fitted to it
+  bool fit = false;   // --fit: each structure's first picture fitted to it
   bool crop = false;  // --crop: pictures of the picture area alone, no wire shown selected
-  std::optional<ViewAngles> view;   // --view: the first picture's angles
-  std::string batch;           // --batch OUTDIR; empty: none
-  std::string html;            // --html FILE: the web page of the deck; empty: none
-  int jobs = 0;                // decks a batch draws at once; 0: one per processor
-  bool results = false;        // --results: the engine's currents on each first picture
-  bool currents = false;       // --currents: list the engine's currents and exit
-  std::string engine;          // --engine PATH; empty: nec2c on PATH
-  double engine_timeout = 60;  // --engine-timeout SECONDS
-  double z0 = 50;              // --z0 OHMS: the line the SWR is reckoned on
+  std::optional<ViewAngles> view;      // --view: the first picture's angles
+  std::string batch;                   // --batch OUTDIR; empty: none
+  std::string html;                    // --html FILE: the web page of the deck; empty: none
+  int jobs = 0;                        // decks a batch draws at once; 0: one per processor
+  bool results = false;                // --results: the engine's currents on each first picture
+  bool currents = false;               // --currents: list the engine's currents and exit
+  std::string engine;                  // --engine PATH; empty: nec2c on PATH
+  double engine_timeout = 60;          // --engine-timeout SECONDS
+  double z0 = 50;                      // --z0 OHMS: the line the SWR is reckoned on
   std::vector<std::string> arguments;  // the arguments after the options, as given
   std::string deck_name;               // the arguments joined
 };

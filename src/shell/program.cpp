@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -21,8 +21,8 @@
 #include "deck/markers.h"
 #include "output/picture_keys.h"
 #include "output/print_picture.h"
-#include "output/svg_picture.h"
 #include "output/printer_setting.h"
+#include "output/svg_picture.h"
 #include "shell/batch.h"
 #include "shell/check_listing.h"
 #include "shell/deck_name.h"
@@ -138,8 +138,7 @@ void set_up_reloaded_view(ProgramState& state, console::Console& console) {
   if (mirrored) viewer::mirror_step(state.table);
   viewer::write_data_line(screen, v.data_line_length, state.table, v.selected_wire, mirrored, mode);
   if (v.annotations.distance_from != 0) {
-    viewer::write_distance_row(screen, mode, state.table, v.annotations, v.selected_wire,
-                               mirrored);
+    viewer::write_distance_row(screen, mode, state.table, v.annotations, v.selected_wire, mirrored);
   }
   viewer::write_home_line(screen, mode, state.next_structure_flag);
 }
@@ -240,7 +239,8 @@ void open_dropped_deck(ProgramState& state, console::Console& console, const Pro
   set_up_view(state, console);
   viewer::write_home_line(console.screen, state.display.values, state.next_structure_flag);
   console::set_title(console, window_title(state, info));
-  if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
+  if (state.engine.at_first_picture)
+    toggle_results(state, console, info.name, err, state.live_window);
 }
 
 // How long the title says that the deck was read again.
@@ -249,7 +249,8 @@ constexpr int kReloadedNoteMs = 2000;
 // The window watches the file of the deck shown, unless --no-watch.
 void watch_shown_deck(ProgramState& state, console::Console& console) {
   const std::string path = deck_file_name(state);
-  if (console.front != nullptr && state.watch_deck && !path.empty()) console.front->watch_deck(path);
+  if (console.front != nullptr && state.watch_deck && !path.empty())
+    console.front->watch_deck(path);
 }
 
 // The deck's file changed: the structure shown is read again and drawn with the view kept. A
@@ -338,10 +339,10 @@ ExitStatus run_display(ProgramState& state, console::Console& console, const Pro
     }
     set_up_view(state, console);
     console::set_title(console, window_title(state, info));
-    if (state.engine.at_first_picture) toggle_results(state, console, info.name, err, state.live_window);
+    if (state.engine.at_first_picture)
+      toggle_results(state, console, info.name, err, state.live_window);
     viewer::KeyOutcome outcome = run_view_loop(state, console, info, err);
-    while (outcome == viewer::KeyOutcome::kOpenDeck ||
-           outcome == viewer::KeyOutcome::kReloadDeck) {
+    while (outcome == viewer::KeyOutcome::kOpenDeck || outcome == viewer::KeyOutcome::kReloadDeck) {
       if (outcome == viewer::KeyOutcome::kOpenDeck) {
         open_dropped_deck(state, console, info, err);
         watch_shown_deck(state, console);
@@ -436,8 +437,8 @@ ExitStatus list_decks(const Options& options, const ProgramInfo& info, ProgramSt
       status = list_currents(*state, info.name, streams.out, streams.err);
     } else {
       warn_of_symbols(*state, info.name, streams.err);
-      status = (options.wires ? list_wires : list_segments)(*state, info.name, streams.out,
-                                                           streams.err);
+      status =
+          (options.wires ? list_wires : list_segments)(*state, info.name, streams.out, streams.err);
     }
     if (weight_of(status) > weight_of(worst)) worst = status;
     if (console::write_error_of(streams.out) != 0) break;
@@ -546,8 +547,8 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
   const ExitStatus shot = save_screenshot(console.screen, state->picture_drawn, options.screenshot,
                                           options.crop, info.name, streams.err);
   if (status == ExitStatus::kOk) status = shot;
-  const ExitStatus svg = save_svg(console.screen, record, state->picture_drawn, options.svg,
-                                  info.name, streams.err);
+  const ExitStatus svg =
+      save_svg(console.screen, record, state->picture_drawn, options.svg, info.name, streams.err);
   if (status == ExitStatus::kOk) status = svg;
   return code_of(status);
 }

@@ -9,11 +9,11 @@
 #include "console/text_file.h"
 #include "deck/card_notes.h"
 #include "deck/deck_reader.h"
+#include "deck/symbol_use.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
 #include "shell/display_mode.h"
 #include "shell/first_picture.h"
-#include "deck/symbol_use.h"
 #include "viewer/view_loop.h"
 
 namespace shell {
@@ -25,7 +25,7 @@ struct EngineSettings {
   std::string program = "nec2c";  // found on PATH, or the program --engine names
   bool named = false;             // --engine gave it
   double time_limit_seconds = 60.0;
-  double z0 = 50.0;  // the line the SWR is reckoned on, in ohms
+  double z0 = 50.0;                     // the line the SWR is reckoned on, in ohms
   std::optional<double> frequency_mhz;  // --freq: replaces the structure's FR cards
   bool at_first_picture = false;        // --results
 };
@@ -50,8 +50,8 @@ struct ProgramState {
   std::vector<int> model_lines;
   // While a model is open: the reading the run had before it, which comes back after it.
   std::optional<deck::Reading> reading_before_model;
-  std::string deck_name;      // as given or typed; the file opened is the trimmed name
-  DisplayMode display;        // the mode chosen at start-up, its values and palette table
+  std::string deck_name;  // as given or typed; the file opened is the trimmed name
+  DisplayMode display;    // the mode chosen at start-up, its values and palette table
   console::TextFile deck_file;
   deck::DeckPosition position;
   deck::ReadSettings read_settings;  // how the deck's cards are read: the reading, the notes
@@ -67,7 +67,7 @@ struct ProgramState {
   EngineSettings engine;
   bool engine_failed = false;  // a run of the engine failed where no window could say so
   bool live_window = false;    // the run shows a window: the engine's run is shown as it goes
-  bool watch_deck = true;            // the window reads the deck again when it changes (--no-watch)
+  bool watch_deck = true;      // the window reads the deck again when it changes (--no-watch)
 };
 
 }  // namespace shell

@@ -82,7 +82,8 @@ void report_skipped_cards(std::ostream& err, const std::string& program, Program
   for (const deck::SkippedCard& card : state.skipped_cards) {
     if (card.line <= state.told_through_line) continue;
     err << program << ": "
-        << location(deck_file_name(state), {geometry::RefusalKind::kRefused, card.name, card.line, {}})
+        << location(deck_file_name(state),
+                    {geometry::RefusalKind::kRefused, card.name, card.line, {}})
         << ": " << card.reason << "; skipped (nec2c stops here)\n";
     state.told_through_line = card.line;
   }
@@ -114,9 +115,9 @@ ExitStatus finish_output(std::ostream& out, std::ostream& err, const std::string
   const int error_number = console::write_error_of(out);
   if (error_number == 0) return status;
   if (error_number != EPIPE) {
-    report_platform_failure(err, program,
-                            console::PlatformFailure{"write", "standard output",
-                                                     std::strerror(error_number)});
+    report_platform_failure(
+        err, program,
+        console::PlatformFailure{"write", "standard output", std::strerror(error_number)});
   }
   return ExitStatus::kPlatformFailure;
 }

@@ -1,13 +1,13 @@
 #include "shell/structure_cycle.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <array>
-#include <variant>
 #include <memory>
 #include <utility>
+#include <variant>
 
 #include "console/text_file.h"
 #include "deck/maa_model.h"
@@ -114,8 +114,8 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
 
 void warn_of_symbols(const ProgramState& state, const std::string& program, std::ostream& err) {
   if (!state.symbol_use) return;
-  err << program << ": " << printable(deck_file_name(state)) << ", line "
-      << state.symbol_use->line << ", " << deck::symbol_use_message(*state.symbol_use) << '\n';
+  err << program << ": " << printable(deck_file_name(state)) << ", line " << state.symbol_use->line
+      << ", " << deck::symbol_use_message(*state.symbol_use) << '\n';
 }
 
 std::optional<ReadStop> read_next_structure(ProgramState& state) {

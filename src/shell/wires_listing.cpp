@@ -46,8 +46,8 @@ void write_structure_listing(std::ostream& out, int structure_number,
   out.write(begin, p - begin);
 }
 
-ExitStatus list_each_structure(ProgramState& state, const std::string& program,
-                               std::ostream& out, std::ostream& err, StructureWriter write) {
+ExitStatus list_each_structure(ProgramState& state, const std::string& program, std::ostream& out,
+                               std::ostream& err, StructureWriter write) {
   for (;;) {
     const auto stop = read_next_structure(state);
     report_skipped_cards(err, program, state);

@@ -21,8 +21,8 @@ using StructureWriter = void (*)(std::ostream& out, const ProgramState& state);
 // Reads every structure of the open deck up to the one that ends it (EN or the end of the file)
 // and writes each. A deck error ends the listing with its message on `err`; the rows already
 // written stand.
-ExitStatus list_each_structure(ProgramState& state, const std::string& program,
-                               std::ostream& out, std::ostream& err, StructureWriter write);
+ExitStatus list_each_structure(ProgramState& state, const std::string& program, std::ostream& out,
+                               std::ostream& err, StructureWriter write);
 
 // The deck as a plain NEC-2 deck, structure after structure, as list_each_structure reads them.
 ExitStatus list_expanded(ProgramState& state, const std::string& program, std::ostream& out,

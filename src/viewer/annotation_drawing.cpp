@@ -68,8 +68,8 @@ bool visible_part(const console::PixelRect& area, double margin, const PixelPoin
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {a.x - (area.x1 - margin), (area.x2 + margin) - a.x,
-                       a.y - (area.y1 - margin), (area.y2 + margin) - a.y};
+  const double q[4] = {a.x - (area.x1 - margin), (area.x2 + margin) - a.x, a.y - (area.y1 - margin),
+                       (area.y2 + margin) - a.y};
   t0 = 0.0;
   t1 = 1.0;
   for (int i = 0; i < 4; ++i) {
@@ -144,8 +144,8 @@ template <typename Visit>
 void for_label_runs(const geometry::WireTable& table, std::int32_t tag, Visit&& visit) {
   int first = 0;
   for (int i = 1; i <= table.wire_count + 1; ++i) {
-    const bool in = i <= table.wire_count &&
-                    (tag == 0 || table.wires[static_cast<std::size_t>(i)].tag == tag);
+    const bool in =
+        i <= table.wire_count && (tag == 0 || table.wires[static_cast<std::size_t>(i)].tag == tag);
     if (first != 0 && (!in || table.wires[static_cast<std::size_t>(i)].tag !=
                                   table.wires[static_cast<std::size_t>(first)].tag)) {
       visit(first, i - 1);
@@ -187,9 +187,8 @@ void draw_markers(console::Screen& screen, const Scene& scene, const ToPixels& t
     if (loads_every_segment(table, load)) {
       for_label_runs(table, load.tag, [&](int first, int last) {
         const geometry::Wire& w = table.wires[static_cast<std::size_t>((first + last) / 2)];
-        put_mark(screen,
-                 along(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), 0.5), kLoad,
-                 kLoadColour);
+        put_mark(screen, along(to_pixels(w.x1, w.y1, w.z1), to_pixels(w.x2, w.y2, w.z2), 0.5),
+                 kLoad, kLoadColour);
       });
       continue;
     }
@@ -263,7 +262,8 @@ bool label_corner(const PixelPoint& a, const PixelPoint& b, std::size_t length, 
 class LabelRoom {
  public:
   explicit LabelRoom(const console::Screen& screen)
-      : width_(screen.width()), height_(screen.height()),
+      : width_(screen.width()),
+        height_(screen.height()),
         taken_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
   // Takes the box of a label whose first cell's corner is (x, y), unless a pixel of it (on the

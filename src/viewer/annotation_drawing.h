@@ -3,10 +3,10 @@
 // control cards (E: a dotted line between a TL card's two segments, a small square round every
 // loaded segment, or once on a run of wires whose every segment is loaded, a filled circle on
 // every fed one), and the labels (A, W) in the screen's 8 x 8 font beside the middle wire of
-// each run of consecutive wires of one tag, none written over another. Marks and labels keep their size at every scale and
-// go where the projection puts the points they belong to, so they move, turn and zoom with the
-// picture (and, in a table held mirrored, follow the mirrored picture); all are clipped to the
-// picture area.
+// each run of consecutive wires of one tag, none written over another. Marks and labels keep their
+// size at every scale and go where the projection puts the points they belong to, so they move,
+// turn and zoom with the picture (and, in a table held mirrored, follow the mirrored picture); all
+// are clipped to the picture area.
 #pragma once
 
 #include <string>

@@ -28,7 +28,7 @@ struct Annotations {
 
 // The views along the axes that V steps through: +X, +Y, +Z, then the view the cycle left.
 struct AxisViewCycle {
-  int step = 0;  // 0: not in the cycle; 1, 2, 3: the axis view last set
+  int step = 0;           // 0: not in the cycle; 1, 2, 3: the axis view last set
   float left_phi = 0.0F;  // the view the cycle started from
   float left_theta = 0.0F;
 };

@@ -70,7 +70,8 @@ void write_distance_row(console::Screen& screen, const ModeValues& mode,
   }
 }
 
-void clear_distance_mark(console::Screen& screen, const ModeValues& mode, Annotations& annotations) {
+void clear_distance_mark(console::Screen& screen, const ModeValues& mode,
+                         Annotations& annotations) {
   if (annotations.distance_from == 0) return;
   annotations.distance_from = 0;
   write_info_row(screen, row_below_data_line(mode, kDistanceLine), "");

@@ -35,8 +35,8 @@ struct Extent {
 }  // namespace
 
 std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTable& table,
-                                  console::PixelRect area,
-                                  std::span<const geometry::Patch> patches, bool mirror_x) {
+                                  console::PixelRect area, std::span<const geometry::Patch> patches,
+                                  bool mirror_x) {
   // The ends as the picture projects them, rounded to floats as it draws them.
   const Projection p = projection_of(view.phi, view.theta);
   Extent e;
@@ -101,10 +101,9 @@ std::optional<FitFrame> fit_frame(const ViewState& view, const geometry::WireTab
     const double per_column = columns / (w.x2 - w.x1);
     const double per_row = rows / (w.y2 - w.y1);
     // How far the ends come past the margins, in pixels; none past means done.
-    const double past = std::max({margin_rows - (e.low_x - w.x1) * per_column,
-                                  margin_rows - (w.x2 - e.high_x) * per_column,
-                                  margin_rows - (e.low_y - w.y1) * per_row,
-                                  margin_rows - (w.y2 - e.high_y) * per_row});
+    const double past = std::max(
+        {margin_rows - (e.low_x - w.x1) * per_column, margin_rows - (w.x2 - e.high_x) * per_column,
+         margin_rows - (e.low_y - w.y1) * per_row, margin_rows - (w.y2 - e.high_y) * per_row});
     const bool last = attempt + 1 == kTries;
     if (!(past > kPastEnough) || needed == 0.0 || scale == kLargestScale || last) return frame;
     // At least one float step larger, so that the next try differs.
@@ -125,8 +124,7 @@ bool fit_view(ViewState& view, const geometry::WireTable& table, console::PixelR
 }
 
 void fit_picture(console::Screen& screen, ViewState& view, const geometry::WireTable& table,
-                 const ModeValues& mode, std::span<const geometry::Patch> patches,
-                 bool mirror_x) {
+                 const ModeValues& mode, std::span<const geometry::Patch> patches, bool mirror_x) {
   fit_view(view, table, picture_area(mode.frame_bottom), patches, mirror_x);
   rewrite_axis_length(screen, view);
   set_world_window(screen, view);
@@ -168,16 +166,13 @@ void keep_in_place(ViewState& view, const std::array<double, 3>& point, float ph
   const double x = point[0];
   const double y = point[1];
   const double z = point[2];
-  const auto across = [&](const Projection& p) {
-    return -x * p.sin_a + y * p.cos_a;
-  };
+  const auto across = [&](const Projection& p) { return -x * p.sin_a + y * p.cos_a; };
   const auto up = [&](const Projection& p) {
     return z * p.sin_b - x * p.cos_b * p.cos_a - y * p.cos_b * p.sin_a;
   };
   const Projection before = projection_of(phi_before, theta_before);
   const Projection now = projection_of(view.phi, view.theta);
-  const double shift_x =
-      static_cast<double>(view.axis_shift_x) + (across(now) - across(before));
+  const double shift_x = static_cast<double>(view.axis_shift_x) + (across(now) - across(before));
   const double shift_y = static_cast<double>(view.axis_shift_y) + (up(now) - up(before));
   // A shift that no float holds leaves the view where it is, as PGUP stops short of a window
   // that would be infinite.

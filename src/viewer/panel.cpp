@@ -115,10 +115,10 @@ std::string data_line_text(const geometry::WireTable& table, int i, bool x_mirro
   std::string line = console::format_template("####", i);
   line += console::format_template(" ###", w.tag);
   line += console::format_template(" ###", w.segs);
-  for (const double v : {x_sign * static_cast<double>(w.x1), static_cast<double>(w.y1),
-                         static_cast<double>(w.z1), x_sign * static_cast<double>(w.x2),
-                         static_cast<double>(w.y2), static_cast<double>(w.z2),
-                         static_cast<double>(w.rad)}) {
+  for (const double v :
+       {x_sign * static_cast<double>(w.x1), static_cast<double>(w.y1), static_cast<double>(w.z1),
+        x_sign * static_cast<double>(w.x2), static_cast<double>(w.y2), static_cast<double>(w.z2),
+        static_cast<double>(w.rad)}) {
     line += console::format_template(kCoordinate, v);
   }
   return line;

@@ -9,7 +9,7 @@
 namespace viewer {
 
 std::optional<std::array<std::array<float, 3>, 4>> patch_corners(const geometry::Patch& patch,
-                                                                  bool mirror_x) {
+                                                                 bool mirror_x) {
   constexpr std::array<std::array<double, 2>, 4> kCorners{{{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}};
   if (!(patch.area > 0.0) || !std::isfinite(patch.area)) return std::nullopt;
   const double x_sign = mirror_x ? -1.0 : 1.0;

@@ -18,7 +18,7 @@ namespace viewer {
 // floats as the picture draws them, mirrored in X with mirror_x; nothing for a patch of no area
 // (or none that is a number).
 std::optional<std::array<std::array<float, 3>, 4>> patch_corners(const geometry::Patch& patch,
-                                                                  bool mirror_x);
+                                                                 bool mirror_x);
 
 // A patch of no area (or none that is a number) is not drawn. With mirror_x the squares are drawn
 // mirrored in X, as the table's wires are.

@@ -24,7 +24,8 @@ void draw_wire(console::Screen& screen, const Projection& p, const geometry::Wir
 void draw_picture(console::Screen& screen, const Scene& scene) {
   const ViewState& view = scene.view;
   const ColourSettings& colours = view.colours;
-  console::fill_area(screen, picture_area(scene.frame_bottom), colour_of(colours.background_colour));
+  console::fill_area(screen, picture_area(scene.frame_bottom),
+                     colour_of(colours.background_colour));
 
   const Projection p = projection_of(view.phi, view.theta);
   if (scene.ground != nullptr && scene.annotations != nullptr && scene.annotations->ground) {
@@ -35,8 +36,8 @@ void draw_picture(console::Screen& screen, const Scene& scene) {
   // The origin projects onto the origin of the plane.
   console::draw_line(screen, 0.0, 0.0, project_x(p, x_end, 0.0F), project_y(p, x_end, 0.0F, 0.0F),
                      colour_of(colours.x_axis_colour));
-  console::draw_line(screen, 0.0, 0.0, project_x(p, 0.0F, length),
-                     project_y(p, 0.0F, length, 0.0F), colour_of(colours.y_axis_colour));
+  console::draw_line(screen, 0.0, 0.0, project_x(p, 0.0F, length), project_y(p, 0.0F, length, 0.0F),
+                     colour_of(colours.y_axis_colour));
   console::draw_line(screen, 0.0, 0.0, project_x(p, 0.0F, 0.0F), project_y(p, 0.0F, 0.0F, length),
                      colour_of(colours.z_axis_colour));
 

@@ -32,7 +32,7 @@ struct Scene {
   // Drawn after the wires, before the selected wire (annotation_drawing.h); none: nothing.
   const Annotations* annotations = nullptr;
   const deck::Markers* markers = nullptr;
-  std::int16_t other_wire = 0;  // drawn in the highlight colour too (the J key's pair); 0: none
+  std::int16_t other_wire = 0;     // drawn in the highlight colour too (the J key's pair); 0: none
   const Ground* ground = nullptr;  // drawn under everything while the annotations ask for it
   std::span<const check::Finding> finding_marks{};  // J's rings, over everything
   // The engine's results, when shown: the segments drawn in their currents' colours in place of

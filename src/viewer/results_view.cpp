@@ -58,8 +58,7 @@ std::string current_text(double amperes) {
   return three_digits(amperes / 1e-12) + " PA";
 }
 
-std::string feed_row_text(const deck::EngineResults& results, const ResultsView& view,
-                          double z0) {
+std::string feed_row_text(const deck::EngineResults& results, const ResultsView& view, double z0) {
   if (results.feeds.empty()) return {};
   const deck::FeedPoint& feed = results.feeds.front();
   std::int32_t segment = feed.segment;
@@ -135,7 +134,7 @@ namespace {
 
 std::size_t width_of(const ModeValues& mode, int row) {
   return is_vga(mode) && row == console::text_rows_of(mode.screen_mode) ? kRowWidthBesidePanel
-                                                                         : kRowWidth;
+                                                                        : kRowWidth;
 }
 
 void write_row(console::Screen& screen, const ModeValues& mode, int row, const std::string& text) {
@@ -175,9 +174,8 @@ void write_results_rows(console::Screen& screen, const ModeValues& mode, const R
     write_row(screen, mode, rows[next++], view.status_text);
   }
   if (!view.shown) return;
-  const int feed_row = view.status_text.empty() && !view.feed_text.empty() && next < rows.size()
-                           ? rows[next++]
-                           : 0;
+  const int feed_row =
+      view.status_text.empty() && !view.feed_text.empty() && next < rows.size() ? rows[next++] : 0;
   const int legend_row = next < rows.size() ? rows[next] : 0;
   std::string feed = view.feed_text;
   std::string legend(kRampCells + 1, ' ');

@@ -37,13 +37,13 @@ struct SegmentRun {
 };
 
 struct ResultsView {
-  bool shown = false;  // the colouring is on (R, --results)
-  std::vector<ColouredSegment> segments;  // as the table is drawn: mirrored where it is
-  std::vector<double> magnitudes;         // amperes, per segment
-  std::vector<SegmentRun> wires;          // per wire of the table, from index 1
+  bool shown = false;                        // the colouring is on (R, --results)
+  std::vector<ColouredSegment> segments;     // as the table is drawn: mirrored where it is
+  std::vector<double> magnitudes;            // amperes, per segment
+  std::vector<SegmentRun> wires;             // per wire of the table, from index 1
   std::vector<std::int32_t> segment_in_tag;  // per segment: its number among its tag's
   double largest = 0.0;
-  std::string feed_text;    // the feed row; empty without a voltage source
+  std::string feed_text;  // the feed row; empty without a voltage source
   // What was left out ("NO PATCH |I|": the patches' currents; "PT LEFT OUT"), said on the
   // legend row, or on the feed row where the legend's row has no room for it.
   std::vector<std::string> notes;

@@ -422,9 +422,8 @@ KeyOutcome zoom_about(ViewContext& c, int steps, int x, int y) {
   ViewState& v = c.session.view;
   // The plane's point under the pixel, before and after: the shifts make up the difference.
   const auto under = [&](const console::WorldRect& w) {
-    return std::array<double, 2>{
-        w.x1 + (x - area.x1) * (w.x2 - w.x1) / (area.x2 - area.x1),
-        w.y1 + (area.y2 - y) * (w.y2 - w.y1) / (area.y2 - area.y1)};
+    return std::array<double, 2>{w.x1 + (x - area.x1) * (w.x2 - w.x1) / (area.x2 - area.x1),
+                                 w.y1 + (area.y2 - y) * (w.y2 - w.y1) / (area.y2 - area.y1)};
   };
   const auto before = under(world_window_of(v));
   zoom_view(c, steps);

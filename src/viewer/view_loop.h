@@ -46,16 +46,16 @@ struct ViewerSession {
   std::int16_t print_resolution = 75;
   char printer_flavour = 'S';
   std::string printer_device{console::kDefaultPrinterDevice};  // where print jobs are appended
-  std::optional<console::PlatformFailure> output_failure;  // set with KeyOutcome::kOutputFailed
-  Annotations annotations;                                 // what A, W, E and D have switched on
-  AxisViewCycle axis_views;                                // where V has got to
-  deck::Markers markers;     // of the structure shown, from its control cards
-  std::string deck_to_open;  // set with KeyOutcome::kOpenDeck
-  FindingWalk finding_walk;  // the J key's, for the structure shown
-  Ground ground;             // what the structure shown asks for, for the U key
-  NoteRow note;              // U's "FREE SPACE", or why a save could not be read
+  std::optional<console::PlatformFailure> output_failure;      // set with KeyOutcome::kOutputFailed
+  Annotations annotations;     // what A, W, E and D have switched on
+  AxisViewCycle axis_views;    // where V has got to
+  deck::Markers markers;       // of the structure shown, from its control cards
+  std::string deck_to_open;    // set with KeyOutcome::kOpenDeck
+  FindingWalk finding_walk;    // the J key's, for the structure shown
+  Ground ground;               // what the structure shown asks for, for the U key
+  NoteRow note;                // U's "FREE SPACE", or why a save could not be read
   bool finding_marks = false;  // J has marked every finding's place; +, -, n and HOME end it
-  ResultsView results;       // the R key's, for the structure shown
+  ResultsView results;         // the R key's, for the structure shown
   // Set by a fit (F, --fit) and cleared by 0: turning keeps the middle of the structure where it
   // is on the screen, and V fits each view along an axis. Otherwise the view turns about the
   // origin and V keeps the scale.
@@ -92,9 +92,9 @@ struct ViewContext {
   const ModeValues& mode;
   geometry::WireTable& table;
   ViewerSession& session;
-  bool mirror_x = false;         // the table shown holds X negated
+  bool mirror_x = false;             // the table shown holds X negated
   bool next_structure_flag = false;  // HOME is honoured: the first structure ended at an NX card
-  PaletteTable palette_table{};  // as read back at start-up, for the PCX colour maps
+  PaletteTable palette_table{};      // as read back at start-up, for the PCX colour maps
   PictureKeyAction picture_key_action = nullptr;  // none: T, C and O leave the picture standing
   std::span<const geometry::Patch> patches{};     // drawn with the wires; never selected
   // What the J key checks besides the table: the notes the reader made of the structure's cards,

@@ -15,7 +15,6 @@ Projection projection_of(float phi, float theta) {
   return {std::sin(a), std::cos(a), std::sin(b), std::cos(b)};
 }
 
-
 bool scale_is_usable(float scale) { return scale > 0.0F && scale <= kLargestScale; }
 
 void set_scale(ViewState& view, float scale) {

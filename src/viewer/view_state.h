@@ -22,9 +22,9 @@ struct ColourSettings {
 };
 
 struct ViewState {
-  float phi = 320.0F;    // azimuth of the viewing direction, degrees from +X toward +Y
-  float theta = 60.0F;   // polar angle of the viewing direction, degrees from +Z
-  float scale = 1.0F;    // height of the world window; its width is 1.4 times as much
+  float phi = 320.0F;   // azimuth of the viewing direction, degrees from +X toward +Y
+  float theta = 60.0F;  // polar angle of the viewing direction, degrees from +Z
+  float scale = 1.0F;   // height of the world window; its width is 1.4 times as much
   float window_corner_x = -0.5F;
   float window_corner_y = -0.5F;
   float axis_shift_x = 0.0F;

@@ -161,13 +161,14 @@ std::vector<KindCase> kind_cases() {
        deck_of({"GW 1 2 0 0 0 .009 0 0 .003", "GW 2 2 0 0 0 0 .009 0 .003",
                 "GW 3 2 0 0 0 -.009 0 0 .003", "GW 4 2 0 0 0 0 -.009 0 .003",
                 "GW 5 1 .004 -.01 0 .004 .01 0 .0001"}),
-       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin),
-        finding(K::kCrossing, 1, 1, 2, 5, 1, 6, 0.0), finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin), finding(K::kCrossing, 1, 1, 2, 5, 1, 6, 0.0),
+        finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
         finding(K::kThin, 3, 0, 4, 0, 0, 0, hub_thin),
         finding(K::kThin, 4, 0, 5, 0, 0, 0, hub_thin)},
        deck_of({"GW 1 2 0 0 0 .009 0 0 .003", "GW 2 2 0 0 0 0 .009 0 .003",
                 "GW 3 2 0 0 0 -.009 0 0 .003", "GW 4 2 0 0 0 0 -.009 0 .003"}),
-       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin), finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
+       {finding(K::kThin, 1, 0, 2, 0, 0, 0, hub_thin),
+        finding(K::kThin, 2, 0, 3, 0, 0, 0, hub_thin),
         finding(K::kThin, 3, 0, 4, 0, 0, 0, hub_thin),
         finding(K::kThin, 4, 0, 5, 0, 0, 0, hub_thin)}},
       {"junction-angle: joined wires at 8 and 12 degrees",
@@ -290,9 +291,9 @@ void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
 // worst value among them (for a crossing, the nearest axes). Wire 2 and its two copies by GM
 // cross wire 1, 1/64, 3/128 and 1/128 above it.
 TEST(KindRows, APairOfCardsRowHasItsFirstPairAndItsWorstValue) {
-  const auto findings = check_deck(deck_of({"GW 1 1 -1 0 0 1 0 0 .01",
-                                            "GW 2 1 0 -1 .015625 0 1 .015625 .01",
-                                            "GM 0 2 0 0 0 0 0 -.00390625 2"}));
+  const auto findings =
+      check_deck(deck_of({"GW 1 1 -1 0 0 1 0 0 .01", "GW 2 1 0 -1 .015625 0 1 .015625 .01",
+                          "GM 0 2 0 0 0 0 0 -.00390625 2"}));
   std::vector<Finding> with_copies;
   for (const Finding& f : findings) {
     if (f.kind == K::kCrossing && f.wire == 1 && f.other_line == 4) with_copies.push_back(f);
@@ -330,9 +331,9 @@ TEST(Rows, AHelixThinOnEveryWireIsOneRow) {
     EXPECT_EQ(each[k].line, 2);
     least = std::min(least, *each[k].value);
   }
-  EXPECT_EQ(rows_of(check_deck(helix)),
-            rows_of({finding(K::kThin, 1, 0, 2, 0, 0, 0, least,
-                             "and 99 more wires of the same card")}));
+  EXPECT_EQ(
+      rows_of(check_deck(helix)),
+      rows_of({finding(K::kThin, 1, 0, 2, 0, 0, 0, least, "and 99 more wires of the same card")}));
 }
 
 }  // namespace

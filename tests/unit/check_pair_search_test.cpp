@@ -136,10 +136,9 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
     }
   }
   // The structures meet in every way a pair rule tells apart.
-  for (const FindingKind kind :
-       {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
-        FindingKind::kJunctionRatio, FindingKind::kJunctionAngle, FindingKind::kNearMiss,
-        FindingKind::kEndOnWire}) {
+  for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
+                                 FindingKind::kJunctionRatio, FindingKind::kJunctionAngle,
+                                 FindingKind::kNearMiss, FindingKind::kEndOnWire}) {
     EXPECT_GT(seen[kind], 20) << kind_name(kind);
   }
 }
@@ -176,16 +175,16 @@ TEST(PairSearch, ThickLongWiresAndCopiesAgreeWithEveryPair) {
   const auto add = [&table](geometry::Wire w) {
     table.wires[static_cast<std::size_t>(++table.wire_count)] = w;
   };
-  add({1, 300, 0, 0, 0, 100, 0, 0, 10});           // thick: every neighbour within its radius
-  add({2, 301, 0, 5, 0, 100, 5, 0, 10});           // along it, 5 apart
-  add({3, 7, 50, -20, -3, 50, 20, 3, 0.5F});       // across both
-  add({4, 400, 20, 0, 0, 80, 0, 0, 0.001F});       // inside wire 1, shorter segments
+  add({1, 300, 0, 0, 0, 100, 0, 0, 10});            // thick: every neighbour within its radius
+  add({2, 301, 0, 5, 0, 100, 5, 0, 10});            // along it, 5 apart
+  add({3, 7, 50, -20, -3, 50, 20, 3, 0.5F});        // across both
+  add({4, 400, 20, 0, 0, 80, 0, 0, 0.001F});        // inside wire 1, shorter segments
   add({5, 1, 100, 0, 0, 100.0001F, 30, 0, 0.01F});  // from wire 1's end, nearly
-  add({6, 500, -5, 1, 0, 105, 1, 0, 0.001F});      // thin, past both ends
-  add({7, 300, 0, 0, 0, 100, 0, 0, 10});           // wire 1 again, twice
+  add({6, 500, -5, 1, 0, 105, 1, 0, 0.001F});       // thin, past both ends
+  add({7, 300, 0, 0, 0, 100, 0, 0, 10});            // wire 1 again, twice
   add({8, 300, 0, 0, 0, 100, 0, 0, 10});
-  add({9, 250, 30, 30, 30, 90, -10, 5, 0.2F});      // oblique: cut into pieces
-  add({10, 301, 0, 5, 0, 100, 5, 0, 10});          // wire 2 again, after the others
+  add({9, 250, 30, 30, 30, 90, -10, 5, 0.2F});  // oblique: cut into pieces
+  add({10, 301, 0, 5, 0, 100, 5, 0, 10});       // wire 2 again, after the others
   const std::vector<CheckedWire> wires = checked_wires(table);
   const std::vector<Finding> brute = brute_force_pairs(wires);
   std::map<FindingKind, int> seen;
@@ -211,7 +210,8 @@ TEST(PairSearch, SegmentsNearAreThoseWithinTheDistance) {
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
   for (const CheckedWire& wire : wires) {
     for (int k = 0; k < 200; ++k) {
-      const Vec3 mid = segment_end(wire, static_cast<int>(random() % static_cast<unsigned>(wire.segs)));
+      const Vec3 mid =
+          segment_end(wire, static_cast<int>(random() % static_cast<unsigned>(wire.segs)));
       const Vec3 x0{mid.x + unit(random), mid.y + unit(random), mid.z + unit(random)};
       const Vec3 x1{x0.x + unit(random), x0.y + unit(random), x0.z};
       const double distance = 0.5 * (unit(random) + 1.0);

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <charconv>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -116,9 +116,8 @@ inline std::vector<check::Finding> brute_force_pairs(std::span<const check::Chec
       if (!check::pairs_with_others(a) || !check::pairs_with_others(b)) continue;
       for (int sa = 1; sa <= a.segs; ++sa) {
         for (int sb = 1; sb <= b.segs; ++sb) {
-          const check::PairHits hits =
-              check::classify_pair(check::segment_of(a, sa), check::segment_of(b, sb),
-                                   junctions.context(i, sa, j, sb));
+          const check::PairHits hits = check::classify_pair(
+              check::segment_of(a, sa), check::segment_of(b, sb), junctions.context(i, sa, j, sb));
           if (hits.count > 0) reducer.add(a.number, sa, b.number, sb, hits);
         }
       }

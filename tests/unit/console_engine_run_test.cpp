@@ -1,15 +1,14 @@
-#include "console/engine_run.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <chrono>
 
+#include "console/engine_run.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -73,7 +72,8 @@ TEST(EngineRun, EndsAsTheProgramDoesAndLeavesNoFolder) {
     std::filesystem::create_directory(temporary);
     PrivateTemporaryFolder tmpdir(temporary);
     const std::string engine = write_script(scratch, "engine.sh", c.body);
-    const console::EngineOutcome outcome = console::run_engine({engine, "GW 1\nEN\n", c.time_limit});
+    const console::EngineOutcome outcome =
+        console::run_engine({engine, "GW 1\nEN\n", c.time_limit});
     EXPECT_EQ(outcome.end, c.end) << c.name;
     EXPECT_EQ(outcome.status, c.status) << c.name;
     EXPECT_EQ(outcome.output, c.output) << c.name;
@@ -97,8 +97,7 @@ TEST(EngineRun, NameNotOnPathIsNotFound) {
 TEST(EngineRun, MissingProgramCannotStart) {
   ScratchFolder scratch;
   PrivateTemporaryFolder tmpdir(scratch.path());
-  const console::EngineOutcome outcome =
-      console::run_engine({scratch.file("missing"), "deck", 60});
+  const console::EngineOutcome outcome = console::run_engine({scratch.file("missing"), "deck", 60});
   EXPECT_EQ(outcome.end, console::EngineEnd::kCannotStart);
   EXPECT_EQ(outcome.reason, "No such file or directory");
   EXPECT_TRUE(std::filesystem::is_empty(scratch.path()));

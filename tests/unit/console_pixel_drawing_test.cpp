@@ -1,5 +1,3 @@
-#include "console/pixel_drawing.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +7,7 @@
 
 #include "console/font8x8.h"
 #include "console/graphics.h"
+#include "console/pixel_drawing.h"
 
 namespace console {
 namespace {
@@ -63,9 +62,9 @@ TEST_F(PixelDrawing, StampSetsItsBitsInTheAreaAndNothingElse) {
     int x;
     int y;
   };
-  for (const Place p : {Place{100, 100}, Place{6, 100}, Place{527, 100}, Place{100, 5},
-                        Place{100, 437}, Place{4, 4}, Place{528, 438}, Place{-3, 200},
-                        Place{531, 200}, Place{200, 441}}) {
+  for (const Place p :
+       {Place{100, 100}, Place{6, 100}, Place{527, 100}, Place{100, 5}, Place{100, 437},
+        Place{4, 4}, Place{528, 438}, Place{-3, 200}, Place{531, 200}, Place{200, 441}}) {
     SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
     const std::vector<std::uint8_t> before = screen.pixels();
     draw_stamp(screen, p.x, p.y, ring, kInk);
@@ -108,7 +107,7 @@ TEST_F(PixelDrawing, DotsAreThreeByThreeAndCutAtTheArea) {
   for (int y = 199; y <= 201; ++y) {
     for (int x = 199; x <= 201; ++x) EXPECT_EQ(screen.pixel(x, y), kInk) << x << "," << y;
   }
-  draw_dot(screen, 10, 10, kInk);   // a corner: 4 of its pixels in the area
+  draw_dot(screen, 10, 10, kInk);    // a corner: 4 of its pixels in the area
   draw_dot(screen, 531, 300, kInk);  // just outside: its left column
   draw_dot(screen, 300, 442, kInk);  // two rows below: nothing
   EXPECT_EQ(count(kInk), 9 + 4 + 3);

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
 #include "console/output_descriptor.h"
 #include "console/png_writer.h"
 #include "console/replacing_file.h"
+#include "scratch_folder.h"
 
 namespace console {
 namespace {

@@ -104,8 +104,8 @@ struct NoteCase {
 };
 
 std::string written(const CardNote& note) {
-  constexpr const char* kKinds[] = {"field-text", "fraction", "unknown", "after-gs", "gs-scale",
-                                    "marker"};
+  constexpr const char* kKinds[] = {"field-text", "fraction", "unknown",
+                                    "after-gs",   "gs-scale", "marker"};
   std::string text = std::to_string(note.line);
   text.append(" ").append(kKinds[static_cast<int>(note.kind)]).append(" ").append(note.card);
   if (!note.field.empty()) text.append(" ").append(note.field);

@@ -59,8 +59,7 @@ TEST(ReadCard, TakesEachFieldIntoItsMember) {
 }
 
 TEST(ReadCard, ReadsGmsF8ToF10OnlyFromALongCard) {
-  const auto short_card =
-      read_line(kGmLayout, "GM 1 2 10 20 30 4 5 6 3.007");
+  const auto short_card = read_line(kGmLayout, "GM 1 2 10 20 30 4 5 6 3.007");
   EXPECT_EQ(short_card.itgi, 1);
   EXPECT_EQ(short_card.nrpt, 2);
   EXPECT_EQ(short_card.rox, 10.0F);
@@ -120,10 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedFieldCase{"GW 1 40000", "NS value 40000 does not fit a 16-bit integer"},
         RefusedFieldCase{"GW1E9", "ITG value 1E9 does not fit a 16-bit integer"},
         RefusedFieldCase{"GW 1 5 1E99", "XW1 value 1E99 is not a finite 32-bit float"},
-        RefusedFieldCase{"GA 1 5 1 1 1 -1E99",
-                         "RAD value -1E99 is not a finite 32-bit float"},
-        RefusedFieldCase{"GH 1 5 1 1E39",
-                         "HL value 1E39 is not a finite 32-bit float"},
+        RefusedFieldCase{"GA 1 5 1 1 1 -1E99", "RAD value -1E99 is not a finite 32-bit float"},
+        RefusedFieldCase{"GH 1 5 1 1E39", "HL value 1E39 is not a finite 32-bit float"},
         RefusedFieldCase{"GM 1 5 0 0 0 0 0 0 1 1 1 1E40",
                          "F10 value 1E40 is not a finite 32-bit float"},
         RefusedFieldCase{"GM 1 40000", "NRPT value 40000 does not fit a 16-bit integer"},

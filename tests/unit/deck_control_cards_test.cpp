@@ -1,11 +1,10 @@
-#include "deck/control_cards.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "deck/control_cards.h"
 #include "deck/markers.h"
 #include "deck_test_support.h"
 
@@ -17,8 +16,8 @@ using deck_test::TempDeck;
 
 // A card's name and fields as one text, to compare a table of cases at once.
 std::string described(const ControlCard& card) {
-  std::string text = std::string(card_name_of(card)) + " line " + std::visit(
-      [](const auto& c) { return std::to_string(c.line); }, card);
+  std::string text = std::string(card_name_of(card)) + " line " +
+                     std::visit([](const auto& c) { return std::to_string(c.line); }, card);
   const auto add = [&text](std::int32_t v) {
     text += ' ';
     text += std::to_string(v);
@@ -56,20 +55,19 @@ std::vector<std::string> scanned(const std::vector<std::string>& lines,
 TEST(ScanControlLine, TakesTheIntegerFieldsOfExLdAndTlInDeckOrder) {
   EXPECT_EQ(scanned({"EX 0 2 11 0 1.0 0.0", "FR 0 1 0 0 14.15 0", "LD 5 3 0 0 5.8E7",
                      "TL 1 3 2 3 50 .5", "RP 0 37 73 1000", "EX   5    1    3", "LD 0,4,2;7"}),
-            (std::vector<std::string>{"EX line 1 0 2 11", "LD line 3 5 3 0 0",
-                                      "TL line 4 1 3 2 3", "EX line 6 5 1 3",
-                                      "LD line 7 0 4 2 7"}));
+            (std::vector<std::string>{"EX line 1 0 2 11", "LD line 3 5 3 0 0", "TL line 4 1 3 2 3",
+                                      "EX line 6 5 1 3", "LD line 7 0 4 2 7"}));
   // Absent fields read 0, as text without digits does; integers are rounded as the geometry
   // cards' are.
-  EXPECT_EQ(scanned({"LD 4", "EX", "TL 1 x 2 2.5"}),
-            (std::vector<std::string>{"LD line 1 4 0 0 0", "EX line 2 0 0 0",
-                                      "TL line 3 1 0 2 2"}));
+  EXPECT_EQ(
+      scanned({"LD 4", "EX", "TL 1 x 2 2.5"}),
+      (std::vector<std::string>{"LD line 1 4 0 0 0", "EX line 2 0 0 0", "TL line 3 1 0 2 2"}));
 }
 
 TEST(ScanControlLine, PassesOverOtherNamesAndCardsItCannotRead) {
   // Names compare as the geometry cards' do: capitals, from the first column.
-  EXPECT_TRUE(scanned({"ex 0 1 1", " EX 0 1 1", "E", "", "XQ", "CM EX 0 1 1", "NT 1 1 2 2"})
-                  .empty());
+  EXPECT_TRUE(
+      scanned({"ex 0 1 1", " EX 0 1 1", "E", "", "XQ", "CM EX 0 1 1", "NT 1 1 2 2"}).empty());
   EXPECT_TRUE(scanned({"EX 0 1 3E9", "LD 0 1 1 -3E9"}).empty());
   // A tab separates fields in the relaxed reading and in NEC-2 engines' own, not in the system's.
   EXPECT_EQ(scanned({"EX\t0\t2\t3"}), (std::vector<std::string>{"EX line 1 0 0 0"}));
@@ -99,8 +97,8 @@ Placed placed(const std::string& control) {
 using Places = std::vector<geometry::SegmentPlace>;
 
 TEST(PlaceMarkers, FeedsSitOnTheSegmentsOfVoltageSourcesOnly) {
-  const Placed p = placed(
-      "EX 0 2 3 0 1\nEX 5 0 11\nEX 1 10 1 0 0 90\nEX 4 0 0 0 0 .5\nEX 0 0 12 0 1\n");
+  const Placed p =
+      placed("EX 0 2 3 0 1\nEX 5 0 11\nEX 1 10 1 0 0 90\nEX 4 0 0 0 0 .5\nEX 0 0 12 0 1\n");
   EXPECT_EQ(p.markers.feeds, (Places{{2, 3}, {3, 2}, {3, 3}}));
   EXPECT_TRUE(p.markers.skipped.empty());
 }
@@ -119,13 +117,12 @@ TEST(PlaceMarkers, LoadsFollowTheRangeRulesOfTheLdCard) {
   };
   // A tag and its segments 2 to 4; absolute segment 3 (last blank: as the first); the whole of
   // tag 2; every segment; tag 1's segment 7 (the second wire of tag 1).
-  const Placed p = placed("LD 0 1 2 4 10\nLD 0 0 3 0 20\nLD 0 2 0 0 30\nLD 0 0 0 0 40\n"
-                          "LD 0 1 7 0 50\n");
-  EXPECT_EQ(loads(p.markers), (std::vector<Loaded>{{1, 2, 4},
-                                                   {0, 3, 3},
-                                                   {2, 1, 2147483647},
-                                                   {0, 1, 2147483647},
-                                                   {1, 7, 7}}));
+  const Placed p = placed(
+      "LD 0 1 2 4 10\nLD 0 0 3 0 20\nLD 0 2 0 0 30\nLD 0 0 0 0 40\n"
+      "LD 0 1 7 0 50\n");
+  EXPECT_EQ(loads(p.markers),
+            (std::vector<Loaded>{
+                {1, 2, 4}, {0, 3, 3}, {2, 1, 2147483647}, {0, 1, 2147483647}, {1, 7, 7}}));
   EXPECT_TRUE(p.markers.skipped.empty());
   // LD -1 shorts every load before it.
   EXPECT_EQ(loads(placed("LD 0 1 2 4 10\nLD -1\nLD 4 2 1 1 50\n").markers),
@@ -154,17 +151,16 @@ TEST(PlaceMarkers, ACardNamingASegmentTheStructureLacksIsSkippedWithItsLineAndWh
   for (const SkippedMarker& s : p.markers.skipped) {
     skipped.push_back(s.card + " " + std::to_string(s.line) + ": " + s.reason);
   }
-  EXPECT_EQ(skipped,
-            (std::vector<std::string>{
-                "EX 6: names segment 5 of tag 2, which the structure does not have",
-                "EX 7: names absolute segment 13, which the structure does not have",
-                "EX 8: names segment 1 of tag 7, which the structure does not have",
-                "LD 9: loads segment 9 of tag 1 to 12, none of which the structure has",
-                "LD 10: loads tag 5, which no segment has",
-                "LD 11: loads segments 4 to 2, a range that runs backwards",
-                "TL 13: names segment 1 of tag 3, which the structure does not have",
-                "TL 14: names absolute segment 0, which the structure does not have",
-                "EX 15: names segment 0 of tag 1, which the structure does not have"}));
+  EXPECT_EQ(skipped, (std::vector<std::string>{
+                         "EX 6: names segment 5 of tag 2, which the structure does not have",
+                         "EX 7: names absolute segment 13, which the structure does not have",
+                         "EX 8: names segment 1 of tag 7, which the structure does not have",
+                         "LD 9: loads segment 9 of tag 1 to 12, none of which the structure has",
+                         "LD 10: loads tag 5, which no segment has",
+                         "LD 11: loads segments 4 to 2, a range that runs backwards",
+                         "TL 13: names segment 1 of tag 3, which the structure does not have",
+                         "TL 14: names absolute segment 0, which the structure does not have",
+                         "EX 15: names segment 0 of tag 1, which the structure does not have"}));
 }
 
 TEST(ReadStructure, ControlCardsAreThoseBetweenTheGeometryAndNxOrEn) {

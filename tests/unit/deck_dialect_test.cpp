@@ -49,12 +49,10 @@ TEST(ReadDialect, SymbolsAnywhereAndProgramCardsKeptAsNumbers) {
   EXPECT_EQ(result.program_cards[1].text, "LD 0 1 1 11 0 2.2e-06");
   EXPECT_EQ(result.program_cards[2].text, "EX 0 1 3 0 1 0");  // plain: as written
   EXPECT_EQ(result.expanded,
-            (std::vector<std::string>{"CM before the symbols", "CM SY n=11 (11)",
-                                      "CM SY n=n*2 (22)", "CE",
-                                      "GW 1 11 0 0 0 0 0 10 0.001",
-                                      "GW 2 22 0 0 0 1 0 0 0.0008138633168957525", "GE",
-                                      "EX 0 2 11 0 1", "LD 0 1 1 11 0 2.2e-06", "EX 0 1 3 0 1",
-                                      "EN"}));
+            (std::vector<std::string>{
+                "CM before the symbols", "CM SY n=11 (11)", "CM SY n=n*2 (22)", "CE",
+                "GW 1 11 0 0 0 0 0 10 0.001", "GW 2 22 0 0 0 1 0 0 0.0008138633168957525", "GE",
+                "EX 0 2 11 0 1", "LD 0 1 1 11 0 2.2e-06", "EX 0 1 3 0 1", "EN"}));
 }
 
 TEST(ReadDialect, APercentageTakesTheSegmentHoldingThatPoint) {

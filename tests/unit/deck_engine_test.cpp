@@ -22,16 +22,34 @@ struct DeckCase {
 TEST(EngineDeck, WrittenFromTheStructuresCards) {
   const std::vector<ProgramCard> geometry{{3, "GW", "GW 1 3 0 0 0 0 0 1 .01"}, {4, "GE", "GE 0"}};
   const DeckCase cases[] = {
-      {"XQ added", {{5, "EX", "EX 0 1 2"}}, {}, "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nEX 0 1 2\nXQ\nEN\n",
-       true, false, true},
-      {"RP executes", {{5, "EX", "EX 0 1 2"}, {6, "RP", "RP 0 1 1"}}, {},
-       "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nEX 0 1 2\nRP 0 1 1\nEN\n", true, false, false},
+      {"XQ added",
+       {{5, "EX", "EX 0 1 2"}},
+       {},
+       "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nEX 0 1 2\nXQ\nEN\n",
+       true,
+       false,
+       true},
+      {"RP executes",
+       {{5, "EX", "EX 0 1 2"}, {6, "RP", "RP 0 1 1"}},
+       {},
+       "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nEX 0 1 2\nRP 0 1 1\nEN\n",
+       true,
+       false,
+       false},
       {"PT -1 and PT 0 left out, PT -2 kept",
-       {{5, "PT", "PT -1"}, {6, "PT", "PT,0,1,2"}, {7, "PT", "PT -2"}, {8, "XQ", "XQ"}}, {},
-       "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nPT -2\nXQ\nEN\n", false, true, false},
-      {"FR replaced", {{5, "FR", "FR 0 3 0 0 7 .1"}, {6, "EX", "EX 0 1 2"}}, 14.25,
+       {{5, "PT", "PT -1"}, {6, "PT", "PT,0,1,2"}, {7, "PT", "PT -2"}, {8, "XQ", "XQ"}},
+       {},
+       "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nPT -2\nXQ\nEN\n",
+       false,
+       true,
+       false},
+      {"FR replaced",
+       {{5, "FR", "FR 0 3 0 0 7 .1"}, {6, "EX", "EX 0 1 2"}},
+       14.25,
        "CE\nGW 1 3 0 0 0 0 0 1 .01\nGE 0\nFR 0 1 0 0 1.4250000000000000e+01 0\nEX 0 1 2\nXQ\nEN\n",
-       true, false, true},
+       true,
+       false,
+       true},
   };
   for (const DeckCase& c : cases) {
     const deck::EngineDeck written = deck::write_engine_deck(geometry, c.program, c.mhz);
@@ -135,8 +153,9 @@ TEST(EngineOutput, MismatchedStructureIsReported) {
       {three, "its table of currents has 2 rows for the structure's 3 segments"},
       {two_segments(8), "its table of currents gives segment 1 the tag 7, the structure 8"},
       // A centre 0.3 mm off at a wavelength of 1 m is beyond the table's four decimals.
-      {two_segments(7, 1.0006), "its table of currents puts segment 1 elsewhere than the "
-                                "structure does"},
+      {two_segments(7, 1.0006),
+       "its table of currents puts segment 1 elsewhere than the "
+       "structure does"},
       // One within them is not.
       {two_segments(7, 1.0001), ""},
   };

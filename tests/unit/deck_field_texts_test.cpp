@@ -1,8 +1,6 @@
 // A card read from the texts of its fields is the card its fixed card's columns hold: the same
 // record to the bit and the same refusal, for random card lines of every kind, in both ways of
 // taking wide fields; and whole decks read alike whether the check's notes are taken or not.
-#include "deck/field_texts.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -12,14 +10,15 @@
 #include <random>
 #include <span>
 #include <sstream>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/text_file.h"
 #include "deck/card_layouts.h"
 #include "deck/card_notes.h"
 #include "deck/card_reader.h"
+#include "deck/field_texts.h"
 #include "deck/normalisers.h"
 #include "deck_test_support.h"
 #include "fieldtext/digit_mask.h"
@@ -133,11 +132,34 @@ class RandomLines {
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
   std::string token() {
-    static const std::vector<std::string> odd_tokens = {
-        "1E99",  "-1E99",  "1e-50", "-0",     "+.5",   "1D3",  "1.5x", "x",      ".",
-        "-",     "E5",     "3E9",   "40000",  "32767.5", "-32768.5", "12345678901",
-        "0.12345678901", "1.2345670E-05", "1.23456E-05", "5.00000E-01m", "\t1", "1\t2",
-        "100",   "1.",     "000000000001", "7.5e+1", "32767", "-32769"};
+    static const std::vector<std::string> odd_tokens = {"1E99",
+                                                        "-1E99",
+                                                        "1e-50",
+                                                        "-0",
+                                                        "+.5",
+                                                        "1D3",
+                                                        "1.5x",
+                                                        "x",
+                                                        ".",
+                                                        "-",
+                                                        "E5",
+                                                        "3E9",
+                                                        "40000",
+                                                        "32767.5",
+                                                        "-32768.5",
+                                                        "12345678901",
+                                                        "0.12345678901",
+                                                        "1.2345670E-05",
+                                                        "1.23456E-05",
+                                                        "5.00000E-01m",
+                                                        "\t1",
+                                                        "1\t2",
+                                                        "100",
+                                                        "1.",
+                                                        "000000000001",
+                                                        "7.5e+1",
+                                                        "32767",
+                                                        "-32769"};
     switch (pick(0, 4)) {
       case 0:
         return odd_tokens[static_cast<std::size_t>(

@@ -1,7 +1,5 @@
 // Models of the MININEC modeller turned into NEC-2 decks: the automatic segmentation codes, the
 // designators, the name line's code page and the detection by layout.
-#include "deck/maa_model.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,6 +7,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "deck/maa_model.h"
 
 namespace deck {
 namespace {
@@ -45,8 +45,8 @@ TEST(MaaSegmentation, TheAutomaticCodes) {
     int segments;
   };
   for (const Case c : {
-           Case{1.0, 7, 7},    // a count of its own
-           Case{1.0, 0, 10},   // even pieces of at most a tenth of a wavelength
+           Case{1.0, 7, 7},   // a count of its own
+           Case{1.0, 0, 10},  // even pieces of at most a tenth of a wavelength
            Case{1.05, 0, 11},
            // Both ends tapered: 0.0125, 0.025, 0.05 at each end (0.175 m), then 0.825 m in 9.
            Case{1.0, -1, 15},
@@ -105,8 +105,17 @@ namespace {
 // anything between (the sanitizer build watches the reading).
 TEST(MaaDamage, EveryDamagedModelIsReadOrRefusedAtOneOfItsLines) {
   const std::string good = one_wire(1.0, -1, "w1c");
-  const std::array<const char*, 12> pieces{"", "0", "-1", "1e999", "w9c", "*** Wires ***", ",,",
-                                           "x", "99999999999", "-7", "$$$ Taper wire set $$$",
+  const std::array<const char*, 12> pieces{"",
+                                           "0",
+                                           "-1",
+                                           "1e999",
+                                           "w9c",
+                                           "*** Wires ***",
+                                           ",,",
+                                           "x",
+                                           "99999999999",
+                                           "-7",
+                                           "$$$ Taper wire set $$$",
                                            "w1c+99"};
   std::uint32_t seed = 20270102;
   const auto next = [&seed](std::uint32_t below) {
@@ -125,10 +134,18 @@ TEST(MaaDamage, EveryDamagedModelIsReadOrRefusedAtOneOfItsLines) {
     for (int edit = 0, edits = 1 + static_cast<int>(next(3)); edit < edits; ++edit) {
       const std::size_t at = next(static_cast<std::uint32_t>(lines.size()));
       switch (next(4)) {
-        case 0: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
-        case 1: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]); break;
-        case 2: lines[at] = pieces[next(pieces.size())]; break;
-        default: lines[at] += std::string(", ") + pieces[next(pieces.size())]; break;
+        case 0:
+          lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 1:
+          lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), lines[at]);
+          break;
+        case 2:
+          lines[at] = pieces[next(pieces.size())];
+          break;
+        default:
+          lines[at] += std::string(", ") + pieces[next(pieces.size())];
+          break;
       }
       if (lines.empty()) lines.emplace_back();
     }

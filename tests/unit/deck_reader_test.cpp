@@ -184,10 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
     Decks, ReadStructureErrors,
     ::testing::Values(ErrorCase{"deck_over_length.nec", geometry::RefusalKind::kOverLength, 3, "GW",
                                 "XW2 parameter on GW card longer than 10 characters.", 1},
-                      ErrorCase{"deck_ns_out_of_range.nec", geometry::RefusalKind::kRefused, 4, "GW",
-                                "NS value 40000 does not fit a 16-bit integer", 1},
-                      ErrorCase{"deck_infinite_coordinate.nec", geometry::RefusalKind::kRefused, 3, "GW",
-                                "XW1 value 1E99 is not a finite 32-bit float", 1}));
+                      ErrorCase{"deck_ns_out_of_range.nec", geometry::RefusalKind::kRefused, 4,
+                                "GW", "NS value 40000 does not fit a 16-bit integer", 1},
+                      ErrorCase{"deck_infinite_coordinate.nec", geometry::RefusalKind::kRefused, 3,
+                                "GW", "XW1 value 1E99 is not a finite 32-bit float", 1}));
 
 TEST(ReadStructure, OverLongFieldStopsEvenOnACardIgnoredForWantOfWires) {
   TempDeck deck("CE\nGM 1 1 0 0 12345678901 0 0 0 1\nGW 1 1 0 0 0 1 0 0 .01\nGE\n");
@@ -578,10 +578,8 @@ TEST(ReadStructure, LineBeyondTheLimitStopsAtItsLine) {
     bool refused;
   };
   const Case cases[] = {
-      {"CM" + long_tail, "CM", false},
-      {"CM" + long_tail + "x", "CM", true},
-      {"GW" + long_tail + "x", "GW", true},
-      {std::string(console::kLineLimit + 1, '\0'), "", true},
+      {"CM" + long_tail, "CM", false},      {"CM" + long_tail + "x", "CM", true},
+      {"GW" + long_tail + "x", "GW", true}, {std::string(console::kLineLimit + 1, '\0'), "", true},
       {" G" + long_tail + "x", "", true},
   };
   for (const Case& c : cases) {

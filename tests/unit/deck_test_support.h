@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,10 +44,9 @@ class TempDeck {
  public:
   // In a folder made for it alone, never a name of the temporary folder itself.
   explicit TempDeck(std::string_view text) {
-    std::string folder =
-        (std::filesystem::temp_directory_path() / ("deck_test_" + std::to_string(::getpid()) +
-                                                   ".XXXXXX"))
-            .string();
+    std::string folder = (std::filesystem::temp_directory_path() /
+                          ("deck_test_" + std::to_string(::getpid()) + ".XXXXXX"))
+                             .string();
     if (::mkdtemp(folder.data()) == nullptr) throw std::runtime_error("cannot make " + folder);
     folder_ = folder;
     path_ = folder_ + "/deck.nec";

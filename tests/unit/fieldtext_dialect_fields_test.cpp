@@ -1,10 +1,10 @@
-#include "fieldtext/dialect_fields.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "fieldtext/dialect_fields.h"
 
 namespace fieldtext {
 namespace {
@@ -53,18 +53,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Plain cards read as before, their comment left out.
         ReadCase{"GW 1 5 0 0 -.5 0 0 .5 .001", {1, 5}, {0, 0, -0.5, 0, 0, 0.5, 0.001}, false, {}},
-        ReadCase{"GW 1 9 0 0 0 0 0 5 .001 'driven element 2", {1, 9}, {0, 0, 0, 0, 0, 5, .001},
-                 false, {}},
+        ReadCase{"GW 1 9 0 0 0 0 0 5 .001 'driven element 2",
+                 {1, 9},
+                 {0, 0, 0, 0, 0, 5, .001},
+                 false,
+                 {}},
         ReadCase{"GW 1 9 0 0 0 ! 7 7", {1, 9}, {0, 0, 0}, false, {}},
         // Expressions in any field, separated by blanks, tabs or commas.
         ReadCase{"GW 1 n 0 0 -h/2 0 0 h/2 1mm", {1, 9}, {0, 0, -5, 0, 0, 5, 0.001}, true, {}},
-        ReadCase{"GW,1,n,0,0,-h/2,0,0,h/2,#12", {1, 9}, {0, 0, -5, 0, 0, 5, 0.0010262626942469739},
-                 true, {}},
+        ReadCase{"GW,1,n,0,0,-h/2,0,0,h/2,#12",
+                 {1, 9},
+                 {0, 0, -5, 0, 0, 5, 0.0010262626942469739},
+                 true,
+                 {}},
         ReadCase{"GW\t1\tn\tMAX(1, h)\t0\t0", {1, 9}, {10}, true, {}},
         ReadCase{"GW 1 9 MOD(7,3) SQR( 4 ) 0 'at 45 degrees", {1, 9}, {1, 2}, true, {}},
         // Integer fields rounded, halves away from zero, and noted when not whole.
-        ReadCase{"GW 1 half 0", {1, 5}, {0}, true, {2}}, ReadCase{"GW -half n/2", {-5, 5}, {},
-                                                                  true, {1, 2}},
+        ReadCase{"GW 1 half 0", {1, 5}, {0}, true, {2}},
+        ReadCase{"GW -half n/2", {-5, 5}, {}, true, {1, 2}},
         ReadCase{"GW 1 9.0*1 0", {1, 9}, {0}, true, {}},
         // A point or an exponent in an integer field: the value, rounded.
         ReadCase{"GW 1. 9.5 0", {1, 10}, {0}, true, {2}},
@@ -107,15 +113,15 @@ TEST(DialectFields, APercentageIsMarkedAndGivesItsValue) {
   std::array<std::int32_t, 4> integers{};
   std::array<double, 6> reals{};
   DialectReading reading;
-  ASSERT_TRUE(read_dialect_fields("EX 0 2 50% 0 1 0", integers, reals, deck_symbols(), kExRules,
-                                  reading))
+  ASSERT_TRUE(
+      read_dialect_fields("EX 0 2 50% 0 1 0", integers, reals, deck_symbols(), kExRules, reading))
       << reading.error;
   EXPECT_EQ(integers, (std::array<std::int32_t, 4>{0, 2, 50, 0}));
   EXPECT_EQ(reading.percent, std::uint32_t{1} << 2);
   EXPECT_EQ(reals[0], 1.0);
   // Not where no segment stands.
-  EXPECT_FALSE(read_dialect_fields("EX 0 2 5 50%", integers, reals, deck_symbols(), kExRules,
-                                   reading));
+  EXPECT_FALSE(
+      read_dialect_fields("EX 0 2 5 50%", integers, reals, deck_symbols(), kExRules, reading));
   EXPECT_EQ(reading.error_field, 4);
 }
 

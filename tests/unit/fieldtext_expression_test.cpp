@@ -1,11 +1,11 @@
-#include "fieldtext/expression.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "fieldtext/expression.h"
 
 namespace fieldtext {
 namespace {
@@ -56,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"LOG10(1000)", 3.0}, ValueCase{"EXP(0)", 1.0}, ValueCase{"ABS(-2.5)", 2.5},
         ValueCase{"SGN(-3)", -1.0}, ValueCase{"SGN(0)", 0.0}, ValueCase{"SGN(7)", 1.0},
         ValueCase{"INT(-2.5)", -3.0}, ValueCase{"INT(2.5)", 2.0}, ValueCase{"FIX(-2.5)", -2.0},
-        ValueCase{"MOD(7,3)", 1.0}, ValueCase{"MOD(-7, 3)", -1.0},
-        ValueCase{"MOD(7.5,2)", 1.5}, ValueCase{"MAX(2,h)", 12.0}, ValueCase{"MIN(2 , h)", 2.0},
+        ValueCase{"MOD(7,3)", 1.0}, ValueCase{"MOD(-7, 3)", -1.0}, ValueCase{"MOD(7.5,2)", 1.5},
+        ValueCase{"MAX(2,h)", 12.0}, ValueCase{"MIN(2 , h)", 2.0},
         ValueCase{"MAX(MIN(1,2),SQR(9))", 3.0},
         // Units after a number and as names: the number times the unit.
         ValueCase{"2.5mm", 0.0025}, ValueCase{"2.5MM", 0.0025}, ValueCase{"10cm", 0.1},
-        ValueCase{"12in", 12 * 0.0254}, ValueCase{"2ft", 2 * 0.3048}, ValueCase{"378pF", 378 * 1e-12},
-        ValueCase{"60.7uH", 60.7 * 1e-6}, ValueCase{"4.7nF", 4.7 * 1e-9}, ValueCase{"1uf", 1e-6},
-        ValueCase{"22nH", 22 * 1e-9}, ValueCase{"3*in", 3 * 0.0254},
-        ValueCase{"1e-3mm", 1e-3 * 1e-3},
+        ValueCase{"12in", 12 * 0.0254}, ValueCase{"2ft", 2 * 0.3048},
+        ValueCase{"378pF", 378 * 1e-12}, ValueCase{"60.7uH", 60.7 * 1e-6},
+        ValueCase{"4.7nF", 4.7 * 1e-9}, ValueCase{"1uf", 1e-6}, ValueCase{"22nH", 22 * 1e-9},
+        ValueCase{"3*in", 3 * 0.0254}, ValueCase{"1e-3mm", 1e-3 * 1e-3},
         // Wire gauges.
         ValueCase{"#12", 0.0010262626942469739}, ValueCase{"#14*2", 2 * 0.00081386331689575254}));
 
@@ -101,8 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"SIN", "SIN is a function and needs its argument in parentheses"},
         ErrorCase{"MOD(1)", "MOD takes 2 arguments, not 1"},
         ErrorCase{"SIN(1,2)", "SIN takes 1 argument, not 2"},
-        ErrorCase{"2.5m", "\"m\" after \"2.5\" is no unit (the units are MM CM IN FT PF NF UF NH UH)"},
-        ErrorCase{"(-8)^(1/3)", "a negative number to a fractional power: -8 to the power 0.3333333333333333"},
+        ErrorCase{"2.5m",
+                  "\"m\" after \"2.5\" is no unit (the units are MM CM IN FT PF NF UF NH UH)"},
+        ErrorCase{"(-8)^(1/3)",
+                  "a negative number to a fractional power: -8 to the power 0.3333333333333333"},
         ErrorCase{"10^400", "the value is beyond the range of a double"},
         ErrorCase{"1e999", "the value is beyond the range of a double"},
         ErrorCase{"EXP(1000)", "the value is beyond the range of a double"},

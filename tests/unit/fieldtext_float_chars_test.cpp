@@ -1,7 +1,5 @@
 // The float text is std::to_chars's, character for character: on a sample spread over every bit
 // pattern, on the values decks are made of, and (run by hand, a few minutes) on every float.
-#include "fieldtext/float_chars.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "fieldtext/float_chars.h"
 
 namespace fieldtext {
 namespace {
@@ -46,11 +46,22 @@ TEST(FloatChars, WritesWhatToCharsWrites) {
     const char* text;
   };
   const Case cases[] = {
-      {0.0F, "0"},          {-0.0F, "-0"},          {1.0F, "1"},
-      {0.1F, "0.1"},        {-3.25F, "-3.25"},      {0.0125F, "0.0125"},
-      {5.3F, "5.3"},        {1e7F, "1e+07"},        {1.5e7F, "1.5e+07"},
-      {123456.0F, "123456"}, {16777215.0F, "16777215"}, {1e-5F, "1e-05"},
-      {0.0001F, "1e-04"}, {0.001F, "0.001"},  {2.5e-11F, "2.5e-11"},  {1e10F, "1e+10"},
+      {0.0F, "0"},
+      {-0.0F, "-0"},
+      {1.0F, "1"},
+      {0.1F, "0.1"},
+      {-3.25F, "-3.25"},
+      {0.0125F, "0.0125"},
+      {5.3F, "5.3"},
+      {1e7F, "1e+07"},
+      {1.5e7F, "1.5e+07"},
+      {123456.0F, "123456"},
+      {16777215.0F, "16777215"},
+      {1e-5F, "1e-05"},
+      {0.0001F, "1e-04"},
+      {0.001F, "0.001"},
+      {2.5e-11F, "2.5e-11"},
+      {1e10F, "1e+10"},
       {3.4028235e38F, "3.4028235e+38"},
       {std::numeric_limits<float>::denorm_min(), "1e-45"},
       {std::numeric_limits<float>::infinity(), "inf"},

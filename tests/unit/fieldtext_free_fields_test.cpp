@@ -1,10 +1,10 @@
-#include "fieldtext/free_fields.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "fieldtext/free_fields.h"
 
 namespace fieldtext {
 namespace {
@@ -37,15 +37,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldsCase{"GW 1 5 0 0 -.5 0 0 .5 .001", {1, 5}, {0, 0, -0.5, 0, 0, 0.5, 0.001}},
         // Commas, tabs and runs of blanks separate alike.
         FieldsCase{"GW,1,5,0,0,-0.5", {1, 5}, {0, 0, -0.5}},
-        FieldsCase{"GW\t1\t5\t2.5", {1, 5}, {2.5}},
-        FieldsCase{"GW  1 ,  5 , 3", {1, 5}, {3}},
+        FieldsCase{"GW\t1\t5\t2.5", {1, 5}, {2.5}}, FieldsCase{"GW  1 ,  5 , 3", {1, 5}, {3}},
         // Fields of 12 characters, as generators write them.
-        FieldsCase{"GW     1    25  0.00000E+00  5.09000E-01 -1.20000E+01",
-                   {1, 25},
-                   {0, 0.509, -12}},
+        FieldsCase{
+            "GW     1    25  0.00000E+00  5.09000E-01 -1.20000E+01", {1, 25}, {0, 0.509, -12}},
         // The first field may follow the name at once; missing fields read 0.
-        FieldsCase{"GW1 5 2", {1, 5}, {2}},
-        FieldsCase{"GE", {0, 0}, {}},
+        FieldsCase{"GW1 5 2", {1, 5}, {2}}, FieldsCase{"GE", {0, 0}, {}},
         FieldsCase{"GE 1", {1, 0}, {}},
         // Text that no number starts with is passed over before a field, and what follows the
         // last field is not looked at.
@@ -95,9 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                     std::string("the character of code 1 at column 9 is no part of a number in a "
                                 "real field") +
                         kSeparators},
-        RefusedCase{"GW 99999999999 1",
-                    "the integer 99999999999 at column 4 does not fit 32 bits"},
-        RefusedCase{"GW 1 1 1e999", "the number 1e999 at column 8 is beyond the range of a double"}));
+        RefusedCase{"GW 99999999999 1", "the integer 99999999999 at column 4 does not fit 32 bits"},
+        RefusedCase{"GW 1 1 1e999",
+                    "the number 1e999 at column 8 is beyond the range of a double"}));
 
 }  // namespace
 }  // namespace fieldtext

@@ -230,8 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadInteger32,
     ::testing::Values(Integer32Case{"2.5", 2}, Integer32Case{"-3.5", -4}, Integer32Case{"", 0},
                       Integer32Case{"99999", 99999}, Integer32Case{"-9999", -9999},
-                      Integer32Case{"1E9", 1000000000},
-                      Integer32Case{"2147483647.4", 2147483647},
+                      Integer32Case{"1E9", 1000000000}, Integer32Case{"2147483647.4", 2147483647},
                       Integer32Case{"2147483647.5", std::nullopt},
                       Integer32Case{"-2147483648.5", -2147483647 - 1},
                       Integer32Case{"-3E9", std::nullopt}, Integer32Case{"1E99", std::nullopt}));

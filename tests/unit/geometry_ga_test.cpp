@@ -11,8 +11,8 @@
 namespace geometry {
 namespace {
 
-using geometry_test::Build;
 using geometry_test::apply;
+using geometry_test::Build;
 using geometry_test::Outcome;
 using geometry_test::Point;
 
@@ -76,8 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 // of 2 and more; the first chord's second end is at a1 + d unrounded.
 TEST(HandleGa, WorksWithThirtyTwoBitAngles) {
   Build build;
-  ASSERT_EQ(apply(build.context, "GA 3 4 1.7 10 100.3 .01").error,
-            "");
+  ASSERT_EQ(apply(build.context, "GA 3 4 1.7 10 100.3 .01").error, "");
   const double a1 = static_cast<float>(10.0 * geometry_test::kDegToRad);
   const double a2 = static_cast<float>(100.3 * geometry_test::kDegToRad);
   const double d = static_cast<float>((a2 - a1) / 4);
@@ -107,9 +106,7 @@ using geometry_test::RefusalCase;
 
 class GaRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(GaRefusal, LeavesTheTableAsItWas) {
-  geometry_test::expect_refusal(GetParam());
-}
+TEST_P(GaRefusal, LeavesTheTableAsItWas) { geometry_test::expect_refusal(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, GaRefusal,

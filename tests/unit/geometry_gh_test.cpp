@@ -10,8 +10,8 @@
 namespace geometry {
 namespace {
 
-using geometry_test::Build;
 using geometry_test::apply;
+using geometry_test::Build;
 using geometry_test::Outcome;
 using geometry_test::Point;
 
@@ -100,8 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HandleGh, SpiralEndsLieInThePlane) {
   Build build;
-  ASSERT_EQ(apply(build.context, "GH 1 8 .5 0 1 1 2 2 .001").error,
-            "");
+  ASSERT_EQ(apply(build.context, "GH 1 8 .5 0 1 1 2 2 .001").error, "");
   for (int i = 1; i <= 8; ++i) {
     EXPECT_EQ(build.wire(i).z1, 0.0F) << i;
     EXPECT_EQ(build.wire(i).z2, 0.0F) << i;
@@ -113,15 +112,11 @@ TEST(HandleGh, SpiralEndsLieInThePlane) {
 TEST(HandleGh, ThresholdIsTheFloatNearestOneTenBillionth) {
   EXPECT_EQ(std::bit_cast<std::uint32_t>(kHelixThreshold), 0x2EDBE6FFU);
   Build build;
-  EXPECT_EQ(
-      apply(build.context, "GH 1 4 1 1E-10 1 1 1 1 .001").error,
-      "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
-  EXPECT_EQ(
-      apply(build.context, "GH 1 4 1 -1E-10 1 1 1 1 .001").error,
-      "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
-  EXPECT_EQ(
-      apply(build.context, "GH 1 4 1 1.0001E-10 1 1 1 1 .001").error,
-      "");
+  EXPECT_EQ(apply(build.context, "GH 1 4 1 1E-10 1 1 1 1 .001").error,
+            "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
+  EXPECT_EQ(apply(build.context, "GH 1 4 1 -1E-10 1 1 1 1 .001").error,
+            "the spiral's radial span max(A2, B2) - min(A1, B1) is 0");
+  EXPECT_EQ(apply(build.context, "GH 1 4 1 1.0001E-10 1 1 1 1 .001").error, "");
   EXPECT_EQ(build.table.wire_count, 4);
 }
 
@@ -129,9 +124,7 @@ TEST(HandleGh, ThresholdIsTheFloatNearestOneTenBillionth) {
 // are 32-bit values; the semi-axes of each end are not rounded.
 TEST(HandleGh, WorksWithThirtyTwoBitValues) {
   Build build;
-  ASSERT_EQ(apply(build.context, "GH 1 5 .7 3.1 1.3 .9 2.2 1.1 .001")
-                .error,
-            "");
+  ASSERT_EQ(apply(build.context, "GH 1 5 .7 3.1 1.3 .9 2.2 1.1 .001").error, "");
   const double s = 0.7F;
   const double hl = 3.1F;
   const double a1 = 1.3F;
@@ -157,8 +150,7 @@ TEST(HandleGh, WorksWithThirtyTwoBitValues) {
 TEST(HandleGh, UpdatesTheExtentFromEachPiece) {
   Build build;
   build.table.extent = 1.5F;
-  ASSERT_EQ(apply(build.context, "GH 1 8 1 2 1 1 1 1 .001").error,
-            "");
+  ASSERT_EQ(apply(build.context, "GH 1 8 1 2 1 1 1 1 .001").error, "");
   // The first end of the last piece lies at 7/8 turn, height 1.75.
   EXPECT_NEAR(build.table.extent, 1.0 + 1.75 * 1.75, 1e-5);
 }
@@ -167,9 +159,7 @@ using geometry_test::RefusalCase;
 
 class GhRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
-TEST_P(GhRefusal, LeavesTheTableAsItWas) {
-  geometry_test::expect_refusal(GetParam());
-}
+TEST_P(GhRefusal, LeavesTheTableAsItWas) { geometry_test::expect_refusal(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cards, GhRefusal,

@@ -15,16 +15,14 @@
 namespace geometry {
 namespace {
 
-using geometry_test::Build;
 using geometry_test::apply;
+using geometry_test::Build;
 using geometry_test::Outcome;
 using geometry_test::Point;
 
 constexpr double kTolerance = 1e-6;
 
-Outcome gm(Build& build, const std::string& line) {
-  return apply(build.context, line);
-}
+Outcome gm(Build& build, const std::string& line) { return apply(build.context, line); }
 
 // An entry appended as it stands, with its extent update.
 void add_wire(Build& build, int tag, const Point& first, const Point& second) {
@@ -231,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Decks, GmUsualPlacement,
                          ::testing::Values(UsualCase{{1, 2, 3}, "GM 0 2 0 0 0 0 0 1 1", 2, 1, 3},
                                            UsualCase{{1, 1, 2, 3}, "GM 0 3 0 0 0 0 0 1 2", 3, 3, 2},
                                            // NRPT 1: the range may stop before N.
-                                           UsualCase{{1, 2, 3, 4}, "GM 0 1 0 0 0 0 0 1 2.003", 1,
-                                                     2, 2}));
+                                           UsualCase{
+                                               {1, 2, 3, 4}, "GM 0 1 0 0 0 0 0 1 2.003", 1, 2, 2}));
 
 // Where the selection is not that usual case, each copy still goes to the next free slot with
 // its ends, tag, segments and radius together, and entries 1 to N stay as they were.

@@ -9,8 +9,8 @@
 namespace geometry {
 namespace {
 
-using geometry_test::Build;
 using geometry_test::apply;
+using geometry_test::Build;
 using geometry_test::Outcome;
 
 Outcome gr(const std::string& line) {

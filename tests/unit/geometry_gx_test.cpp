@@ -10,14 +10,12 @@
 namespace geometry {
 namespace {
 
-using geometry_test::Build;
 using geometry_test::apply;
+using geometry_test::Build;
 using geometry_test::Outcome;
 using geometry_test::Point;
 
-Outcome gx(Build& build, const std::string& line) {
-  return apply(build.context, line);
-}
+Outcome gx(Build& build, const std::string& line) { return apply(build.context, line); }
 
 void add_gw(Build& build, const std::string& line) {
   ASSERT_EQ(apply(build.context, line).error, "") << line;
@@ -149,8 +147,8 @@ TEST(HandleGx, FillsTheTableToItsLastSlotAndRefusesToGoPast) {
   Build full;
   full.table.wire_count = kTableCapacity / 4 + 1;
   for (int i = 1; i <= kTableCapacity / 4 + 1; ++i) {
-    full.table.wires[static_cast<std::size_t>(i)] = Wire{5, 1, 1, 2, static_cast<float>(i), 4,
-                                                         5, 6, .01F};
+    full.table.wires[static_cast<std::size_t>(i)] =
+        Wire{5, 1, 1, 2, static_cast<float>(i), 4, 5, 6, .01F};
   }
   geometry_test::expect_refused(
       full.context, "GX 1 101",

@@ -27,9 +27,7 @@ Nec2Card card(std::int32_t i1, std::int32_t i2, std::vector<double> f = {}) {
 
 std::string message(const Refused& refused) { return refused ? refused->message : "(taken)"; }
 
-double length_of(const Nec2Segment& s) {
-  return std::hypot(s.x2 - s.x1, s.y2 - s.y1, s.z2 - s.z1);
-}
+double length_of(const Nec2Segment& s) { return std::hypot(s.x2 - s.x1, s.y2 - s.y1, s.z2 - s.z1); }
 
 void expect_point(double x, double y, double z, double wx, double wy, double wz, double tolerance,
                   const std::string& what) {
@@ -290,12 +288,24 @@ TEST(Nec2Patches, EveryShapeWithItsCentreAreaAndNormal) {
     std::array<double, 3> normal;
   };
   const Case cases[] = {
-      {"arbitrary", card(0, 0, {1, 2, 3, 30, 90, .5}), card(0, 0), 1, 2, 3, .5,
+      {"arbitrary",
+       card(0, 0, {1, 2, 3, 30, 90, .5}),
+       card(0, 0),
+       1,
+       2,
+       3,
+       .5,
        {0, std::cos(30 * kNec2DegreeInRadians), std::sin(30 * kNec2DegreeInRadians)}},
       {"rectangle", card(0, 1, {0, 0, 0, 2, 0, 0}), card(0, 1, {2, 1, 0}), 1, .5, 0, 2, {0, 0, 1}},
       {"triangle", card(0, 2, {0, 0, 0, 3, 0, 0}), card(0, 2, {0, 3, 0}), 1, 1, 0, 4.5, {0, 0, 1}},
-      {"quadrilateral", card(0, 3, {0, 0, 0, 2, 0, 0}), card(0, 3, {2, 2, 0, 0, 1, 0}), 0, 0, 0,
-       3, {0, 0, 1}},
+      {"quadrilateral",
+       card(0, 3, {0, 0, 0, 2, 0, 0}),
+       card(0, 3, {2, 2, 0, 0, 1, 0}),
+       0,
+       0,
+       0,
+       3,
+       {0, 0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -340,8 +350,9 @@ TEST(Nec2Patches, RefusalsOfSpAndSm) {
     SCOPED_TRACE(h);
     Nec2Structure q;
     const Nec2Card raised = card(0, 3, {2, 2, 0, 0, 2, h});
-    EXPECT_EQ(message(build_nec2_sp(card(0, 3, {0, 0, 0, 2, 0, 0}), &raised, q)),
-              in_plane ? "(taken)" : "the corners of the quadrilateral patch do not lie in a plane");
+    EXPECT_EQ(
+        message(build_nec2_sp(card(0, 3, {0, 0, 0, 2, 0, 0}), &raised, q)),
+        in_plane ? "(taken)" : "the corners of the quadrilateral patch do not lie in a plane");
   }
 }
 
@@ -460,7 +471,7 @@ TEST(Nec2Ge, APatchASegmentEndsOnIsCutIntoFour) {
   ASSERT_FALSE(build_nec2_ge(card(0, 0), s));
   // The second patch, centred at (1.5, .5), is now four of a quarter of its area, in its place.
   ASSERT_EQ(s.patches.size(), 7U);
-  const double centres[][2] = {{.5, .5},   {1.75, .75}, {1.25, .75}, {1.25, .25},
+  const double centres[][2] = {{.5, .5},    {1.75, .75}, {1.25, .75}, {1.25, .25},
                                {1.75, .25}, {.5, 1.5},   {1.5, 1.5}};
   const double areas[] = {1, .25, .25, .25, .25, 1, 1};
   for (std::size_t k = 0; k < 7; ++k) {
@@ -499,8 +510,8 @@ TEST(Nec2Ge, StructuresWhoseJoinsOnceWentOnForEverEnd) {
   ASSERT_FALSE(build_nec2_gw(card(2, 1, {0, 0, 0, 1.3, 0, 360, .002}), nullptr, copies));
   ASSERT_FALSE(build_nec2_gm(card(0, 0, {90, 0, 0, 0, 0, -.52, 1}), copies));
   ASSERT_FALSE(build_nec2_gm(card(1, 1, {0, 0, 0, 0, 0, 1.04, 1}), copies));
-  ASSERT_FALSE(build_nec2_gw(card(3, 12, {-.33, 0, -1.5, -.3323456E-10, 0, 0, .01}), nullptr,
-                             copies));
+  ASSERT_FALSE(
+      build_nec2_gw(card(3, 12, {-.33, 0, -1.5, -.3323456E-10, 0, 0, .01}), nullptr, copies));
   ASSERT_FALSE(build_nec2_ge(card(0, 0), copies));
   EXPECT_EQ(copies.segments.size(), 16U);
 }
@@ -576,8 +587,7 @@ TEST(Nec2Ge, RefusesSegmentsOfNoLengthOrNoRadius) {
   EXPECT_EQ(message(build_nec2_ge(card(0, 0), empty_length)), "segment 2 has length 0");
   Nec2Structure no_radius;
   ASSERT_FALSE(build_nec2_gw(card(1, 1, {0, 0, 0, 1, 0, 0, 0}), nullptr, no_radius));
-  EXPECT_EQ(message(build_nec2_ge(card(0, 0), no_radius)),
-            "segment 1 has a radius of 0 or below");
+  EXPECT_EQ(message(build_nec2_ge(card(0, 0), no_radius)), "segment 1 has a radius of 0 or below");
 }
 
 TEST(Nec2Values, WhatTheWireTableCannotHoldIsRefused) {
@@ -587,9 +597,11 @@ TEST(Nec2Values, WhatTheWireTableCannotHoldIsRefused) {
     std::string error;
   };
   const Case cases[] = {
-      {{0, 0, 0, 1e39, 0, 0, .01}, 1,
+      {{0, 0, 0, 1e39, 0, 0, .01},
+       1,
        "the card gives segment 1 a value beyond the 32-bit range of the wire table (3.4E38)"},
-      {{0, 0, 0, 1, 0, 0, .01}, 40000,
+      {{0, 0, 0, 1, 0, 0, .01},
+       40000,
        "the card gives segment 1 the tag 40000, beyond the range of the wire table's tags "
        "(-32768 to 32767)"},
   };

@@ -1,5 +1,3 @@
-#include "geometry/segment_numbers.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "geometry/segment_numbers.h"
+
 namespace geometry {
 namespace {
 
@@ -15,8 +15,8 @@ namespace {
 // on wire 2, 10-12 on wire 3, 13 on wire 6; wires 4 and 5 hold none.
 WireTable numbered_table() {
   WireTable table;
-  const Wire wires[] = {{1, 5, 0, 0, 0, 1, 0, 0, .001F}, {2, 4, 0, 1, 0, 0, 1, 2, .001F},
-                        {1, 3, 0, 2, 0, 3, 2, 0, .001F}, {0, 0, 0, 3, 0, 1, 3, 0, .001F},
+  const Wire wires[] = {{1, 5, 0, 0, 0, 1, 0, 0, .001F},  {2, 4, 0, 1, 0, 0, 1, 2, .001F},
+                        {1, 3, 0, 2, 0, 3, 2, 0, .001F},  {0, 0, 0, 3, 0, 1, 3, 0, .001F},
                         {3, -2, 0, 4, 0, 1, 4, 0, .001F}, {2, 1, 0, 5, 0, 1, 5, 0, .001F}};
   for (const Wire& w : wires) table.wires[static_cast<std::size_t>(++table.wire_count)] = w;
   return table;
@@ -31,12 +31,15 @@ struct FindCase {
 TEST(SegmentNumbers, FoundByTagAndNumberWithinItOrByAbsoluteNumber) {
   const WireTable table = numbered_table();
   const FindCase cases[] = {
-      {0, 1, SegmentPlace{1, 1}},  {0, 5, SegmentPlace{1, 5}},   {0, 6, SegmentPlace{2, 1}},
-      {0, 9, SegmentPlace{2, 4}},  {0, 10, SegmentPlace{3, 1}},  {0, 12, SegmentPlace{3, 3}},
-      {0, 13, SegmentPlace{6, 1}}, {0, 14, std::nullopt},        {0, 0, std::nullopt},
-      {0, -1, std::nullopt},       {1, 5, SegmentPlace{1, 5}},   {1, 6, SegmentPlace{3, 1}},
-      {1, 8, SegmentPlace{3, 3}},  {1, 9, std::nullopt},         {2, 3, SegmentPlace{2, 3}},
-      {2, 5, SegmentPlace{6, 1}},  {2, 6, std::nullopt},         {3, 1, std::nullopt},
+      {0, 1, SegmentPlace{1, 1}},  {0, 5, SegmentPlace{1, 5}},
+      {0, 6, SegmentPlace{2, 1}},  {0, 9, SegmentPlace{2, 4}},
+      {0, 10, SegmentPlace{3, 1}}, {0, 12, SegmentPlace{3, 3}},
+      {0, 13, SegmentPlace{6, 1}}, {0, 14, std::nullopt},
+      {0, 0, std::nullopt},        {0, -1, std::nullopt},
+      {1, 5, SegmentPlace{1, 5}},  {1, 6, SegmentPlace{3, 1}},
+      {1, 8, SegmentPlace{3, 3}},  {1, 9, std::nullopt},
+      {2, 3, SegmentPlace{2, 3}},  {2, 5, SegmentPlace{6, 1}},
+      {2, 6, std::nullopt},        {3, 1, std::nullopt},
       {7, 1, std::nullopt},        {1, std::numeric_limits<std::int32_t>::max(), std::nullopt}};
   for (const FindCase& c : cases) {
     EXPECT_EQ(find_segment(table, c.tag, c.number), c.place) << c.tag << " " << c.number;

@@ -130,8 +130,8 @@ inline void expect_refusal(const RefusalCase& c) {
   geometry::BuildContext context{table, false};
   for (int i = 1; i <= c.wires_before; ++i) {
     const auto v = static_cast<float>(i);
-    table.wires[static_cast<std::size_t>(i)] = {static_cast<std::int16_t>(1 + i % 900), 1, v, -v,
-                                                0.5F, v + 1.0F, 0.0F, -0.5F, 0.001F};
+    table.wires[static_cast<std::size_t>(i)] = {
+        static_cast<std::int16_t>(1 + i % 900), 1, v, -v, 0.5F, v + 1.0F, 0.0F, -0.5F, 0.001F};
   }
   table.wire_count = static_cast<std::int16_t>(c.wires_before);
   expect_refused(context, c.line, c.reason);

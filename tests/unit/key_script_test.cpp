@@ -172,16 +172,23 @@ TEST(KeyScript, MalformedPointerTokensAreRefusedWithTheirForm) {
     const char* form;  // named in the message
   };
   const Case cases[] = {
-      {"DRAG(1)", "DRAG(dx,dy)"},        {"DRAG(1,2,3)", "DRAG(dx,dy)"},
-      {"DRAG(1,)", "DRAG(dx,dy)"},       {"DRAG(,1)", "DRAG(dx,dy)"},
-      {"DRAG(1,2", "DRAG(dx,dy)"},       {"DRAG()", "DRAG(dx,dy)"},
-      {"DRAG(", "DRAG(dx,dy)"},          {"DRAG(1.5,2)", "DRAG(dx,dy)"},
-      {"DRAG(+1,2)", "DRAG(dx,dy)"},     {"DRAG(32768,0)", "DRAG(dx,dy)"},
-      {"DRAG(0,-32769)", "DRAG(dx,dy)"}, {"RDRAG(x,1)", "RDRAG(dx,dy)"},
+      {"DRAG(1)", "DRAG(dx,dy)"},
+      {"DRAG(1,2,3)", "DRAG(dx,dy)"},
+      {"DRAG(1,)", "DRAG(dx,dy)"},
+      {"DRAG(,1)", "DRAG(dx,dy)"},
+      {"DRAG(1,2", "DRAG(dx,dy)"},
+      {"DRAG()", "DRAG(dx,dy)"},
+      {"DRAG(", "DRAG(dx,dy)"},
+      {"DRAG(1.5,2)", "DRAG(dx,dy)"},
+      {"DRAG(+1,2)", "DRAG(dx,dy)"},
+      {"DRAG(32768,0)", "DRAG(dx,dy)"},
+      {"DRAG(0,-32769)", "DRAG(dx,dy)"},
+      {"RDRAG(x,1)", "RDRAG(dx,dy)"},
       {"WHEEL(1,1)", "WHEEL(n) or WHEEL(n,x,y)"},
       {"WHEEL(99999999999)", "WHEEL(n)"},
       {"WHEEL(1,2,3,4)", "WHEEL(n,x,y)"},
-      {"CLICK(1)", "CLICK(x,y)"},        {"CLICK(1,2)x", "CLICK(x,y)"},
+      {"CLICK(1)", "CLICK(x,y)"},
+      {"CLICK(1,2)x", "CLICK(x,y)"},
   };
   for (const Case& c : cases) {
     std::string error;

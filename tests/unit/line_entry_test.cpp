@@ -38,9 +38,7 @@ class Entry {
   Console& console() { return console_; }
   Screen& screen() { return console_.screen; }
   // What follows the prompt in its row, trailing blanks removed.
-  std::string typed(int row, int column) {
-    return console_test::text_from(screen(), row, column);
-  }
+  std::string typed(int row, int column) { return console_test::text_from(screen(), row, column); }
 
  private:
   ScriptFrontEnd front_;
@@ -136,8 +134,7 @@ TEST(WholeNumber, EntryNeverWritesPastItsLastColumn) {
     write_text(entry.screen(), "PANEL");
     locate(entry.screen(), 20, c.column);
     const std::optional<std::int32_t> value = enter_whole_number(entry.console(), c.last_column);
-    const std::string digits =
-        c.fits == 0 ? std::string() : std::string(c.fits - 1, '1') + "2";
+    const std::string digits = c.fits == 0 ? std::string() : std::string(c.fits - 1, '1') + "2";
     EXPECT_EQ(value, c.value);
     EXPECT_EQ(entry.typed(20, c.column), digits);
     EXPECT_EQ(console_test::text_from(entry.screen(), 21, 1), std::string(67, ' ') + "PANEL");

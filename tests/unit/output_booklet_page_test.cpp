@@ -1,8 +1,8 @@
-#include "output/booklet_page.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "output/booklet_page.h"
 
 namespace output {
 namespace {
@@ -18,13 +18,13 @@ TEST(BookletPage, EscapesTextAndKeepsOnlyUtf8) {
       {"&amp;", "&amp;amp;"},
       {"line\nnext\ttab", "line\nnext\ttab"},
       {"bell\a cr\r del\x7f", "bell\xEF\xBF\xBD cr\xEF\xBF\xBD del\xEF\xBF\xBD"},
-      {"M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\xA1", "M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\xA1"},
-      {"latin-1 \xFC!", "latin-1 \xEF\xBF\xBD!"},             // a lone high byte
-      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},      // a sequence cut short
+      {"M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\xA1",
+       "M\xC3\xBCller \xE2\x82\xAC \xF0\x9F\x93\xA1"},
+      {"latin-1 \xFC!", "latin-1 \xEF\xBF\xBD!"},        // a lone high byte
+      {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},  // a sequence cut short
       {"overlong \xC0\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD"},
       {"overlong \xE0\x80\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {"overlong \xF0\x80\x80\xAF",
-       "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"overlong \xF0\x80\x80\xAF", "overlong \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"shortest \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF",
        "shortest \xE0\xA0\x80 \xF0\x90\x80\x80 \xF4\x8F\xBF\xBF"},
       {"surrogate \xED\xA0\x80", "surrogate \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -47,7 +47,12 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
   drawn.path = "decks/a&b.nec";
   drawn.comment = "A <test>";
   drawn.pictures.push_back({1, "a&b-1.png", 1, {-1.5F, 0, 0}, {2, 0, 0.25F}, {}, "m", {}, {}});
-  drawn.pictures.push_back({2, "a&b-2.png", 3, {0, 0, 0}, {1e-5F, 3e7F, 0}, {},
+  drawn.pictures.push_back({2,
+                            "a&b-2.png",
+                            3,
+                            {0, 0, 0},
+                            {1e-5F, 3e7F, 0},
+                            {},
                             "deck units (GS 0.0254 not applied)",
                             {"SEVERITY\tKIND\tNOTE", "error\tcrossing\t<b>", "warning\tthin\t-"},
                             {}});
@@ -86,8 +91,8 @@ TEST(BookletPage, ShowsEachDeckWithItsPicturesOrItsRefusal) {
       "</body>\n</html>\n";
   ASSERT_GE(page.size(), expected_body.size());
   EXPECT_EQ(page.substr(page.size() - expected_body.size()), expected_body);
-  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n", 0),
-            0U);
+  EXPECT_EQ(
+      page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n", 0), 0U);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   // One deck, one picture: counted in the singular.
   BookletDeck one = drawn;

@@ -54,10 +54,10 @@ class PrintPictureJobs : public ::testing::Test {
   std::optional<console::PlatformFailure> print(const char* printer, const std::string& path) {
     // DPI and TYPE as the shell reads them for the run.
     const std::string setting = printer_setting_of(printer);
-    return print_picture(screen,
-                         {setting, print_resolution(std::getenv("DPI")),
-                          printer_flavour(std::getenv("TYPE")), path},
-                         4, 440);
+    return print_picture(
+        screen,
+        {setting, print_resolution(std::getenv("DPI")), printer_flavour(std::getenv("TYPE")), path},
+        4, 440);
   }
 
   console::Screen screen;

@@ -1,10 +1,9 @@
-#include "output/web_page.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "geometry/wire_table.h"
+#include "output/web_page.h"
 
 namespace output {
 namespace {

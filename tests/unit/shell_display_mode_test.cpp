@@ -55,11 +55,11 @@ TEST_P(DisplayModeChoice, SetsTheModeItsLayoutAndItsPaletteTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Offers, DisplayModeChoice,
-    ::testing::Values(ModeCase{console::DisplayOffer::kVga, console::ScreenMode::kVga, 440, 57,
-                               16, 480, 60, true},
+    ::testing::Values(ModeCase{console::DisplayOffer::kVga, console::ScreenMode::kVga, 440, 57, 16,
+                               480, 60, true},
                       // EGA only: the fallback.
-                      ModeCase{console::DisplayOffer::kEga, console::ScreenMode::kEga, 290, 40,
-                               14, 350, 43, false}));
+                      ModeCase{console::DisplayOffer::kEga, console::ScreenMode::kEga, 290, 40, 14,
+                               350, 43, false}));
 
 TEST(DisplayMode, NoModeOfferedGivesNothing) {
   console::ScriptFrontEnd front(console::KeyScript{}, console::DisplayOffer::kNone);

@@ -56,9 +56,9 @@ TEST(Options, UsageNamesTheKeyTableAndTheDefaultPrinterDevice) {
 }
 
 TEST(Options, ReadsEachOption) {
-  const auto parsed = parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot",
-                                     "out.png", "--zoom", "3", "--relaxed", "--printer",
-                                     "/dev/usb/lp0", "deck.nec"});
+  const auto parsed =
+      parse_options({"--keys", "PGUP n 1 ENTER", "--display=ega", "--screenshot", "out.png",
+                     "--zoom", "3", "--relaxed", "--printer", "/dev/usb/lp0", "deck.nec"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   const Options& o = *parsed.options;
   ASSERT_TRUE(o.keys);
@@ -132,9 +132,14 @@ TEST(Options, ViewTakesTheFirstAnglesPhiModuloAFullTurn) {
     const char* value;
     float phi, theta;
   };
-  const Case cases[] = {{"320,60", 320, 60},   {"0,0", 0, 0},          {"360,180", 0, 180},
-                        {"-30,90", 330, 90},   {"725.5,12.25", 5.5F, 12.25F},
-                        {" 45 , 30 ", 45, 30}, {"-0,-0", 0, 0},        {"1e2,1.5e1", 100, 15},
+  const Case cases[] = {{"320,60", 320, 60},
+                        {"0,0", 0, 0},
+                        {"360,180", 0, 180},
+                        {"-30,90", 330, 90},
+                        {"725.5,12.25", 5.5F, 12.25F},
+                        {" 45 , 30 ", 45, 30},
+                        {"-0,-0", 0, 0},
+                        {"1e2,1.5e1", 100, 15},
                         {"-720,0.5", 0, 0.5F}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
@@ -154,8 +159,8 @@ TEST(Options, ViewTakesTheFirstAnglesPhiModuloAFullTurn) {
 }
 
 TEST(Options, BatchTakesDecksAndFoldersUnjoined) {
-  const auto parsed = parse_options(
-      {"--batch", "out", "--fit", "a deck.nec", "folder", "--keys", "PGUP"});
+  const auto parsed =
+      parse_options({"--batch", "out", "--fit", "a deck.nec", "folder", "--keys", "PGUP"});
   ASSERT_TRUE(parsed.options) << parsed.error;
   EXPECT_EQ(parsed.options->batch, "out");
   EXPECT_EQ(parsed.options->arguments, (std::vector<std::string>{"a deck.nec", "folder"}));
@@ -215,8 +220,8 @@ TEST(Options, AScreenshotWithAListingIsAUsageError) {
   for (const auto& [args, listing] : cases) {
     const auto parsed = parse_options(args);
     EXPECT_FALSE(parsed.options) << listing;
-    EXPECT_EQ(parsed.error, "--screenshot cannot be given with " + listing +
-                                ": a listing draws no screen");
+    EXPECT_EQ(parsed.error,
+              "--screenshot cannot be given with " + listing + ": a listing draws no screen");
   }
   EXPECT_TRUE(parse_options({"--keys", "ESC", "--screenshot", "x.png", "a.nec"}).options);
   EXPECT_TRUE(parse_options({"--wires", "a.nec"}).options);

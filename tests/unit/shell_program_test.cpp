@@ -1,7 +1,5 @@
 // The structure cycle on the graphics screen: each structure read, set up and shown, the view
 // state kept from one structure to the next, the selection back at wire 1.
-#include "shell/program.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +16,7 @@
 #include "console/text_overlay.h"
 #include "output/printer_setting.h"
 #include "scratch_folder.h"
+#include "shell/program.h"
 #include "shell/structure_cycle.h"
 #include "viewer/panel.h"
 #include "viewer_test_support.h"
@@ -81,7 +80,7 @@ TEST_F(Program, FirstStructureSetsTheScaleAndThePanel) {
   EXPECT_EQ(r->row(4).substr(67), "    0.825");
   EXPECT_EQ(r->row(16).substr(67), " 320  60");
   EXPECT_EQ(r->row(60).substr(57), "HOME FOR NEXT STRUCTURE");  // ended by NX
-  EXPECT_EQ(r->row(57) + "   ", viewer::kListingHeader);  // it ends in three blanks
+  EXPECT_EQ(r->row(57) + "   ", viewer::kListingHeader);        // it ends in three blanks
   EXPECT_EQ(r->data_line(),
             "   1  11   1   1.0000   0.0000   0.0000   2.0000   0.0000   0.0000   0.1000");
 }
@@ -107,7 +106,8 @@ TEST_F(Program, HomeAfterTheLastStructureShowsTheFirstAgain) {
   EXPECT_EQ(r->state->table.wires[1].tag, 11);
   EXPECT_EQ(r->state->session.selected_wire, 1);
   // The scale is the user's, not the first structure's again.
-  EXPECT_FLOAT_EQ(r->view().scale, static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F)));
+  EXPECT_FLOAT_EQ(r->view().scale,
+                  static_cast<float>(std::pow(2.0, 0.25) * static_cast<double>(3.3F)));
 
   // The same at the end of the file, without EN.
   const auto eof = run_deck(deck("CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 2 1 0 0 0 1 0 0 .1\n"),
@@ -203,8 +203,8 @@ TEST_F(Program, PrinterSettingIsReadWhenThePanelIsWritten) {
     const char* printer;  // nullptr: unset
     const char* row_48;
   };
-  const Case cases[] = {{"hp LaserJet 4", "O TO PRINT"}, {"8pin", "O TO PRINT"},
-                        {"EPSON", ""}, {nullptr, ""}};
+  const Case cases[] = {
+      {"hp LaserJet 4", "O TO PRINT"}, {"8pin", "O TO PRINT"}, {"EPSON", ""}, {nullptr, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.printer == nullptr ? "unset" : c.printer);
     if (c.printer == nullptr) {

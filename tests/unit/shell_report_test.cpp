@@ -25,8 +25,7 @@ TEST_P(ReportRefusal, WritesTheRefusalAndOnlyAfterAStrictOverLengthStopTheHint) 
   const ReportCase& c = GetParam();
   std::ostringstream err;
   const deck::ReadSettings settings{c.relaxed ? deck::Reading::kRelaxed : deck::Reading::kSystem};
-  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, settings),
-            c.status);
+  EXPECT_EQ(report_read_stop(err, "tolvane", "deck.nec", c.refusal, settings), c.status);
   EXPECT_EQ(err.str(), c.text);
 }
 
@@ -76,9 +75,13 @@ TEST(Printable, WritesControlsAndBytesOutsideUtf8EscapedAndKeepsValidUtf8) {
       {" ~\\", " ~\\"},
       // Valid UTF-8 passes; the C1 controls, as UTF-8 or as bare bytes, and every byte that is
       // not part of valid UTF-8 are escaped byte by byte.
-      {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0"},
+      {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0",
+       "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x93\xa1 \xc2\xa0"},
       {"\xc3\xa9\x9b", "\xc3\xa9\\x9b"},
-      {"\xc2\x9b" "2J \xc2\x80 \xc2\x9f", "\\xc2\\x9b" "2J \\xc2\\x80 \\xc2\\x9f"},
+      {"\xc2\x9b"
+       "2J \xc2\x80 \xc2\x9f",
+       "\\xc2\\x9b"
+       "2J \\xc2\\x80 \\xc2\\x9f"},
       {"\x80\x9f \xa0 \xff", "\\x80\\x9f \\xa0 \\xff"},
       {"cut \xe2\x82", "cut \\xe2\\x82"},
       {"overlong \xc0\xaf \xe0\x80\xaf", "overlong \\xc0\\xaf \\xe0\\x80\\xaf"},

@@ -1,7 +1,5 @@
 // The segment listing in both readings: each wire's SEGS equal pieces in 32 bits, or the
 // engine's segments and patches in 64 bits under --nec2.
-#include "shell/segments_listing.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "geometry/nec2_structure.h"
+#include "shell/segments_listing.h"
 #include "shell/structure_cycle.h"
 
 namespace shell {
@@ -66,14 +65,13 @@ TEST(SegmentListing, EachWireInEqualPiecesByTheSystemsReading) {
 
 TEST(SegmentListing, TheEnginesSegmentsAndPatchesUnderNec2) {
   const Listing l = list(
-      "CE\nGW 1 2 0 0 0 0 0 3 0\nGC 0 0 2 .02 .01\nSP 0 0 1 2 3 0 0 .25\nGS 0 0 2\nGE\nEN\n",
-      true);
+      "CE\nGW 1 2 0 0 0 0 0 3 0\nGC 0 0 2 .02 .01\nSP 0 0 1 2 3 0 0 .25\nGS 0 0 2\nGE\nEN\n", true);
   ASSERT_EQ(l.status, ExitStatus::kOk) << l.err;
   const auto rows = rows_of(l.out);
   ASSERT_EQ(rows.size(), 6U) << l.out;
   EXPECT_EQ(rows[0], std::vector<std::string>{"# structure 1"});
-  EXPECT_EQ(rows[1], (std::vector<std::string>{"SEG", "TAG", "X", "Y", "Z", "LEN", "ALPHA",
-                                               "BETA", "RAD"}));
+  EXPECT_EQ(rows[1],
+            (std::vector<std::string>{"SEG", "TAG", "X", "Y", "Z", "LEN", "ALPHA", "BETA", "RAD"}));
   // Tapered 1 : 2 over a length of 3, radii .02 to .01, then all scaled by 2.
   const double vertical = std::asin(1.0) * geometry::kNec2RadianInDegrees;
   const double want[2][9] = {{1, 1, 0, 0, 1, 2, vertical, 0, .04},

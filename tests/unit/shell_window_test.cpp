@@ -175,10 +175,9 @@ class Window : public ::testing::Test {
 TEST_F(Window, TheTitleNamesTheDeckFileAndTheStructure) {
   const auto r = run_in_window(deck("two.nec", kTwo), "HOME HOME ESC");
   ASSERT_EQ(r->status, ExitStatus::kOk) << r->err;
-  EXPECT_EQ(r->window->titles,
-            (std::vector<std::string>{"tolvane - two.nec - structure 1",
-                                      "tolvane - two.nec - structure 2",
-                                      "tolvane - two.nec - structure 1"}));
+  EXPECT_EQ(r->window->titles, (std::vector<std::string>{"tolvane - two.nec - structure 1",
+                                                         "tolvane - two.nec - structure 2",
+                                                         "tolvane - two.nec - structure 1"}));
   const auto v = run_in_window(deck("two.nec", kTwo), "ESC", Mirror::kX);
   EXPECT_EQ(v->window->titles, std::vector<std::string>{"velmira - two.nec - structure 1"});
 }
@@ -267,10 +266,12 @@ TEST_F(Window, TheDroppedDecksOwnStructuresFollowOnHome) {
 }
 
 TEST_F(Window, ADeckThatCannotBeShownIsReportedAndTheDeckShownStays) {
-  const std::string shown = deck("three.nec",
-                                 "CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 2 1 0 0 0 1 0 0 .1\nGE\n"
-                                 "NX\nCE\nGW 3 1 0 0 0 1 0 0 .1\nGE\nEN\n");
-  const std::string refused = deck("refused.nec", "CE\nGW 1 1 0 0 0 1 0 0 .1\nGA 2 0 1 0 90 .1\nGE\n");
+  const std::string shown =
+      deck("three.nec",
+           "CE\nGW 1 1 0 0 0 1 0 0 .1\nGE\nNX\nCE\nGW 2 1 0 0 0 1 0 0 .1\nGE\n"
+           "NX\nCE\nGW 3 1 0 0 0 1 0 0 .1\nGE\nEN\n");
+  const std::string refused =
+      deck("refused.nec", "CE\nGW 1 1 0 0 0 1 0 0 .1\nGA 2 0 1 0 90 .1\nGE\n");
   const std::string empty = deck("empty.nec", "CE\nGE\nEN\n");
   const std::string missing = scratch_.file("missing.nec");
   const std::string fifo = scratch_.file("pipe.nec");
@@ -331,11 +332,12 @@ namespace {
 // A model dropped on the window is read as the NEC-2 deck it stands for; a deck dropped after it
 // by the run's own reading again.
 TEST_F(Window, ADroppedModelIsReadAsItsDeckAndTheNextDeckByTheRunsReading) {
-  const std::string model = deck("dipole.maa",
-                                 "Dipole\n*\n14.1\n*** Wires ***\n1\n"
-                                 "0, -5, 10, 0, 5, 10, 0.001, 9\n*** Source ***\n1, 1\n"
-                                 "w1c, 0, 1\n*** Load ***\n0, 1\n*** Segmentation ***\n"
-                                 "400, 40, 2, 1\n*** G/H/M/R/AzEl/X ***\n0, 0, 0, 50, 120, 60, 0\n");
+  const std::string model =
+      deck("dipole.maa",
+           "Dipole\n*\n14.1\n*** Wires ***\n1\n"
+           "0, -5, 10, 0, 5, 10, 0.001, 9\n*** Source ***\n1, 1\n"
+           "w1c, 0, 1\n*** Load ***\n0, 1\n*** Segmentation ***\n"
+           "400, 40, 2, 1\n*** G/H/M/R/AzEl/X ***\n0, 0, 0, 50, 120, 60, 0\n");
   const std::string plain = deck("plain.nec", "CE\nGW 3 1 0 0 0 1 0 0 .1\nGE\nEN\n");
   const std::string broken = deck("broken.maa", "Dipole\n*\n14.1\n*** Wires ***\n2\n");
   const auto r = run_in_window(plain, "DROP:" + model + " ESC");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -55,11 +54,10 @@ TEST(DistanceRow, NumbersHaveFourDecimalsAndZeroIsZero) {
     double value;
     const char* text;
   };
-  for (const Case c : {Case{static_cast<double>(0.21F), "0.2100"}, Case{0.0, "0"},
-                       Case{-0.0, "0"}, Case{0.00004, "0"}, Case{-0.00004, "0"},
-                       Case{0.00005001, "0.0001"}, Case{-0.6, "-0.6000"}, Case{1.2, "1.2000"},
-                       Case{99999.99, "99999.9900"}, Case{123456.789, "1.2346E+05"},
-                       Case{-3.4e38, "-3.4000E+38"}}) {
+  for (const Case c : {Case{static_cast<double>(0.21F), "0.2100"}, Case{0.0, "0"}, Case{-0.0, "0"},
+                       Case{0.00004, "0"}, Case{-0.00004, "0"}, Case{0.00005001, "0.0001"},
+                       Case{-0.6, "-0.6000"}, Case{1.2, "1.2000"}, Case{99999.99, "99999.9900"},
+                       Case{123456.789, "1.2346E+05"}, Case{-3.4e38, "-3.4000E+38"}}) {
     EXPECT_EQ(distance_number(c.value), c.text) << c.value;
   }
 }
@@ -76,7 +74,7 @@ class DistanceText : public ::testing::Test {
     add(1, -1, 1, 1, 1, 2);
   }
   void add(float x1, float y1, float z1, float x2, float y2, float z2) {
-    table.wires[static_cast<std::size_t>(++table.wire_count)] = {1, 1, x1, y1, z1,
+    table.wires[static_cast<std::size_t>(++table.wire_count)] = {1,  1,  x1, y1,   z1,
                                                                  x2, y2, z2, .001F};
   }
   geometry::WireTable table;

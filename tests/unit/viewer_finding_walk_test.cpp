@@ -87,7 +87,7 @@ TEST_P(FindingWalkKeys, EachPressShowsTheNextFindingAndItsPair) {
       {"j", 1, crossing, 2, true},   // round again
       {"UP", 1, crossing, 2, true},  // a key that moves no selection leaves it standing
       {"+", 2, "", 0, false},        // one that does clears the row, the pair and the rings
-      {"-", 1, "", 0, false},        {"j", 3, radius, 0, true},  // the walk goes on where it was
+      {"-", 1, "", 0, false},       {"j", 3, radius, 0, true},  // the walk goes on where it was
   };
   for (const Step& s : steps) {
     EXPECT_EQ(v.press(s.key), KeyOutcome::kRedraw) << s.key;
@@ -201,9 +201,8 @@ TEST(FindingWalk, TheRowTakesTheWidthTheScreenLeavesFree) {
       ViewerOnScreen v(mode);
       FindingWalk walk;
       walk.beside_home_line = home;
-      const std::string text = finding_text({check::FindingKind::kUnknownCard, 0, 0, 7, 0, 0, 0,
-                                             std::nullopt, long_text},
-                                            1, 1);
+      const std::string text = finding_text(
+          {check::FindingKind::kUnknownCard, 0, 0, 7, 0, 0, 0, std::nullopt, long_text}, 1, 1);
       write_home_line(v.screen(), v.mode(), home);
       write_finding_row(v.screen(), walk, v.mode(), text);
       const int row = finding_row(v.mode());

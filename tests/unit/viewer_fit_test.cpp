@@ -1,8 +1,6 @@
 // The fit (F, --fit): every projected wire end inside the picture area less a margin of a
 // twentieth of its height on each side, the extent centred, touching the margin where it is
 // widest; worked out here from the installed window on its own.
-#include "viewer/fit.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "console/number_template.h"
+#include "viewer/fit.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -39,7 +38,8 @@ PixelExtent pixel_extent(ViewerOnScreen& v) {
   const Projection p = projection_of(v.view().phi, v.view().theta);
   PixelExtent e;
   const auto take = [&](float x, float y, float z) {
-    const double px = 10.0 + (static_cast<double>(project_x(p, x, y)) - w.x1) / (w.x2 - w.x1) * 520.0;
+    const double px =
+        10.0 + (static_cast<double>(project_x(p, x, y)) - w.x1) / (w.x2 - w.x1) * 520.0;
     const double py = frame_bottom - (static_cast<double>(project_y(p, x, y, z)) - w.y1) /
                                          (w.y2 - w.y1) * (frame_bottom - 10.0);
     e.left = std::min(e.left, px);
@@ -134,9 +134,9 @@ TEST(Fit, FitsFromEveryDirection) {
     const double a = i * 0.35;
     const double b = (i + 1) * 0.35;
     const auto r = [](double t) { return 0.01 + 0.004 * t; };
-    spiral.push_back({{static_cast<float>(r(a) * std::cos(a)), static_cast<float>(r(a) * std::sin(a)),
-                       0, static_cast<float>(r(b) * std::cos(b)),
-                       static_cast<float>(r(b) * std::sin(b)), 0}});
+    spiral.push_back(
+        {{static_cast<float>(r(a) * std::cos(a)), static_cast<float>(r(a) * std::sin(a)), 0,
+          static_cast<float>(r(b) * std::cos(b)), static_cast<float>(r(b) * std::sin(b)), 0}});
   }
   for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
     for (int phi = 0; phi < 360; phi += 10) {

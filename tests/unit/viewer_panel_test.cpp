@@ -1,5 +1,3 @@
-#include "viewer/panel.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "console/text_overlay.h"
+#include "viewer/panel.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -56,13 +55,13 @@ TEST_P(SidePanel, RowsStandWhereTheModeWantsThem) {
     int ega, vga;
   };
   const Row rows[] = {
-      {"AXIS LENGTH:", 2, 2},  {"    2.750", 4, 4},       {" PGUP/PGDN", 6, 8},
-      {"    KEYS", 7, 9},      {"CHANGE SCALE", 8, 10},   {" PHI THETA", 12, 14},
-      {" 320  60", 14, 16},    {" ARROW KEYS", 16, 20},   {"  TO ROTATE", 17, 21},
-      {"2-4-6-8-0:", 20, 25},  {" SHIFT AXES", 21, 26},   {"  +/-,n", 24, 30},
-      {"TO HIGHLIGHT", 25, 31}, {"   A WIRE:", 26, 32},   {" DATA BELOW", 27, 33},
-      {"B,L,S,X,Y,Z", 31, 37}, {"CHANGE COLORS", 32, 38}, {"  <ESC>", 34, 42},
-      {"   TO", 35, 43},       {"  QUIT", 36, 44},
+      {"AXIS LENGTH:", 2, 2},   {"    2.750", 4, 4},       {" PGUP/PGDN", 6, 8},
+      {"    KEYS", 7, 9},       {"CHANGE SCALE", 8, 10},   {" PHI THETA", 12, 14},
+      {" 320  60", 14, 16},     {" ARROW KEYS", 16, 20},   {"  TO ROTATE", 17, 21},
+      {"2-4-6-8-0:", 20, 25},   {" SHIFT AXES", 21, 26},   {"  +/-,n", 24, 30},
+      {"TO HIGHLIGHT", 25, 31}, {"   A WIRE:", 26, 32},    {" DATA BELOW", 27, 33},
+      {"B,L,S,X,Y,Z", 31, 37},  {"CHANGE COLORS", 32, 38}, {"  <ESC>", 34, 42},
+      {"   TO", 35, 43},        {"  QUIT", 36, 44},
   };
   std::map<int, std::string> expected = c.extra_rows;
   for (const Row& r : rows) expected[vga ? r.vga : r.ega] = r.text;

@@ -1,5 +1,3 @@
-#include "viewer/picture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "console/text_overlay.h"
+#include "viewer/picture.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -38,8 +37,7 @@ void add_known_deck(ViewerOnScreen& v, bool with_outside_wire = true) {
 
 class Picture : public ::testing::TestWithParam<ScreenMode> {};
 
-INSTANTIATE_TEST_SUITE_P(BothModes, Picture,
-                         ::testing::Values(ScreenMode::kVga, ScreenMode::kEga));
+INSTANTIATE_TEST_SUITE_P(BothModes, Picture, ::testing::Values(ScreenMode::kVga, ScreenMode::kEga));
 
 TEST_P(Picture, AxesEndWhereTheProjectionPutsThem) {
   for (const bool mirror : {false, true}) {

@@ -117,7 +117,7 @@ Seen seen_after(const std::string& tokens, ScreenMode mode = ScreenMode::kVga) {
   three_wires(v);
   act(v, tokens);
   const ViewState& s = v.view();
-  return {v.screen().pixels(), s.phi, s.theta, s.scale, s.axis_shift_x, s.axis_shift_y,
+  return {v.screen().pixels(),      s.phi, s.theta, s.scale, s.axis_shift_x, s.axis_shift_y,
           v.session().selected_wire};
 }
 
@@ -149,8 +149,8 @@ TEST(ViewerPointer, MouseTokensGiveTheScreenOfTheirKeys) {
         {"CLICK(5,5)", "END"},  // on the frame: nothing
     };
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << c.mouse << " as " << c.keys << " in mode "
-                                      << static_cast<int>(mode));
+      SCOPED_TRACE(testing::Message()
+                   << c.mouse << " as " << c.keys << " in mode " << static_cast<int>(mode));
       EXPECT_EQ(seen_after(c.mouse, mode), seen_after(c.keys, mode));
     }
     // And the mouse did something.
@@ -164,8 +164,7 @@ TEST(ViewerPointer, RightDragKeepsThePointUnderThePointer) {
     const char* before;  // keys that set the scale first
     int dx, dy;
   };
-  const Case cases[] = {{"END", 37, -21}, {"PGUP PGUP", -100, 64}, {"PGDN", 1, 1},
-                        {"6 8", 0, -3}};
+  const Case cases[] = {{"END", 37, -21}, {"PGUP PGUP", -100, 64}, {"PGDN", 1, 1}, {"6 8", 0, -3}};
   for (const ScreenMode mode : {ScreenMode::kVga, ScreenMode::kEga}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << c.before << " RDRAG(" << c.dx << "," << c.dy << ") mode "
@@ -251,11 +250,11 @@ TEST_F(Pick, OnlyWhatIsDrawnInThePictureArea) {
   // A line through the frame is picked where it is drawn, not on the frame.
   const auto through = v.pixel_of(0, 0, 0);  // wire 1 runs from the origin off to the left
   EXPECT_EQ(nearest(through.x, through.y), 1);
-  EXPECT_EQ(nearest(9, through.y), 0);    // the frame column beside the area
-  EXPECT_EQ(nearest(10, through.y), 1);   // the area's first column
-  EXPECT_EQ(nearest(600, 100), 0);        // the side panel
-  EXPECT_EQ(nearest(100, 470), 0);        // the listing
-  EXPECT_EQ(nearest(-5, -5), 0);          // off the screen (a border of the window)
+  EXPECT_EQ(nearest(9, through.y), 0);   // the frame column beside the area
+  EXPECT_EQ(nearest(10, through.y), 1);  // the area's first column
+  EXPECT_EQ(nearest(600, 100), 0);       // the side panel
+  EXPECT_EQ(nearest(100, 470), 0);       // the listing
+  EXPECT_EQ(nearest(-5, -5), 0);         // off the screen (a border of the window)
 }
 
 TEST_F(Pick, TheAreasLastColumnAndRowAreInsideIt) {

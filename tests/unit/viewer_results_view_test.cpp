@@ -1,9 +1,9 @@
-#include "viewer/results_view.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "viewer/results_view.h"
 
 namespace {
 
@@ -11,8 +11,8 @@ TEST(ResultsView, RampStepsBySevenths) {
   const struct {
     double ratio;
     std::uint8_t colour;
-  } cases[] = {{0.0, 1}, {0.1428, 1}, {1.0 / 7.0 + 1e-12, 9}, {0.25, 9}, {0.4, 11}, {0.5, 10},
-               {0.6, 14}, {0.8, 12}, {6.0 / 7.0 - 1e-12, 12}, {0.99, 15}, {1.0, 15}, {-1.0, 1}};
+  } cases[] = {{0.0, 1},  {0.1428, 1}, {1.0 / 7.0 + 1e-12, 9},  {0.25, 9},  {0.4, 11}, {0.5, 10},
+               {0.6, 14}, {0.8, 12},   {6.0 / 7.0 - 1e-12, 12}, {0.99, 15}, {1.0, 15}, {-1.0, 1}};
   for (const auto& c : cases) EXPECT_EQ(viewer::ramp_colour(c.ratio), c.colour) << c.ratio;
 }
 
@@ -20,8 +20,8 @@ TEST(ResultsView, CurrentsInTheirUnit) {
   const struct {
     double amperes;
     const char* text;
-  } cases[] = {{0.0123, "12.3 MA"}, {1.234, "1.23 A"}, {0.000456, "456 UA"}, {0.0, "0 A"},
-               {0.9996, "1.00 A"},  {0.12345, "123 MA"}, {2e-9, "2.00 NA"}, {150.0, "150 A"}};
+  } cases[] = {{0.0123, "12.3 MA"}, {1.234, "1.23 A"},   {0.000456, "456 UA"}, {0.0, "0 A"},
+               {0.9996, "1.00 A"},  {0.12345, "123 MA"}, {2e-9, "2.00 NA"},    {150.0, "150 A"}};
   for (const auto& c : cases) EXPECT_EQ(viewer::current_text(c.amperes), c.text) << c.amperes;
 }
 
@@ -58,7 +58,8 @@ TEST(ResultsView, FeedRowNamesTheSegmentAsItsTagCountsIt) {
   EXPECT_EQ(view.segments[6].colour, 15);
   EXPECT_EQ(view.segments[0].colour, 1);
   // Mirrored, the segments are drawn at -X.
-  const viewer::ResultsView mirrored = viewer::make_results_view(results, structure, true, 50, true);
+  const viewer::ResultsView mirrored =
+      viewer::make_results_view(results, structure, true, 50, true);
   EXPECT_EQ(mirrored.segments[3].x1, -1.0F);
   EXPECT_EQ(mirrored.notes, std::vector<std::string>{"PT LEFT OUT"});
 }

@@ -1,5 +1,3 @@
-#include "viewer/view_loop.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include "scratch_folder.h"
 #include "viewer/highlight.h"
 #include "viewer/panel.h"
+#include "viewer/view_loop.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -82,8 +81,8 @@ TEST_F(ViewLoop, ScaleKeysChangeTheWindowAndTheAxisLength) {
 }
 
 TEST_F(ViewLoop, ScaleThatWouldLeaveNoWindowStaysAsItIs) {
-  for (const float start : {std::numeric_limits<float>::max() / 4.0F,
-                            std::numeric_limits<float>::denorm_min()}) {
+  for (const float start :
+       {std::numeric_limits<float>::max() / 4.0F, std::numeric_limits<float>::denorm_min()}) {
     set_scale(v.view(), start);
     v.press(start > 1.0F ? "PGUP" : "PGDN");
     EXPECT_EQ(v.view().scale, start);
@@ -96,8 +95,8 @@ TEST_F(ViewLoop, DigitsMoveThePictureAsTheKeypadLies) {
     const char* key;
     int right, down;  // how the origin moves on the screen: -1, 0 or 1
   };
-  const Case cases[] = {{"6", 1, 0},  {"4", -1, 0}, {"8", 0, -1}, {"2", 0, 1},
-                        {"9", 1, -1}, {"7", -1, -1}, {"3", 1, 1}, {"1", -1, 1}};
+  const Case cases[] = {{"6", 1, 0},  {"4", -1, 0},  {"8", 0, -1}, {"2", 0, 1},
+                        {"9", 1, -1}, {"7", -1, -1}, {"3", 1, 1},  {"1", -1, 1}};
   const auto sign = [](int d) { return (d > 0) - (d < 0); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -288,7 +287,8 @@ TEST(ViewLoopKeys, APictureThatCannotBeSavedEndsTheLoopWithTheFailure) {
   }
   // Nothing is left behind but the two folders.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()),
-                          std::filesystem::directory_iterator()), 2);
+                          std::filesystem::directory_iterator()),
+            2);
 }
 
 TEST_F(ViewLoop, PlusAndMinusWrapAtBothEnds) {
@@ -310,9 +310,9 @@ TEST(ViewLoopKeys, WireNumberEntry) {
     std::int16_t selected;
   };
   const Case cases[] = {
-      {"2 ENTER", 2},     {"0 ENTER", 1},           {"- 5 ENTER", 1}, {"9 ENTER", 3},
-      {"ENTER", 1},       {"9 9 9 9 9 9 9 9 9 9 9 ENTER", 3},
-      {"3 BKSP 2 ENTER", 2}, {"x 2 ENTER", 2},      {"2 ESC", 2},     // ESC keeps wire 2
+      {"2 ENTER", 2},        {"0 ENTER", 1},   {"- 5 ENTER", 1},
+      {"9 ENTER", 3},        {"ENTER", 1},     {"9 9 9 9 9 9 9 9 9 9 9 ENTER", 3},
+      {"3 BKSP 2 ENTER", 2}, {"x 2 ENTER", 2}, {"2 ESC", 2},  // ESC keeps wire 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -323,8 +323,7 @@ TEST(ViewLoopKeys, WireNumberEntry) {
     EXPECT_EQ(v.press("n"), KeyOutcome::kRedraw);
     EXPECT_EQ(v.session().selected_wire, c.selected);
     EXPECT_EQ(console::row_text(v.screen(), 20).substr(9, 22), kWireNumberPrompt);
-    EXPECT_EQ(data_line_text(v.table(), c.selected, false),
-              text_from(v.screen(), 58, 1));
+    EXPECT_EQ(data_line_text(v.table(), c.selected, false), text_from(v.screen(), 58, 1));
   }
   EXPECT_EQ(wire_of_entry(-2147483647 - 1, 5), 1);
   EXPECT_EQ(wire_of_entry(2147483647, 5), 5);

@@ -1,11 +1,10 @@
-#include "viewer/view_state.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
 #include "console/number_template.h"
+#include "viewer/view_state.h"
 #include "viewer_test_support.h"
 
 namespace viewer {
@@ -31,8 +30,8 @@ TEST(ViewState, ProjectionOfKnownPointsAndViews) {
       {90, 0, -2, 1, -9, 2, -1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.phi << "/" << c.theta << " (" << c.x << "," << c.y
-                                    << "," << c.z << ")");
+    SCOPED_TRACE(testing::Message()
+                 << c.phi << "/" << c.theta << " (" << c.x << "," << c.y << "," << c.z << ")");
     const Projection p = projection_of(c.phi, c.theta);
     EXPECT_NEAR(project_x(p, c.x, c.y), c.screen_x, 5e-5);
     EXPECT_NEAR(project_y(p, c.x, c.y, c.z), c.screen_y, 5e-5);

@@ -78,19 +78,34 @@ std::string display_drivers() {
 // printable key gives its typed text).
 std::optional<KeyPress> key_press_of(SDL_Keycode key) {
   static constexpr std::array<std::pair<SDL_Keycode, WindowKey>, 15> kKeys{{
-      {SDLK_ESCAPE, WindowKey::kEscape},    {SDLK_RETURN, WindowKey::kEnter},
-      {SDLK_KP_ENTER, WindowKey::kKeypadEnter}, {SDLK_BACKSPACE, WindowKey::kBackspace},
-      {SDLK_TAB, WindowKey::kTab},          {SDLK_UP, WindowKey::kUp},
-      {SDLK_DOWN, WindowKey::kDown},        {SDLK_LEFT, WindowKey::kLeft},
-      {SDLK_RIGHT, WindowKey::kRight},      {SDLK_PAGEUP, WindowKey::kPageUp},
-      {SDLK_PAGEDOWN, WindowKey::kPageDown}, {SDLK_HOME, WindowKey::kHome},
-      {SDLK_END, WindowKey::kEnd},          {SDLK_INSERT, WindowKey::kInsert},
+      {SDLK_ESCAPE, WindowKey::kEscape},
+      {SDLK_RETURN, WindowKey::kEnter},
+      {SDLK_KP_ENTER, WindowKey::kKeypadEnter},
+      {SDLK_BACKSPACE, WindowKey::kBackspace},
+      {SDLK_TAB, WindowKey::kTab},
+      {SDLK_UP, WindowKey::kUp},
+      {SDLK_DOWN, WindowKey::kDown},
+      {SDLK_LEFT, WindowKey::kLeft},
+      {SDLK_RIGHT, WindowKey::kRight},
+      {SDLK_PAGEUP, WindowKey::kPageUp},
+      {SDLK_PAGEDOWN, WindowKey::kPageDown},
+      {SDLK_HOME, WindowKey::kHome},
+      {SDLK_END, WindowKey::kEnd},
+      {SDLK_INSERT, WindowKey::kInsert},
       {SDLK_DELETE, WindowKey::kDelete},
   }};
   static constexpr std::array<std::pair<SDL_Keycode, char>, 11> kKeypad{{
-      {SDLK_KP_0, '0'}, {SDLK_KP_1, '1'}, {SDLK_KP_2, '2'}, {SDLK_KP_3, '3'},
-      {SDLK_KP_4, '4'}, {SDLK_KP_5, '5'}, {SDLK_KP_6, '6'}, {SDLK_KP_7, '7'},
-      {SDLK_KP_8, '8'}, {SDLK_KP_9, '9'}, {SDLK_KP_PERIOD, '.'},
+      {SDLK_KP_0, '0'},
+      {SDLK_KP_1, '1'},
+      {SDLK_KP_2, '2'},
+      {SDLK_KP_3, '3'},
+      {SDLK_KP_4, '4'},
+      {SDLK_KP_5, '5'},
+      {SDLK_KP_6, '6'},
+      {SDLK_KP_7, '7'},
+      {SDLK_KP_8, '8'},
+      {SDLK_KP_9, '9'},
+      {SDLK_KP_PERIOD, '.'},
   }};
   for (const auto& [code, window_key] : kKeys) {
     if (code == key) return KeyPress{window_key};
