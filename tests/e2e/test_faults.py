@@ -96,19 +96,24 @@ def key_script_beyond_its_bound_or_not_a_file_is_a_usage_error(c):
 
 def standard_output_that_cannot_be_written(c):
     deck = write_deck(c.scratch, "full_table.nec", FULL_TABLE)
+    device = _device_node(scratch_folder(c, "full-device"), "full", 7)
+    if device is None:
+        raise Skipped("no device node of the full device can be made here (mknod needs root)")
     for args in (["--wires", deck], ["--help"], ["--version"]):
-        with open("/dev/full", "wb") as full:
+        with open(device, "wb") as full:
             completed = subprocess.run([c.tolvane, *args], stdout=full, stderr=subprocess.PIPE,
                                        timeout=60)
         assert completed.returncode == 4, (args, completed)
         assert completed.stderr == b"tolvane: cannot write standard output: " \
                                    b"No space left on device\n", (args, completed)
     # The deck-name prompt is a write to standard output too.
-    with open("/dev/full", "wb") as full:
+    with open(device, "wb") as full:
         completed = subprocess.run([c.tolvane, "--keys", "ESC"], input=deck.encode() + b"\n",
                                    stdout=full, stderr=subprocess.PIPE, timeout=60)
     assert completed.returncode == 4, completed
     assert completed.stderr.startswith(b"tolvane: cannot write standard output: "), completed
+    after = os.lstat(device)
+    assert stat.S_ISCHR(after.st_mode) and after.st_rdev == os.makedev(1, 7), "node replaced"
 
 
 def closed_pipe_on_standard_output_ends_quietly(c):
@@ -230,7 +235,7 @@ def screenshot_replaces_a_link_and_writes_into_a_device(c):
     assert r.status == 0, r
     assert stat.S_ISFIFO(os.lstat(pipe).st_mode), "the pipe was replaced"
     assert taken.startswith(b"\x89PNG\r\n\x1a\n"), taken[:16]
-    node = _null_device_node(folder)
+    node = _device_node(folder, "null", 3)
     if node is not None:
         r = run(c.tolvane, ["--keys", "ESC", "--screenshot", node, dipole])
         assert r.status == 0, r
@@ -256,12 +261,13 @@ def _read_some(descriptor):
         return b""
 
 
-def _null_device_node(folder):
-    """A node of the null device in the folder, or None where nodes cannot be made (no
-    CAP_MKNOD) or opened (a file system mounted nodev)."""
-    node = os.path.join(folder, "null")
+def _device_node(folder, name, minor):
+    """A node of the memory device `minor` (3 null, 7 full) in the folder, made by the test, so
+    that no program under test is handed a name of the system's /dev; None where nodes cannot be
+    made (no CAP_MKNOD) or opened (a file system mounted nodev)."""
+    node = os.path.join(folder, name)
     try:
-        os.mknod(node, 0o666 | stat.S_IFCHR, os.makedev(1, 3))
+        os.mknod(node, 0o666 | stat.S_IFCHR, os.makedev(1, minor))
     except OSError:
         return None
     try:

@@ -2,6 +2,7 @@
 current folder when the option is not given), O without a usable setting writes nothing, and a
 device that cannot be written ends the run with status 4 and a message naming it."""
 import os
+import stat
 
 from e2e_support import main, run
 
@@ -88,8 +89,15 @@ def no_usable_setting_writes_nothing(c):
 
 def device_that_cannot_be_written_ends_the_run(c):
     cases = [(os.path.join(c.scratch, "no-such-folder", "LPT1.PRN"), "No such file or directory")]
-    if os.path.exists("/dev/full"):
-        cases.append(("/dev/full", "No space left on device"))
+    # A node of the full device the test makes in its own folder, never the system's /dev/full:
+    # a program that replaced its printer device would replace only this one.
+    full = os.path.join(c.scratch, "full")
+    try:
+        os.mknod(full, 0o666 | stat.S_IFCHR, os.makedev(1, 7))
+        os.close(os.open(full, os.O_WRONLY))
+        cases.append((full, "No space left on device"))
+    except OSError:
+        print("the full-device case needs a device node, which cannot be made here")
     for path, reason in cases:
         r = run(c.tolvane, ["--printer", path, "--keys", "o ESC",
                             os.path.join(c.examples, "dipole.nec")],
@@ -98,6 +106,9 @@ def device_that_cannot_be_written_ends_the_run(c):
         lines = r.err.strip().splitlines()
         assert lines == [f"tolvane: cannot print {path}: {reason}"], r
     assert not os.path.exists(os.path.join(c.scratch, "no-such-folder"))
+    if os.path.exists(full):
+        after = os.lstat(full)
+        assert stat.S_ISCHR(after.st_mode) and after.st_rdev == os.makedev(1, 7), "node replaced"
 
 
 if __name__ == "__main__":
