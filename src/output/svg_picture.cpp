@@ -13,6 +13,7 @@
 #include "console/palette.h"
 #include "console/replacing_file.h"
 #include "console/text_overlay.h"
+#include "output/booklet_page.h"
 
 namespace output {
 
@@ -47,28 +48,14 @@ std::string colour_text(std::uint8_t colour) {
   return text;
 }
 
+// A cell's character as XML text: the font holds printable ASCII alone, so anything else shows
+// as a blank cell.
 std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        // The font holds printable ASCII alone; anything else shows as a blank cell.
-        out += c >= ' ' && c <= '~' ? c : ' ';
-    }
+  std::string cells(text);
+  for (char& c : cells) {
+    if (c < ' ' || c > '~') c = ' ';
   }
-  return out;
+  return html_escaped(cells);
 }
 
 // A rectangle of whole pixels, from its top left pixel.

@@ -8,6 +8,7 @@
 
 #include "check/listing.h"
 #include "console/font8x8.h"
+#include "console/utf8.h"
 #include "fieldtext/float_chars.h"
 #include "output/booklet_page.h"
 #include "viewer/panel.h"
@@ -16,36 +17,6 @@
 namespace output {
 
 namespace {
-
-// The length of the UTF-8 sequence at `at`, 0 when the bytes there are not one.
-std::size_t utf8_length(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  std::size_t length = 0;
-  std::uint32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1FU;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0FU;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0U) != 0x80U) return 0;
-    value = (value << 6U) | (byte(at + i) & 0x3FU);
-  }
-  const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-  const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-  if (overlong || surrogate || value > 0x10FFFF) return 0;
-  return length;
-}
 
 void put_unicode_escape(std::string& out, unsigned value) {
   constexpr std::string_view kHex = "0123456789abcdef";
@@ -329,7 +300,7 @@ std::string json_escaped(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = utf8_length(text, at);
+    const std::size_t length = console::utf8_length(text, at);
     if (length == 0) {
       put_unicode_escape(out, 0xFFFD);
       ++at;

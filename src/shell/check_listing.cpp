@@ -1,11 +1,13 @@
 #include "shell/check_listing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "check/deck_check.h"
 #include "check/listing.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
+#include "shell/wires_listing.h"
 
 namespace shell {
 
@@ -19,32 +21,26 @@ ExitStatus list_findings(ProgramState& state, const std::string& program, std::o
                          std::ostream& err) {
   state.read_settings.notes = &state.card_notes;
   bool error_found = false;
-  for (;;) {
-    const auto stop = read_next_structure(state);
-    report_skipped_cards(err, program, state);
-    if (stop) {
-      // The rows before the error go out first, as --wires writes them.
-      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
-      return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
-    }
-    // A symbol deck read as plain numbers is told of once, with its first structure.
-    if (state.symbol_use && state.structure_number == 1) {
-      auto& notes = state.card_notes.notes;
-      deck::CardNote& note = notes.emplace_back();
-      note.kind = deck::CardNoteKind::kSymbols;
-      note.line = state.symbol_use->line;
-      note.card = state.symbol_use->card;
-      note.text = deck::symbol_use_message(*state.symbol_use);
-      std::rotate(notes.begin(), notes.end() - 1, notes.end());
-    }
-    const auto findings = check::check_structure(
-        state.table, state.card_notes, state.check_settings, state.nec2_structure.patches);
-    write_check_listing(out, state.structure_number, findings);
-    error_found = error_found || check::has_error(findings);
-    if (!out) return finish_output(out, err, program);
-    if (state.end_of_deck_flag) break;
-  }
-  return finish_output(out, err, program, error_found ? ExitStatus::kFindings : ExitStatus::kOk);
+  const ExitStatus status = list_each_structure(
+      state, program, out, err,
+      [&error_found](std::ostream& o, std::ostream&, ProgramState& s) -> std::optional<ExitStatus> {
+        // A symbol deck read as plain numbers is told of once, with its first structure.
+        if (s.symbol_use && s.structure_number == 1) {
+          auto& notes = s.card_notes.notes;
+          deck::CardNote& note = notes.emplace_back();
+          note.kind = deck::CardNoteKind::kSymbols;
+          note.line = s.symbol_use->line;
+          note.card = s.symbol_use->card;
+          note.text = deck::symbol_use_message(*s.symbol_use);
+          std::rotate(notes.begin(), notes.end() - 1, notes.end());
+        }
+        const auto findings = check::check_structure(s.table, s.card_notes, s.check_settings,
+                                                     s.nec2_structure.patches);
+        write_check_listing(o, s.structure_number, findings);
+        error_found = error_found || check::has_error(findings);
+        return std::nullopt;
+      });
+  return status == ExitStatus::kOk && error_found ? ExitStatus::kFindings : status;
 }
 
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "console/engine_run.h"
@@ -14,6 +15,7 @@
 #include "deck/engine_deck.h"
 #include "shell/report.h"
 #include "shell/structure_cycle.h"
+#include "shell/wires_listing.h"
 #include "viewer/results_view.h"
 
 namespace shell {
@@ -303,24 +305,18 @@ void write_currents(std::ostream& out, const ProgramState& state,
 
 ExitStatus list_currents(ProgramState& state, const std::string& program, std::ostream& out,
                          std::ostream& err) {
-  for (;;) {
-    const auto stop = read_next_structure(state);
-    report_skipped_cards(err, program, state);
-    if (stop) {
-      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
-      return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
-    }
-    const EngineAnswer answer = compute_results(state);
-    if (!answer.results) {
-      if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
-      err << program << ": " << answer.message << '\n';
-      return ExitStatus::kEngineFailure;
-    }
-    write_currents(out, state, *answer.results);
-    if (!out) return finish_output(out, err, program);
-    if (state.end_of_deck_flag) break;
-  }
-  return finish_output(out, err, program);
+  return list_each_structure(
+      state, program, out, err,
+      [&program](std::ostream& o, std::ostream& e, ProgramState& s) -> std::optional<ExitStatus> {
+        const EngineAnswer answer = compute_results(s);
+        if (!answer.results) {
+          if (finish_output(o, e, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
+          e << program << ": " << answer.message << '\n';
+          return ExitStatus::kEngineFailure;
+        }
+        write_currents(o, s, *answer.results);
+        return std::nullopt;
+      });
 }
 
 }  // namespace shell

@@ -70,7 +70,11 @@ void write_segment_listing(std::ostream& out, const ProgramState& state) {
 
 ExitStatus list_segments(ProgramState& state, const std::string& program, std::ostream& out,
                          std::ostream& err) {
-  return list_each_structure(state, program, out, err, write_segment_listing);
+  return list_each_structure(state, program, out, err,
+                             [](std::ostream& o, std::ostream&, const ProgramState& s) {
+                               write_segment_listing(o, s);
+                               return std::optional<ExitStatus>();
+                             });
 }
 
 }  // namespace shell

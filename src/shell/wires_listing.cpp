@@ -47,7 +47,7 @@ void write_structure_listing(std::ostream& out, int structure_number,
 }
 
 ExitStatus list_each_structure(ProgramState& state, const std::string& program, std::ostream& out,
-                               std::ostream& err, StructureWriter write) {
+                               std::ostream& err, const StructureWriter& write) {
   for (;;) {
     const auto stop = read_next_structure(state);
     report_skipped_cards(err, program, state);
@@ -57,7 +57,7 @@ ExitStatus list_each_structure(ProgramState& state, const std::string& program, 
       if (finish_output(out, err, program) != ExitStatus::kOk) return ExitStatus::kPlatformFailure;
       return report_read_stop(err, program, deck_file_name(state), *stop, state.read_settings);
     }
-    write(out, state);
+    if (const auto end = write(out, err, state)) return *end;
     // A listing that cannot be written (a full disk) stops the reading at once.
     if (!out) return finish_output(out, err, program);
     if (state.end_of_deck_flag) break;
@@ -67,16 +67,20 @@ ExitStatus list_each_structure(ProgramState& state, const std::string& program, 
 
 ExitStatus list_expanded(ProgramState& state, const std::string& program, std::ostream& out,
                          std::ostream& err) {
-  return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {
-    for (const std::string& line : s.expanded) o << line << '\n';
-  });
+  return list_each_structure(state, program, out, err,
+                             [](std::ostream& o, std::ostream&, const ProgramState& s) {
+                               for (const std::string& line : s.expanded) o << line << '\n';
+                               return std::optional<ExitStatus>();
+                             });
 }
 
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err) {
-  return list_each_structure(state, program, out, err, [](std::ostream& o, const ProgramState& s) {
-    write_structure_listing(o, s.structure_number, s.table);
-  });
+  return list_each_structure(state, program, out, err,
+                             [](std::ostream& o, std::ostream&, const ProgramState& s) {
+                               write_structure_listing(o, s.structure_number, s.table);
+                               return std::optional<ExitStatus>();
+                             });
 }
 
 }  // namespace shell

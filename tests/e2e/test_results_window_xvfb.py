@@ -11,32 +11,18 @@ import sys
 import time
 
 from e2e_support import SKIP, main, require_pil
-from screen_text import TEXT_COLOUR, font
+from screen_text import TEXT_COLOUR, Screen, font
 from test_window_xvfb import (WINDOW_TIMEOUT, Program, VirtualDisplay, grab_window, rgb_of_png,
                               window_of, xdotool)
 
 
-class GrabbedScreen:
+class GrabbedScreen(Screen):
     """A window grab at zoom 1 read as the text overlay reads: white is the text colour."""
 
-    def __init__(self, rgb, size):
+    def __init__(self, rgb, size):  # the pixels come from the grab, not from a file
         self.width, self.height = size
         self.pixels = [TEXT_COLOUR if rgb[i:i + 3] == b"\xff\xff\xff" else 0
                        for i in range(0, len(rgb), 3)]
-
-    def at(self, x, y):
-        if 0 <= x < self.width and 0 <= y < self.height:
-            return self.pixels[y * self.width + x]
-        return None
-
-    def text_row(self, row, glyphs):
-        text = ""
-        for column in range(80):
-            seen = [[self.at(column * 8 + b, (row - 1) * 8 + r) == TEXT_COLOUR for b in range(8)]
-                    for r in range(8)]
-            found = [c for c, g in glyphs.items() if g == seen]
-            text += found[0] if found else "?"
-        return text.rstrip()
 
 
 def write_engine(c, name, body):
