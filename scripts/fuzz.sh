@@ -6,7 +6,9 @@
 # examples/ as fuzz/deck_fuzzer.h describes) or options (the command line and key-script
 # parsing). FUZZ_WORKERS=N fuzzes in N processes. FUZZ_RUNS=N instead replays the inputs in
 # tests/data/fuzz/ and then runs N inputs in one process from the fixed seed FUZZ_SEED (default
-# 1), starting from the seeds alone, so that the inputs and their order are the same each time.
+# 1), starting from the seeds alone, in a fixed environment, so that the inputs and their order
+# are the same each time; it ends with digests of the inputs kept and of libFuzzer's lines for
+# them, to compare two runs by (its whole output is in FUZZ_BUILD/fuzz-fixed-TARGET.log).
 # FUZZ_BUILD names another build folder. Further arguments go to libFuzzer. Any find (a crash, a
 # sanitizer report, a leak, an input that runs out of memory or time) is written to
 # build-fuzz/artifacts/ and the script fails.
@@ -54,9 +56,11 @@ esac
 # Every kind of find fails the run, with workers too (fork mode passes over inputs that run out of
 # memory or time, and over crashes, unless told not to). An input may take 20 seconds and 2 GB,
 # far more than any deck needs under the sanitizers.
-limits=(-timeout=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -print_funcs=0
-  -artifact_prefix="$build/artifacts/")
-before=$(ls "$build/artifacts" | wc -l)
+limits=(-timeout=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -print_funcs=0)
+# An input slower than 10 s is written as slow-unit-*: shown, but not a find, since how slow it
+# is depends on the machine's load.
+finds() { ls "$build/artifacts" | grep -cv '^slow-unit-' || true; }
+before=$(finds)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 status=0
@@ -64,23 +68,45 @@ if [[ -n "$runs" ]]; then
   if [[ $target == deck ]]; then
     echo "replaying tests/data/fuzz/"
     inputs=("$root"/tests/data/fuzz/*)
-    "$build/fuzz/${target}_fuzzer" "${limits[@]}" "${inputs[@]}" || status=$?
+    "$build/fuzz/${target}_fuzzer" "${limits[@]}" -artifact_prefix="$build/artifacts/" \
+      "${inputs[@]}" || status=$?
   fi
   if [[ $status -eq 0 ]]; then
     # A corpus of the seeds alone, not the one longer runs grow, and one process that does not
-    # look for inputs other processes add; without address randomisation, since where the heap
-    # lies changes a few branches taken, and with them which inputs are kept.
-    corpus=$build/corpus-fixed-$target
-    rm -rf "$corpus"
-    mkdir -p "$corpus"
+    # look for inputs other processes add. The fuzzer mutates with the values it saw compared,
+    # and some of them are addresses (std::string's overlap test compares its buffer with the
+    # text put in, for one), so everything that moves memory about is held fixed as well: no
+    # address randomisation, the same environment, arguments of the same length (relative names
+    # inside the build folder, whatever its path), and no memory given back to the system on a
+    # timer (that maps a buffer of the allocator's at a moment that depends on the machine's
+    # speed, and every later mapping lies elsewhere).
+    rm -rf "$build/corpus-fixed-$target" "$build/tmp-fixed"
+    mkdir -p "$build/corpus-fixed-$target" "$build/tmp-fixed"
     fixed=()
     if setarch "$(uname -m)" -R true 2>/dev/null; then
       fixed=(setarch "$(uname -m)" -R)
     else
       echo "fuzz.sh: cannot turn address randomisation off; the inputs may vary from run to run" >&2
     fi
-    "${fixed[@]}" "$build/fuzz/${target}_fuzzer" "${limits[@]}" -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 \
-      "$@" "$corpus" "$seeds" || status=$?
+    log=$build/fuzz-fixed-$target.log
+    set +e
+    (cd "$build" && env -i PATH=/usr/bin:/bin TMPDIR=tmp-fixed \
+      ASAN_OPTIONS="$ASAN_OPTIONS:allocator_release_to_os_interval_ms=-1" \
+      UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "./fuzz/${target}_fuzzer" "${limits[@]}" \
+      -artifact_prefix=artifacts/ -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 "$@" \
+      "corpus-fixed-$target" "seeds-$target") 2>&1 | tee "$log"
+    status=${PIPESTATUS[0]}
+    set -e
+    rm -rf "$build/tmp-fixed"
+    # Two runs of the same commit try the same inputs in the same order and keep the same ones:
+    # the digests of the inputs kept (their names are their SHA-1) and of the fuzzer's lines for
+    # them (without the speed and memory figures) tell two runs apart at a glance.
+    names=$(ls "$build/corpus-fixed-$target")
+    lines=$(grep -E '^#[0-9]+[[:space:]]+(NEW|REDUCE)' "$log" |
+      sed -E 's/ exec\/s: [0-9]+//; s/ rss: [0-9]+Mb//' || true)
+    echo "fuzz.sh: $target, seed ${FUZZ_SEED:-1}, $runs inputs:" \
+      "$(wc -l <<<"$names") kept, digest $(sha256sum <<<"$names" | cut -c1-16);" \
+      "$(wc -l <<<"$lines") new-input lines, digest $(sha256sum <<<"$lines" | cut -c1-16)"
   fi
 else
   mkdir -p "$corpus"
@@ -88,10 +114,10 @@ else
   if [[ -n "${FUZZ_WORKERS:-}" ]]; then
     workers=(-fork="$FUZZ_WORKERS" -ignore_crashes=0 -ignore_ooms=0 -ignore_timeouts=0)
   fi
-  "$build/fuzz/${target}_fuzzer" "${limits[@]}" -max_total_time="$seconds" "${workers[@]}" "$@" \
-    "$corpus" "$seeds" || status=$?
+  "$build/fuzz/${target}_fuzzer" "${limits[@]}" -artifact_prefix="$build/artifacts/" \
+    -max_total_time="$seconds" "${workers[@]}" "$@" "$corpus" "$seeds" || status=$?
 fi
-after=$(ls "$build/artifacts" | wc -l)
+after=$(finds)
 if [[ $status -eq 0 && $after -gt $before ]]; then
   echo "fuzz.sh: $((after - before)) new input(s) in $build/artifacts/" >&2
   status=1
