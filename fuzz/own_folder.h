@@ -1,9 +1,10 @@
 // The folder a fuzz target's files land in: one of the process's own under TMPDIR (or /tmp), made
 // at the first input. Each input runs there and the process returns to the folder it started in
-// afterwards, so that libFuzzer, which reads and writes its corpus and artifacts after the first
-// input has run, finds them by the relative names it was given. The fixed-seed run of
-// scripts/fuzz.sh gives only relative names: the names lie on the stack, and where the stack's
-// buffers lie is part of what the fuzzer records of comparisons and mutates with.
+// afterwards, so that libFuzzer, which reads and writes its corpus after the first input has
+// run, finds it by the relative names it was given: the fixed-seed run of scripts/fuzz.sh gives
+// only relative names, since names lie on the stack and the fuzzer mutates with the addresses it
+// sees compared. (A crash is written while an input runs: fuzz.sh places the folders so that its
+// relative artifact prefix reaches the same folder from both.)
 #pragma once
 
 #include <fcntl.h>

@@ -73,15 +73,20 @@ if [[ -n "$runs" ]]; then
   fi
   if [[ $status -eq 0 ]]; then
     # A corpus of the seeds alone, not the one longer runs grow, and one process that does not
-    # look for inputs other processes add. The fuzzer mutates with the values it saw compared,
-    # and some of them are addresses (std::string's overlap test compares its buffer with the
-    # text put in, for one), so everything that moves memory about is held fixed as well: no
-    # address randomisation, the same environment, arguments of the same length (relative names
-    # inside the build folder, whatever its path), and no memory given back to the system on a
-    # timer (that maps a buffer of the allocator's at a moment that depends on the machine's
-    # speed, and every later mapping lies elsewhere).
-    rm -rf "$build/corpus-fixed-$target" "$build/tmp-fixed"
-    mkdir -p "$build/corpus-fixed-$target" "$build/tmp-fixed"
+    # look for inputs other processes add. The fuzzer mutates with values it saw compared, and
+    # some of them are addresses (of stack buffers, heap blocks and mappings: std::string's
+    # overlap test compares its buffer with the text put in, for one), so whatever moves memory
+    # about from run to run is held fixed as well: no address randomisation; the same
+    # environment, and arguments of the same length whatever the build folder's path (both lie
+    # on the stack); no memory given back to the system on a timer (that maps a buffer at a
+    # moment the machine's speed sets, and every later mapping lies elsewhere); no alternate
+    # signal stack (AddressSanitizer maps one for libFuzzer's memory-watch thread when that
+    # thread first runs, a moment the scheduler sets). A stack overflow still fails the run,
+    # without writing its input. The fuzzer runs in fixed-TARGET/run and the target's own folder
+    # is made beside it (fuzz/own_folder.h), so that the relative names reach the same files from
+    # both: a crash or a time-out is written while the input runs in its folder.
+    rm -rf "$build/corpus-fixed-$target" "$build/fixed-$target"
+    mkdir -p "$build/corpus-fixed-$target" "$build/fixed-$target/run"
     fixed=()
     if setarch "$(uname -m)" -R true 2>/dev/null; then
       fixed=(setarch "$(uname -m)" -R)
@@ -90,14 +95,15 @@ if [[ -n "$runs" ]]; then
     fi
     log=$build/fuzz-fixed-$target.log
     set +e
-    (cd "$build" && env -i PATH=/usr/bin:/bin TMPDIR=tmp-fixed \
-      ASAN_OPTIONS="$ASAN_OPTIONS:allocator_release_to_os_interval_ms=-1" \
-      UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "./fuzz/${target}_fuzzer" "${limits[@]}" \
-      -artifact_prefix=artifacts/ -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 "$@" \
-      "corpus-fixed-$target" "seeds-$target") 2>&1 | tee "$log"
+    (cd "$build/fixed-$target/run" && env -i PATH=/usr/bin:/bin TMPDIR=.. \
+      ASAN_OPTIONS="$ASAN_OPTIONS:allocator_release_to_os_interval_ms=-1:use_sigaltstack=0" \
+      UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "../../fuzz/${target}_fuzzer" "${limits[@]}" \
+      -artifact_prefix=../../artifacts/ -purge_allocator_interval=-1 -seed="${FUZZ_SEED:-1}" \
+      -runs="$runs" -reload=0 "$@" "../../corpus-fixed-$target" "../../seeds-$target") 2>&1 |
+      tee "$log"
     status=${PIPESTATUS[0]}
     set -e
-    rm -rf "$build/tmp-fixed"
+    rm -rf "$build/fixed-$target"
     # Two runs of the same commit try the same inputs in the same order and keep the same ones:
     # the digests of the inputs kept (their names are their SHA-1) and of the fuzzer's lines for
     # them (without the speed and memory figures) tell two runs apart at a glance.
