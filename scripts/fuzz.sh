@@ -8,7 +8,8 @@
 # tests/data/fuzz/ and then runs N inputs in one process from the fixed seed FUZZ_SEED (default
 # 1), starting from the seeds alone, in a fixed environment, so that the inputs and their order
 # are the same each time; it ends with digests of the inputs kept and of libFuzzer's lines for
-# them, to compare two runs by (its whole output is in FUZZ_BUILD/fuzz-fixed-TARGET.log).
+# them, to compare two runs by (FUZZ_BUILD/fixed-TARGET.kept and .lines hold what they digest,
+# fuzz-fixed-TARGET.log the whole output).
 # FUZZ_BUILD names another build folder. Further arguments go to libFuzzer. Any find (a crash, a
 # sanitizer report, a leak, an input that runs out of memory or time) is written to
 # build-fuzz/artifacts/ and the script fails.
@@ -107,12 +108,12 @@ if [[ -n "$runs" ]]; then
     # Two runs of the same commit try the same inputs in the same order and keep the same ones:
     # the digests of the inputs kept (their names are their SHA-1) and of the fuzzer's lines for
     # them (without the speed and memory figures) tell two runs apart at a glance.
-    names=$(ls "$build/corpus-fixed-$target")
-    lines=$(grep -E '^#[0-9]+[[:space:]]+(NEW|REDUCE)' "$log" |
-      sed -E 's/ exec\/s: [0-9]+//; s/ rss: [0-9]+Mb//' || true)
-    echo "fuzz.sh: $target, seed ${FUZZ_SEED:-1}, $runs inputs:" \
-      "$(wc -l <<<"$names") kept, digest $(sha256sum <<<"$names" | cut -c1-16);" \
-      "$(wc -l <<<"$lines") new-input lines, digest $(sha256sum <<<"$lines" | cut -c1-16)"
+    ls "$build/corpus-fixed-$target" >"$build/fixed-$target.kept"
+    grep -E '^#[0-9]+[[:space:]]+(NEW|REDUCE)' "$log" |
+      sed -E 's/ exec\/s: [0-9]+//; s/ rss: [0-9]+Mb//' >"$build/fixed-$target.lines" || true
+    digest() { echo "$(wc -l <"$1") $2, digest $(sha256sum <"$1" | cut -c1-16)"; }
+    echo "fuzz.sh: $target, seed ${FUZZ_SEED:-1}, $runs inputs: $(digest "$build/fixed-$target.kept" \
+      kept); $(digest "$build/fixed-$target.lines" "new-input lines")"
   fi
 else
   mkdir -p "$corpus"
