@@ -1,5 +1,6 @@
 #include "shell/batch.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -516,6 +517,12 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         err, info.name,
         {"make folder", options.batch, error ? error.message() : std::strerror(ENOTDIR)});
   }
+
+  // Each structure's screen, deck and page are memory of a few hundred kilobytes asked for and
+  // given back: kept in the heap once asked for, the next structure takes the same pages again
+  // instead of the system mapping, zeroing and unmapping fresh ones each time.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
   std::vector<std::string> stems;
