@@ -165,9 +165,15 @@ class BitWriter {
     buffer_ |= static_cast<std::uint64_t>(value) << static_cast<unsigned>(count_);
     count_ += bits;
     if (count_ >= 32) {
-      for (int i = 0; i < 4; ++i) {
-        *at_++ = static_cast<std::uint8_t>(buffer_);
-        buffer_ >>= 8U;
+      if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at_, &buffer_, 4);
+        at_ += 4;
+        buffer_ >>= 32U;
+      } else {
+        for (int i = 0; i < 4; ++i) {
+          *at_++ = static_cast<std::uint8_t>(buffer_);
+          buffer_ >>= 8U;
+        }
       }
       count_ -= 32;
     }
@@ -213,7 +219,6 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   std::array<std::uint32_t, kLiteralCodes> literal_counts{};
   std::array<std::uint32_t, kDistanceCodes> distance_counts{};
   tokens_.clear();
-  tokens_.reserve(size / 4 + 16);
   for (std::size_t i = 0; i < size;) {
     const std::size_t limit = std::min(kMaxMatch, size - i);
     std::size_t best = 0;
@@ -299,10 +304,17 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   while (lengths_sent > 4 && length_lengths[kLengthOrder[static_cast<std::size_t>(lengths_sent) - 1]] == 0)
     --lengths_sent;
 
-  // Room for the worst case: a literal takes at most 15 bits, a match of 3 bytes or more at
-  // most 48; the header's codes a few hundred bytes.
+  // Room for the codes of the tokens, worked out from their counts, and for the header's code
+  // lengths (a few hundred bytes at most); the writer puts four bytes at a time.
+  std::size_t data_bits = 0;
+  for (std::size_t s = 0; s < literal_counts.size(); ++s) {
+    data_bits += std::size_t{literal_counts[s]} * literal_lengths[s];
+    if (s > kEndOfBlock) data_bits += std::size_t{literal_counts[s]} * kLengthExtra[s - 257];
+  }
+  for (std::size_t d = 0; d < distance_counts.size(); ++d)
+    data_bits += std::size_t{distance_counts[d]} * (distance_lengths[d] + kDistanceExtra[d]);
   const std::size_t start = out.size();
-  out.resize(start + 2 + 2 * size + 1024 + 4);
+  out.resize(start + 2 + data_bits / 8 + 1024 + 4);
   std::uint8_t* at = out.data() + start;
   *at++ = 0x78;  // deflate, a window of 32 KiB
   *at++ = 0x01;  // the check bits of 0x78, the fastest level
