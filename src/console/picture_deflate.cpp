@@ -29,7 +29,8 @@ constexpr std::array<std::uint16_t, kDistanceCodes> kDistanceBase{
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 constexpr std::array<std::uint8_t, kDistanceCodes> kDistanceExtra{
-    0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 // The order the code lengths' own lengths are sent in.
 constexpr std::array<std::uint8_t, kLengthCodes> kLengthOrder{16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                               11, 4,  12, 3, 13, 2, 14, 1, 15};
@@ -99,8 +100,9 @@ std::array<std::uint8_t, N> code_lengths(std::array<std::uint32_t, N> counts, in
     int next_joined = used;
     int made = used;
     const auto take = [&]() {
-      if (next_leaf < used && (next_joined == made || weight[static_cast<std::size_t>(next_leaf)] <=
-                                                          weight[static_cast<std::size_t>(next_joined)])) {
+      if (next_leaf < used &&
+          (next_joined == made || weight[static_cast<std::size_t>(next_leaf)] <=
+                                      weight[static_cast<std::size_t>(next_joined)])) {
         return next_leaf++;
       }
       return next_joined++;
@@ -117,7 +119,8 @@ std::array<std::uint8_t, N> code_lengths(std::array<std::uint32_t, N> counts, in
     std::array<int, 2 * N> depth{};
     int deepest = 0;
     for (int i = made - 2; i >= 0; --i) {
-      depth[static_cast<std::size_t>(i)] = depth[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])] + 1;
+      depth[static_cast<std::size_t>(i)] =
+          depth[static_cast<std::size_t>(parent[static_cast<std::size_t>(i)])] + 1;
       deepest = std::max(deepest, depth[static_cast<std::size_t>(i)]);
     }
     if (deepest <= limit) {
@@ -151,7 +154,9 @@ std::array<std::uint16_t, N> canonical_codes(const std::array<std::uint8_t, N>& 
     if (length == 0) continue;
     const auto code = static_cast<unsigned>(next[static_cast<std::size_t>(length)]++);
     unsigned reversed = 0;
-    for (int b = 0; b < length; ++b) reversed |= ((code >> static_cast<unsigned>(b)) & 1U) << static_cast<unsigned>(length - 1 - b);
+    for (int b = 0; b < length; ++b)
+      reversed |= ((code >> static_cast<unsigned>(b)) & 1U)
+                  << static_cast<unsigned>(length - 1 - b);
     codes[s] = static_cast<std::uint16_t>(reversed);
   }
   return codes;
@@ -199,9 +204,8 @@ class BitWriter {
 // takes. The code of the symbol added is never sent.
 template <std::size_t N>
 void at_least_two(std::array<std::uint32_t, N>& counts) {
-  for (std::size_t s = 0; s < N && std::count_if(counts.begin(), counts.end(), [](std::uint32_t c) {
-                                     return c != 0;
-                                   }) < 2;
+  for (std::size_t s = 0; s < N && std::count_if(counts.begin(), counts.end(),
+                                                 [](std::uint32_t c) { return c != 0; }) < 2;
        ++s) {
     if (counts[s] == 0) counts[s] = 1;
   }
@@ -265,7 +269,8 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   std::array<std::uint8_t, kLiteralCodes + kDistanceCodes> sequence{};
   std::copy_n(literal_lengths.begin(), literals_sent, sequence.begin());
   std::copy_n(distance_lengths.begin(), distances_sent, sequence.begin() + literals_sent);
-  const auto total = static_cast<std::size_t>(literals_sent + distances_sent);
+  const std::size_t total =
+      static_cast<std::size_t>(literals_sent) + static_cast<std::size_t>(distances_sent);
   struct RunSymbol {
     std::uint8_t symbol;
     std::uint8_t extra;
@@ -301,7 +306,8 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   const auto length_lengths = code_lengths(length_counts, 7);
   const auto length_codes = canonical_codes(length_lengths);
   int lengths_sent = kLengthCodes;
-  while (lengths_sent > 4 && length_lengths[kLengthOrder[static_cast<std::size_t>(lengths_sent) - 1]] == 0)
+  while (lengths_sent > 4 &&
+         length_lengths[kLengthOrder[static_cast<std::size_t>(lengths_sent) - 1]] == 0)
     --lengths_sent;
 
   // Room for the codes of the tokens, worked out from their counts, and for the header's code
@@ -332,7 +338,8 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
     if (r.symbol == 17) bits.put(r.extra, 3);
     if (r.symbol == 18) bits.put(r.extra, 7);
   }
-  const auto row_extra = static_cast<unsigned>(row - kDistanceBase[static_cast<std::size_t>(row_code)]);
+  const auto row_extra =
+      static_cast<unsigned>(row - kDistanceBase[static_cast<std::size_t>(row_code)]);
   const int row_extra_bits = kDistanceExtra[static_cast<std::size_t>(row_code)];
   for (const Token& token : tokens_) {
     if (token.distance == 0) {
@@ -352,9 +359,10 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   }
   bits.put(literal_codes[kEndOfBlock], literal_lengths[kEndOfBlock]);
   at = bits.finish();
-  const auto check = static_cast<std::uint32_t>(
-      ::adler32_z(::adler32_z(0, nullptr, 0), bytes, size));
-  for (int shift = 24; shift >= 0; shift -= 8) *at++ = static_cast<std::uint8_t>(check >> static_cast<unsigned>(shift));
+  const auto check =
+      static_cast<std::uint32_t>(::adler32_z(::adler32_z(0, nullptr, 0), bytes, size));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    *at++ = static_cast<std::uint8_t>(check >> static_cast<unsigned>(shift));
   out.resize(static_cast<std::size_t>(at - out.data()));
 }
 

@@ -18,7 +18,8 @@ class PictureDeflater {
  public:
   // Appends `data` as a zlib stream to `out`. `row` is the length of the picture's rows (matches
   // reach one row back); 0 for data without rows.
-  void compress(std::span<const std::uint8_t> data, std::size_t row, std::vector<std::uint8_t>& out);
+  void compress(std::span<const std::uint8_t> data, std::size_t row,
+                std::vector<std::uint8_t>& out);
 
  private:
   struct Token {

@@ -52,8 +52,8 @@ struct PngWork {
 
 // Sixteen colours fit four bits a pixel. The whole file is made in memory and written at once.
 void encode(const Screen& screen, const PixelRect& part, PngWork& work) {
-  const auto width = static_cast<std::size_t>(part.x2 - part.x1 + 1);
-  const auto height = static_cast<std::size_t>(part.y2 - part.y1 + 1);
+  const auto width = static_cast<std::size_t>(part.x2 - part.x1) + 1;
+  const auto height = static_cast<std::size_t>(part.y2 - part.y1) + 1;
   const std::size_t row_bytes = 1 + (width + 1) / 2;
   work.rows.resize(row_bytes * height);
   const std::uint8_t* pixels = screen.pixels().data();
@@ -83,7 +83,8 @@ void encode(const Screen& screen, const PixelRect& part, PngWork& work) {
 
   std::vector<std::uint8_t>& out = work.file;
   out.clear();
-  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                          '\r', '\n', 0x1A, '\n'};
   for (const std::uint8_t byte : kSignature) out.push_back(byte);
   std::size_t type_at = start_chunk(out, "IHDR");
   put_big_endian(out, static_cast<std::uint32_t>(width));

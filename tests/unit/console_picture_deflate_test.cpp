@@ -1,5 +1,3 @@
-#include "console/picture_deflate.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -8,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/picture_deflate.h"
+
 namespace console {
 namespace {
 
@@ -15,8 +15,8 @@ namespace {
 std::vector<std::uint8_t> inflated(const std::vector<std::uint8_t>& stream, std::size_t size) {
   std::vector<std::uint8_t> back(size + 1);
   uLongf length = static_cast<uLongf>(back.size());
-  const int status = ::uncompress(back.data(), &length, stream.data(),
-                                  static_cast<uLong>(stream.size()));
+  const int status =
+      ::uncompress(back.data(), &length, stream.data(), static_cast<uLong>(stream.size()));
   EXPECT_EQ(status, Z_OK);
   back.resize(status == Z_OK ? length : 0);
   return back;
@@ -94,7 +94,7 @@ TEST(PictureDeflate, InflatesBackToTheVeryBytes) {
 
 TEST(PictureDeflate, AScreenOfOneColourIsAFewHundredBytes) {
   PictureDeflater deflater;
-  const std::vector<std::uint8_t> blank(321U * 480U, 0);
+  const std::vector<std::uint8_t> blank(std::size_t{321} * 480, 0);
   std::vector<std::uint8_t> stream;
   deflater.compress(blank, 321, stream);
   // Matches of 258 bytes, two bits each, and the codes: a byte each would be 150 kB.
