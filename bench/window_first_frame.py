@@ -8,8 +8,8 @@ against a minimal SDL2 program that opens a window of the same size, fills it an
 How the first frame is seen: bench/window/first_frame_probe.so is preloaded into each side. It
 wraps SDL's two ways of showing a frame (SDL_RenderPresent, SDL_UpdateWindowSurface), stamps each
 present with the monotonic clock on a pipe, and ends the process at the first present that shows
-anything but black: the program's picture (its window opens black first; that present is stamped
-and reported too) and the baseline's filled window. SDL's X11 driver has the frame on the server
+anything but black: the program's picture (its window opens black first) and the baseline's filled
+window. The steps on the way are stamped as they return and listed too. SDL's X11 driver has the frame on the server
 and synchronised before a present returns, so the stamp is the moment the frame is shown. The
 bench reads the clock just before it spawns the side; the figure is the stamp less that.
 
@@ -19,7 +19,9 @@ median of the ratios round by round. --before times the program of another build
 rounds, for before-and-after figures from one machine state."""
 import argparse
 import os
+import select
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -65,7 +67,8 @@ class VirtualDisplay:
 
 
 def first_frame(command, env, timeout=60):
-    """Milliseconds from the spawn to each present, the last being the first frame shown."""
+    """The steps of one run as the probe stamped them: (event, milliseconds from the spawn), the
+    last being the picture, the first frame shown."""
     read_end, write_end = os.pipe()
     os.set_inheritable(write_end, True)
     env = dict(env, NECVIEW_FIRST_FRAME_FD=str(write_end))
@@ -74,18 +77,34 @@ def first_frame(command, env, timeout=60):
         pid = os.posix_spawn(command[0], command, env,
                              file_actions=[(os.POSIX_SPAWN_DUP2, null.fileno(), 1)])
     os.close(write_end)
-    deadline = time.monotonic() + timeout
     out = b""
     with os.fdopen(read_end, "rb") as pipe:
-        out = pipe.read()  # until the side ends
+        deadline = time.monotonic() + timeout
+        while True:  # until the side ends, or the time is up
+            ready, _, _ = select.select([pipe], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                sys.exit(f"{command[0]} showed no picture within {timeout} s")
+            chunk = os.read(pipe.fileno(), 4096)
+            if not chunk:
+                break
+            out += chunk
     _, status = os.waitpid(pid, 0)
-    if time.monotonic() > deadline:
-        sys.exit(f"{command[0]} took more than {timeout} s")
-    stamps = [line.split() for line in out.decode().splitlines()]
-    if os.waitstatus_to_exitcode(status) != 0 or not stamps or stamps[-1][1] != "1":
+    steps = [(event, (int(t) - start) / 1e6)
+             for t, event in (line.split() for line in out.decode().splitlines())]
+    if os.waitstatus_to_exitcode(status) != 0 or not steps or steps[-1][0] != "picture":
         sys.exit(f"{' '.join(command)} ended ({os.waitstatus_to_exitcode(status)}) without "
                  f"showing a frame the probe saw: {out!r}")
-    return [(int(t) - start) / 1e6 for t, _ in stamps]
+    return steps
+
+
+def first_of_each(steps):
+    """Each kind of step at its first stamp, in the order they came."""
+    seen = {}
+    for event, ms in steps:
+        seen.setdefault(event, ms)
+    return seen
 
 
 def main():
@@ -122,16 +141,13 @@ def main():
         env.update(DISPLAY=display.name, LD_PRELOAD=probe)
         for _, command, extra in sides:  # one run each to warm the caches
             first_frame(command, dict(env, **extra))
-        frames = {name: [] for name, _, _ in sides}
-        blacks = {name: [] for name, _, _ in sides}
+        runs = {name: [] for name, _, _ in sides}
         for _ in range(args.rounds):
             for name, command, extra in sides:
-                stamps = first_frame(command, dict(env, **extra))
-                frames[name].append(stamps[-1])
-                if len(stamps) > 1:
-                    blacks[name].append(stamps[0])
+                runs[name].append(first_of_each(first_frame(command, dict(env, **extra))))
     finally:
         display.stop()
+    frames = {name: [run["picture"] for run in runs[name]] for name in runs}
 
     base = frames[sides[0][0]]
     print(f"exec to the first frame shown, {WIDTH}x{HEIGHT} under Xvfb, core {args.core}, "
@@ -141,9 +157,14 @@ def main():
         if name != sides[0][0]:
             ratio = statistics.median(f / b for f, b in zip(frames[name], base))
             line += f"  {ratio:5.2f} times the minimal window"
-        if blacks[name]:
-            line += f"  (its black window first at {statistics.median(blacks[name]):.2f} ms)"
         print(line)
+    print("the steps, each as it ended (median ms from the spawn): library loaded, SDL's video "
+          "started, window made, renderer made, first present, the picture")
+    for name, _, _ in sides:
+        events = list(runs[name][0])
+        steps = "  ".join(f"{event} {statistics.median(run[event] for run in runs[name]):.2f}"
+                          for event in events if all(event in run for run in runs[name]))
+        print(f"  {name:20s} {steps}")
 
 
 if __name__ == "__main__":

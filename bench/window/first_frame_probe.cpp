@@ -1,7 +1,9 @@
 // Preloaded by bench/window_first_frame.py into a window program, the project's or the baseline:
 // each present the program makes is stamped with the monotonic clock on the descriptor the bench
 // names, and the first that shows anything but black ends the process on the spot. That present
-// is the first frame a user sees; what the program would do after it is not timed.
+// is the first frame a user sees; what the program would do after it is not timed. The steps on
+// the way (loading a library, starting SDL's video, making the window and its renderer) are
+// stamped as each returns, so that the bench can say where the time went.
 //
 // It wraps the two ways an SDL2 program shows a frame, SDL_RenderPresent and
 // SDL_UpdateWindowSurface, and calls SDL's own through the library already loaded (the program
@@ -20,22 +22,42 @@
 
 namespace {
 
-void* sdl_symbol(const char* name) {
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOLOAD | RTLD_LAZY);
-  return library != nullptr ? dlsym(library, name) : nullptr;
-}
-
 template <typename Function>
-Function sdl_function(const char* name) {
-  void* symbol = sdl_symbol(name);
-  if (symbol == nullptr) {
-    std::fprintf(stderr, "first_frame_probe: no %s in SDL\n", name);
-    _exit(97);
-  }
+Function function_of(void* symbol) {
   Function function = nullptr;
   static_assert(sizeof(function) == sizeof(symbol));
   __builtin_memcpy(&function, &symbol, sizeof(function));
   return function;
+}
+
+using Dlopen = void* (*)(const char*, int);
+
+Dlopen real_dlopen() {
+  static const auto real = function_of<Dlopen>(dlsym(RTLD_NEXT, "dlopen"));
+  return real;
+}
+
+template <typename Function>
+Function sdl_function(const char* name) {
+  void* library = real_dlopen()("libSDL2-2.0.so.0", RTLD_NOLOAD | RTLD_LAZY);
+  void* symbol = library != nullptr ? dlsym(library, name) : nullptr;
+  if (symbol == nullptr) {
+    std::fprintf(stderr, "first_frame_probe: no %s in SDL\n", name);
+    _exit(97);
+  }
+  return function_of<Function>(symbol);
+}
+
+void stamp(const char* event) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const char* fd_text = std::getenv("NECVIEW_FIRST_FRAME_FD");
+  const int fd = fd_text != nullptr ? std::atoi(fd_text) : 2;
+  char line[96];
+  const int length =
+      std::snprintf(line, sizeof line, "%lld %s\n",
+                    static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, event);
+  if (length > 0 && write(fd, line, static_cast<std::size_t>(length)) != length) _exit(98);
 }
 
 // Any pixel of the window's surface with a colour in it.
@@ -56,18 +78,13 @@ bool shows_picture(SDL_Window* window) {
   return false;
 }
 
-void stamp(SDL_Window* window) {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const char* fd_text = std::getenv("NECVIEW_FIRST_FRAME_FD");
-  const int fd = fd_text != nullptr ? std::atoi(fd_text) : 2;
-  const bool picture = shows_picture(window);
-  char line[64];
-  const int length = std::snprintf(line, sizeof line, "%lld %d\n",
-                                   static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                                   picture ? 1 : 0);
-  if (length > 0 && write(fd, line, static_cast<std::size_t>(length)) != length) _exit(98);
-  if (picture) _exit(0);
+// After a present: the stamp, and the end of the process at the first picture.
+void presented(SDL_Window* window) {
+  stamp("present");
+  if (shows_picture(window)) {
+    stamp("picture");
+    _exit(0);
+  }
 }
 
 }  // namespace
@@ -78,13 +95,56 @@ extern "C" __attribute__((visibility("default"))) void SDL_RenderPresent(SDL_Ren
   static const auto present = sdl_function<Present>("SDL_RenderPresent");
   static const auto window_of = sdl_function<WindowOf>("SDL_RenderGetWindow");
   present(renderer);
-  stamp(window_of(renderer));
+  presented(window_of(renderer));
 }
 
 extern "C" __attribute__((visibility("default"))) int SDL_UpdateWindowSurface(SDL_Window* window) {
   using Update = int (*)(SDL_Window*);
   static const auto update = sdl_function<Update>("SDL_UpdateWindowSurface");
   const int status = update(window);
-  stamp(window);
+  presented(window);
   return status;
+}
+
+// The steps before the first frame, each stamped as it returns.
+extern "C" __attribute__((visibility("default"))) void* dlopen(const char* file, int mode) {
+  void* library = real_dlopen()(file, mode);
+  stamp("dlopen");
+  return library;
+}
+
+extern "C" __attribute__((visibility("default"))) int SDL_Init(Uint32 flags) {
+  using Init = int (*)(Uint32);
+  static const auto init = sdl_function<Init>("SDL_Init");
+  const int status = init(flags);
+  stamp("video");
+  return status;
+}
+
+extern "C" __attribute__((visibility("default"))) int SDL_InitSubSystem(Uint32 flags) {
+  using Init = int (*)(Uint32);
+  static const auto init = sdl_function<Init>("SDL_InitSubSystem");
+  const int status = init(flags);
+  stamp("video");
+  return status;
+}
+
+extern "C" __attribute__((visibility("default"))) SDL_Window* SDL_CreateWindow(const char* title,
+                                                                               int x, int y, int w,
+                                                                               int h,
+                                                                               Uint32 flags) {
+  using Create = SDL_Window* (*)(const char*, int, int, int, int, Uint32);
+  static const auto create = sdl_function<Create>("SDL_CreateWindow");
+  SDL_Window* window = create(title, x, y, w, h, flags);
+  stamp("window");
+  return window;
+}
+
+extern "C" __attribute__((visibility("default"))) SDL_Renderer* SDL_CreateRenderer(
+    SDL_Window* window, int index, Uint32 flags) {
+  using Create = SDL_Renderer* (*)(SDL_Window*, int, Uint32);
+  static const auto create = sdl_function<Create>("SDL_CreateRenderer");
+  SDL_Renderer* renderer = create(window, index, flags);
+  stamp("renderer");
+  return renderer;
 }
