@@ -48,7 +48,7 @@ class VirtualDisplay:
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             [*own_keymap_folder(), "Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             "1280x1024x24", "-nolisten", "tcp"],
+             "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -61,6 +61,11 @@ class VirtualDisplay:
                 number += chunk
         self.name = ":" + number.decode().strip()
 
+    def processor_ms(self):
+        """The server's processor time so far (the scheduler's count, in nanoseconds)."""
+        with open(f"/proc/{self.process.pid}/schedstat") as f:
+            return int(f.read().split()[0]) / 1e6
+
     def stop(self):
         self.process.terminate()
         self.process.wait()
@@ -68,7 +73,8 @@ class VirtualDisplay:
 
 def first_frame(command, env, timeout=60):
     """The steps of one run as the probe stamped them: (event, milliseconds from the spawn), the
-    last being the picture, the first frame shown."""
+    last being the picture, the first frame shown; and the processor time of the run in
+    milliseconds."""
     read_end, write_end = os.pipe()
     os.set_inheritable(write_end, True)
     env = dict(env, NECVIEW_FIRST_FRAME_FD=str(write_end))
@@ -90,13 +96,13 @@ def first_frame(command, env, timeout=60):
             if not chunk:
                 break
             out += chunk
-    _, status = os.waitpid(pid, 0)
+    _, status, usage = os.wait4(pid, 0)
     steps = [(event, (int(t) - start) / 1e6)
              for t, event in (line.split() for line in out.decode().splitlines())]
     if os.waitstatus_to_exitcode(status) != 0 or not steps or steps[-1][0] != "picture":
         sys.exit(f"{' '.join(command)} ended ({os.waitstatus_to_exitcode(status)}) without "
                  f"showing a frame the probe saw: {out!r}")
-    return steps
+    return steps, (usage.ru_utime + usage.ru_stime) * 1000
 
 
 def first_of_each(steps):
@@ -142,9 +148,15 @@ def main():
         for _, command, extra in sides:  # one run each to warm the caches
             first_frame(command, dict(env, **extra))
         runs = {name: [] for name, _, _ in sides}
+        cpu = {name: [] for name, _, _ in sides}
+        server = {name: [] for name, _, _ in sides}
         for _ in range(args.rounds):
             for name, command, extra in sides:
-                runs[name].append(first_of_each(first_frame(command, dict(env, **extra))))
+                before = display.processor_ms()
+                steps, processor = first_frame(command, dict(env, **extra))
+                server[name].append(display.processor_ms() - before)
+                runs[name].append(first_of_each(steps))
+                cpu[name].append(processor)
     finally:
         display.stop()
     frames = {name: [run["picture"] for run in runs[name]] for name in runs}
@@ -158,6 +170,10 @@ def main():
             ratio = statistics.median(f / b for f, b in zip(frames[name], base))
             line += f"  {ratio:5.2f} times the minimal window"
         print(line)
+    print("processor time of the run (to its first frame) and of the X server meanwhile (median ms)")
+    for name, _, _ in sides:
+        print(f"  {name:20s} {statistics.median(cpu[name]):7.2f} ms  server "
+              f"{statistics.median(server[name]):6.2f} ms")
     print("the steps, each as it ended (median ms from the spawn): library loaded, SDL's video "
           "started, window made, renderer made, first present, the picture")
     for name, _, _ in sides:
