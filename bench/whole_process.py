@@ -66,7 +66,8 @@ def booklet_decks(folder, count, most=12000):
         shutil.copy(os.path.join(ROOT, "examples", name), folder)
     generated = count - len(examples)
     for i in range(generated):
-        wires = round(math.exp(math.log(10) + (math.log(most) - math.log(10)) * i / (generated - 1)))
+        step = (math.log(most) - math.log(10)) / (generated - 1)
+        wires = round(math.exp(math.log(10) + step * i))
         write_generated_deck(os.path.join(folder, f"g{i:03d}_{wires}.nec"), wires, i)
     return sorted(os.listdir(folder))
 
@@ -141,9 +142,10 @@ def booklet(program, rounds, baseline=None, most=12000):
         if baseline:
             bs, ba = (statistics.median(x) for x in (base_single, base_apart))
             print(f"baseline {baseline}:")
-            print(f"  one process per structure: {ba * 1000:8.1f} ms  {ba / n * 1000:6.2f} ms per deck")
-            print(f"  --batch, --jobs 1:         {bs * 1000:8.1f} ms  {bs / n * 1000:6.2f} ms per deck"
-                  f"  {ba / bs:5.1f} times faster")
+            print(f"  one process per structure: {ba * 1000:8.1f} ms  "
+                  f"{ba / n * 1000:6.2f} ms per deck")
+            print(f"  --batch, --jobs 1:         {bs * 1000:8.1f} ms  "
+                  f"{bs / n * 1000:6.2f} ms per deck  {ba / bs:5.1f} times faster")
 
 
 def wires(program, rounds):
