@@ -6,13 +6,15 @@ booklet  A booklet of 200 decks (the examples and generated decks of 10 to 12000
          which is what a shell loop over the decks would run. Both write the same pictures (the
          script checks that they are the very same files); the batch writes besides them what
          it always writes, a web page of each structure and the booklet's index.html, which the
-         processes of the other side do not. The figure is per deck. With --baseline DIR, the
-         tolvane of another build (an earlier commit's) is timed in the same rounds, both ways.
+         processes of the other side do not. The figure is per deck. With --before OTHER_BUILD,
+         the tolvane of another build (an earlier commit's) is timed in the same rounds, both
+         ways.
 small    The same with small decks only: the examples and generated decks of 10 to 100 wires, where
          the cost of each structure's own files and process, not the reading, is what counts.
 wires    `--wires` of a 12000-wire deck as a whole process, against `wc -l` of the same file.
 
-    bench/whole_process.py [--bin build] [--baseline DIR] [--rounds N] [booklet] [small] [wires]
+    bench/whole_process.py [--bin build] [--before OTHER_BUILD] [--rounds N]
+                           [booklet] [small] [wires]
 
 Times are wall-clock; a figure is the median of its rounds, the rounds of the two sides taken in
 turn so that a busy machine slows both alike."""
@@ -141,7 +143,7 @@ def booklet(program, rounds, baseline=None, most=12000):
               f"  {a / b:5.1f} times faster")
         if baseline:
             bs, ba = (statistics.median(x) for x in (base_single, base_apart))
-            print(f"baseline {baseline}:")
+            print(f"before: {baseline}")
             print(f"  one process per structure: {ba * 1000:8.1f} ms  "
                   f"{ba / n * 1000:6.2f} ms per deck")
             print(f"  --batch, --jobs 1:         {bs * 1000:8.1f} ms  "
@@ -168,7 +170,7 @@ def wires(program, rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--baseline", help="a folder with the tolvane of another build, timed "
+    parser.add_argument("--before", help="a folder with the tolvane of another build, timed "
                         "in the same rounds of the booklet")
     parser.add_argument("--rounds", type=int, default=0, help="rounds (default 3 and 50)")
     parser.add_argument("parts", nargs="*", help="booklet, small, wires (default booklet and "
@@ -179,7 +181,7 @@ def main():
     for part in parts:
         if part not in ("booklet", "small", "wires"):
             parser.error(f"unknown part {part}: booklet, small or wires")
-    baseline = os.path.join(args.baseline, "tolvane") if args.baseline else None
+    baseline = os.path.join(args.before, "tolvane") if args.before else None
     if "booklet" in parts:
         booklet(program, args.rounds or 3, baseline)
     if "small" in parts:
