@@ -153,36 +153,83 @@ class OrderTree {
 };
 
 // The segment ends in cubes of one size, so that the first end near a point is found without
-// going through all of them. The ends are held sorted by the mixed index of their cube and then
-// by their order; ends that move after that (put on the ground) are held apart. Cubes whose
-// indices mix alike share their ends, which the caller's exact test tells apart.
+// going through all of them. The table's buckets each hold, in their order, the ends of the cubes
+// whose mixed index falls on the bucket; cubes that share a bucket are told apart by the caller's
+// exact test. The table is sized on the cubes the ends take up (counted as the runs of ends in one
+// cube, an end most often lying where the one before it does), and filled in one counting pass,
+// an end's number in 32 bits. The cubes are laid a fraction of a cell off the origin, so that the
+// round coordinates of a deck lie inside them rather than on their faces, where a search would
+// look into eight. An end that is put on the ground is held in the cube it is moved to as well,
+// so that the grid serves the searches before and after the move alike.
 class EndGrid {
  public:
-  EndGrid(const std::vector<Nec2Segment>& segments, double cell)
-      : segments_(segments), ends_(segments.size() * 2), cell_(cell), moved_away_(ends_) {
-    entries_.reserve(ends_);
-    for (End e = 0; e < ends_; ++e) entries_.push_back({cube_of(position(segments, e)), e});
-    std::sort(entries_.begin(), entries_.end());
-    // Each cube's run of entries, found through a table addressed by the cube's mixed index.
-    std::size_t slots = 2;
-    while (slots < 2 * ends_) slots *= 2;
-    runs_.assign(slots, Run{});
-    for (std::size_t begin = 0; begin < entries_.size();) {
-      std::size_t end = begin;
-      while (end < entries_.size() && entries_[end].cube == entries_[begin].cube) ++end;
-      std::size_t slot = entries_[begin].cube & (slots - 1);
-      while (runs_[slot].count != 0) slot = (slot + 1) & (slots - 1);
-      runs_[slot] = {entries_[begin].cube, begin, end - begin};
-      begin = end;
+  // `grounded`: the ends that will be put on the ground, in their order.
+  EndGrid(const std::vector<Nec2Segment>& segments, double cell, const std::vector<End>& grounded)
+      : segments_(segments), ends_(segments.size() * 2), inverse_(1.0 / cell) {
+    const auto ground_cube = [&](End e) {
+      const Point p = position(segments, e);
+      return cube_of({p.x, p.y, 0.0});
+    };
+    // The cubes, counted as the runs of ends that lie in one cube.
+    std::size_t cubes = grounded.size();
+    {
+      std::uint64_t previous = 0;
+      Point last{};
+      for (End e = 0; e < ends_; ++e) {
+        const Point p = position(segments, e);
+        if (e > 0 && p.x == last.x && p.y == last.y && p.z == last.z) continue;
+        const std::uint64_t cube = cube_of(p);
+        cubes += e == 0 || cube != previous ? 1 : 0;
+        previous = cube;
+        last = p;
+      }
+    }
+    buckets_ = std::max<std::size_t>(1, cubes + cubes / 2);
+    // Each end's bucket (a grounded end's second bucket after all of them), counted, then the
+    // ends laid out in their order, bucket after bucket.
+    std::vector<std::uint32_t> bucket_of_end(ends_ + grounded.size());
+    starts_.assign(buckets_ + 1, 0);
+    {
+      std::uint64_t previous = 0;
+      Point last{};
+      for (End e = 0; e < ends_; ++e) {
+        const Point p = position(segments, e);
+        if (e == 0 || p.x != last.x || p.y != last.y || p.z != last.z) {
+          previous = bucket_of(cube_of(p));
+          last = p;
+        }
+        bucket_of_end[e] = static_cast<std::uint32_t>(previous);
+        ++starts_[previous + 1];
+      }
+    }
+    for (std::size_t k = 0; k < grounded.size(); ++k) {
+      const End e = grounded[k];
+      std::uint32_t& b = bucket_of_end[ends_ + k];
+      b = static_cast<std::uint32_t>(bucket_of(ground_cube(e)));
+      if (b == bucket_of_end[e]) {
+        b = kNoBucket;  // held there already
+      } else {
+        ++starts_[b + 1];
+      }
+    }
+    for (std::size_t b = 0; b < buckets_; ++b) starts_[b + 1] += starts_[b];
+    ends_in_.resize(starts_[buckets_]);
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    std::size_t g = 0;
+    for (End e = 0; e < ends_; ++e) {
+      ends_in_[next[bucket_of_end[e]]++] = static_cast<std::uint32_t>(e);
+      if (g < grounded.size() && grounded[g] == e) {
+        if (const std::uint32_t b = bucket_of_end[ends_ + g]; b != kNoBucket) {
+          ends_in_[next[b]++] = static_cast<std::uint32_t>(e);
+        }
+        ++g;
+      }
     }
   }
 
-  // The end has moved to where the segments now hold it.
+  // The end has moved to where the segments now hold it (onto the ground, as the grid knew).
   void moved(End end) {
     if (tree_) tree_->moved(end);
-    moved_away_[end] = true;
-    const Entry entry{cube_of(position(segments_, end)), end};
-    moved_.insert(std::upper_bound(moved_.begin(), moved_.end(), entry), entry);
   }
 
   // The first end that `fits` among those that may lie within `distance` of the point, going
@@ -192,8 +239,11 @@ class EndGrid {
   template <typename Fits>
   std::optional<End> first_from(const Point& p, double distance, End from, Fits fits,
                                 bool own_reach = false) const {
-    const Index low = index_of({p.x - distance, p.y - distance, p.z - distance});
-    const Index high = index_of({p.x + distance, p.y + distance, p.z + distance});
+    // Widened by a few units in the last place, so that every end whose distance rounds to
+    // within it lies inside the cubes looked into.
+    const auto side = [distance](double v) { return distance + (distance + std::fabs(v)) * 1e-15; };
+    const Index low = index_of({p.x - side(p.x), p.y - side(p.y), p.z - side(p.z)});
+    const Index high = index_of({p.x + side(p.x), p.y + side(p.y), p.z + side(p.z)});
     // A distance that spans many cubes, or cubes that hold many ends, is served by the tree,
     // which finds the same end.
     const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
@@ -204,35 +254,30 @@ class EndGrid {
       return tree_->first_from(p, distance, own_reach, from, fits);
     };
     if (cubes > kMostCubes) return use_tree();
+    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> buckets{};
+    std::size_t count = 0;
     std::size_t held = 0;
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const std::uint64_t cube = mixed({x, y, z});
-          held += run_of(cube).size();
-          if (!moved_.empty()) held += moved_run_of(cube).size();
+          const std::size_t b = bucket_of(mixed({x, y, z}));
+          buckets[count++] = static_cast<std::uint32_t>(b);
+          held += starts_[b + 1] - starts_[b];
         }
       }
     }
     if (held > kMostHeld) return use_tree();
     std::optional<End> best;
     End best_place = ends_;
-    const auto consider = [&](std::span<const Entry> entries, bool all) {
-      const auto fits_here = [&](End e) { return (all || !moved_away_[e]) && fits(e); };
-      if (const auto e = first_in(entries, from, fits_here)) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t b = buckets[k];
+      const std::span<const std::uint32_t> bucket(ends_in_.data() + starts_[b],
+                                                  starts_[b + 1] - starts_[b]);
+      if (const auto e = first_in(bucket, from, fits)) {
         const End place = (*e + ends_ - from) % ends_;
         if (place < best_place) {
           best_place = place;
           best = e;
-        }
-      }
-    };
-    for (std::int64_t x = low.x; x <= high.x; ++x) {
-      for (std::int64_t y = low.y; y <= high.y; ++y) {
-        for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const std::uint64_t cube = mixed({x, y, z});
-          consider(run_of(cube), false);
-          if (!moved_.empty()) consider(moved_run_of(cube), true);
         }
       }
     }
@@ -244,64 +289,38 @@ class EndGrid {
   // until one fits); beyond that the tree serves it.
   static constexpr double kMostCubes = 216.0;
   static constexpr std::size_t kMostHeld = 64;
+  // The part of a cell the cubes are laid off the origin by.
+  static constexpr double kOffset = 0.3819660112501051;
+  static constexpr std::uint32_t kNoBucket = std::numeric_limits<std::uint32_t>::max();
 
   struct Index {
     std::int64_t x, y, z;
   };
-  struct Entry {
-    std::uint64_t cube;
-    End end;
-    bool operator<(const Entry& other) const {
-      return cube != other.cube ? cube < other.cube : end < other.end;
-    }
-  };
 
   // The three indices mixed into one number, neighbouring cubes far apart.
   static std::uint64_t mixed(const Index& i) {
-    const auto mix = [](std::uint64_t h) {
-      h ^= h >> 30;
-      h *= 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 27;
-      h *= 0x94D049BB133111EBULL;
-      return h ^ (h >> 31);
-    };
     const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
-    return mix(u(i.x) + mix(u(i.y) + mix(u(i.z))));
+    std::uint64_t h = u(i.x) * 0x9E3779B97F4A7C15ULL ^ u(i.y) * 0xC2B2AE3D27D4EB4FULL ^
+                      u(i.z) * 0x165667B19E3779F9ULL;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
   }
 
-  struct Run {
-    std::uint64_t cube = 0;
-    std::size_t begin = 0;
-    std::size_t count = 0;  // 0: an empty slot
-  };
-
-  std::span<const Entry> run_of(std::uint64_t cube) const {
-    const std::size_t mask = runs_.size() - 1;
-    for (std::size_t slot = cube & mask; runs_[slot].count != 0; slot = (slot + 1) & mask) {
-      if (runs_[slot].cube == cube) {
-        return std::span(entries_).subspan(runs_[slot].begin, runs_[slot].count);
-      }
-    }
-    return {};
+  std::size_t bucket_of(std::uint64_t cube) const {
+    return static_cast<std::size_t>(((cube >> 32) * buckets_) >> 32);
   }
 
-  std::span<const Entry> moved_run_of(std::uint64_t cube) const {
-    const auto first = std::lower_bound(moved_.begin(), moved_.end(), Entry{cube, 0});
-    const auto last = std::lower_bound(first, moved_.end(), Entry{cube + 1, 0});
-    return {first, last};
-  }
-
-  // The first end of a cube's run that fits, from `from` on and round.
+  // The first end of a bucket that fits, from `from` on and round.
   template <typename Fits>
-  static std::optional<End> first_in(std::span<const Entry> run, End from, Fits fits) {
-    if (run.empty()) return std::nullopt;
-    const std::uint64_t cube = run.front().cube;
-    const auto middle = std::lower_bound(run.begin(), run.end(), Entry{cube, from});
-    for (auto at = middle; at != run.end(); ++at) {
-      if (fits(at->end)) return at->end;
+  static std::optional<End> first_in(std::span<const std::uint32_t> bucket, End from, Fits& fits) {
+    if (bucket.empty()) return std::nullopt;
+    const auto middle = std::lower_bound(bucket.begin(), bucket.end(), from);
+    for (auto at = middle; at != bucket.end(); ++at) {
+      if (fits(End{*at})) return End{*at};
     }
-    for (auto at = run.begin(); at != middle; ++at) {
-      if (fits(at->end)) return at->end;
+    for (auto at = bucket.begin(); at != middle; ++at) {
+      if (fits(End{*at})) return End{*at};
     }
     return std::nullopt;
   }
@@ -310,7 +329,7 @@ class EndGrid {
   // overflowing; the order of the cubes, which the searches rely on, is kept.
   std::int64_t index_of(double v) const {
     constexpr double kHold = 1152921504606846976.0;  // 2^60
-    const double cube = std::floor(v / cell_);
+    const double cube = std::floor(v * inverse_ + kOffset);
     // A point that is no number (a patch of negative area has none) has no cube to be met in;
     // all such points share cube 0 rather than being cast from a NaN.
     if (std::isnan(cube)) return 0;
@@ -321,11 +340,10 @@ class EndGrid {
 
   const std::vector<Nec2Segment>& segments_;
   End ends_;
-  double cell_;
-  std::vector<Entry> entries_;
-  std::vector<Run> runs_;
-  std::vector<bool> moved_away_;             // the end's entry no longer tells its cube
-  std::vector<Entry> moved_;                 // where the moved ends lie now
+  double inverse_;
+  std::size_t buckets_ = 1;
+  std::vector<std::uint32_t> starts_;        // bucket b's ends from starts_[b] to starts_[b + 1]
+  std::vector<std::uint32_t> ends_in_;       // the ends, bucket after bucket, each in their order
   mutable std::unique_ptr<OrderTree> tree_;  // made for the first search it serves
 };
 
@@ -336,51 +354,68 @@ double length_of(const Nec2Segment& s) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A cube four times as large as the touching distance of nine segments in ten, so that most
-// searches look into one to three cubes; ends lie far further apart than that, save where they
-// meet.
+// A cube many times as large as the touching distance of nine segments in ten, so that most
+// searches look into one cube; ends lie far further apart than that, save where they meet. The
+// distances are sampled evenly over at most so many segments: the cube's size changes how fast
+// the ends are found, never which.
 double cell_size(const std::vector<Nec2Segment>& segments) {
+  constexpr std::size_t kSamples = 1 << 14;
+  constexpr double kReachesToACell = 32.0;
+  const std::size_t step = segments.size() / kSamples + 1;
   std::vector<double> reaches;
-  reaches.reserve(segments.size());
-  for (const Nec2Segment& s : segments) reaches.push_back(length_of(s) * kTouching);
+  reaches.reserve(segments.size() / step + 1);
+  for (std::size_t i = 0; i < segments.size(); i += step) {
+    reaches.push_back(length_of(segments[i]) * kTouching);
+  }
   const std::size_t at = reaches.size() * 9 / 10;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
-  const double cell = reaches.empty() ? 1.0 : 4.0 * reaches[at];
+  const double cell = reaches.empty() ? 1.0 : kReachesToACell * reaches[at];
   return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
 }
 
-// What an end of a segment is joined to: nothing, the ground, the next end of the same junction,
-// or a patch.
-struct Join {
-  enum class Kind { kNone, kGround, kEnd, kPatch } kind = Kind::kNone;
-  End end = 0;
-};
+// What each end of a segment is joined to: the next end of the same junction, or none (nothing,
+// the ground, or a patch).
+using JoinedTo = std::uint32_t;
+constexpr JoinedTo kNoEnd = std::numeric_limits<JoinedTo>::max();
 
 // The first end met, going through the segments after `segment` (round to the one before it),
 // first ends before second ends, that lies within `reach` of the point.
-Join next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                   std::size_t segment, const Point& p, double reach) {
+JoinedTo next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
+                       std::size_t segment, const Point& p, double reach) {
   const End from = end_of((segment + 1) % segments.size(), false);
   const auto fits = [&](End e) {
     return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
   };
   // Most often the next segment starts where this one ends: the first end in the order.
-  if (fits(from)) return {Join::Kind::kEnd, from};
+  if (fits(from)) return static_cast<JoinedTo>(from);
   const auto found = grid.first_from(p, reach, from, fits);
-  return found ? Join{Join::Kind::kEnd, *found} : Join{};
+  return found ? static_cast<JoinedTo>(*found) : kNoEnd;
 }
 
 std::string ground_reason(std::size_t segment, const char* how) {
   return "segment " + std::to_string(segment + 1) + " " + how + " (GE gives a ground plane)";
 }
 
+// The ends that find_joins puts on the ground: those within their segment's reach of it (where a
+// segment is refused instead, nothing found is used).
+std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
+  std::vector<End> grounded;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Nec2Segment& s = segments[i];
+    const double reach = length_of(s) * kTouching;
+    if (s.z1 > -reach && s.z1 <= reach) grounded.push_back(end_of(i, false));
+    if (s.z2 > -reach && s.z2 <= reach) grounded.push_back(end_of(i, true));
+  }
+  return grounded;
+}
+
 // Ground contacts and the joins of every segment end, in segment order; with a ground plane an
 // end near it is put on it as it is met, so that later segments see it there.
 Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
-                   std::vector<Join>& joins) {
+                   std::vector<JoinedTo>& joins) {
   const std::size_t n = segments.size();
-  joins.assign(n * 2, Join{});
+  joins.assign(n * 2, kNoEnd);
   for (std::size_t i = 0; i < n; ++i) {
     const Nec2Segment s = segments[i];
     const double reach = length_of(s) * kTouching;
@@ -392,7 +427,6 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
         return refusal(ground_reason(i, "extends below the ground"));
       }
       if (s.z1 <= reach) {
-        joins[end_of(i, false)].kind = Join::Kind::kGround;
         segments[i].z1 = 0.0;
         grid.moved(end_of(i, false));
         first_on_ground = true;
@@ -407,7 +441,6 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
         if (first_on_ground) {
           return refusal(ground_reason(i, "lies in the ground plane"));
         }
-        joins[end_of(i, true)].kind = Join::Kind::kGround;
         segments[i].z2 = 0.0;
         grid.moved(end_of(i, true));
         continue;
@@ -445,7 +478,7 @@ void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
 // would make more patches than a structure may hold, so that the quartering is bounded by the
 // patches a structure holds.
 Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                     std::vector<Patch>& patches, std::vector<Join>& joins) {
+                     std::vector<Patch>& patches, std::vector<JoinedTo>& joins) {
   double widest = 0.0;
   std::vector<double> reaches(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -472,7 +505,7 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
       return refusal("quartering the patches on which segments end would make more than " +
                      std::to_string(kMostPatches) + " patches, more than a structure may hold");
     }
-    joins[*found] = {Join::Kind::kPatch, p};
+    joins[*found] = kNoEnd;  // joined to the patch
     quarter_patch(patches, p);
     made_by.insert(made_by.begin() + static_cast<std::ptrdiff_t>(p) + 1, 3, *found);
     made_by[p] = *found;
@@ -488,35 +521,35 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
 // work is bounded by the ends: a chain that reaches an end an earlier chain went through would
 // follow that chain on to the same place, and ends as it ended (taken there already, unless it
 // was taken from the other end of the same segment, whose chain it would close).
-void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>& joins) {
-  constexpr End kNoChain = std::numeric_limits<End>::max();
+void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<JoinedTo>& joins) {
+  constexpr std::uint32_t kNoChain = std::numeric_limits<std::uint32_t>::max();
   // The start of the chain that went through each end, and whether that chain was met (false:
   // it was taken before).
-  std::vector<End> chain_of(segments.size() * 2, kNoChain);
+  std::vector<std::uint32_t> chain_of(segments.size() * 2, kNoChain);
   std::vector<bool> chain_met(segments.size() * 2, false);
   std::vector<End> members;
   for (std::size_t j = 0; j < segments.size(); ++j) {
     for (const bool second : {false, true}) {
       const End start = end_of(j, second);
-      if (joins[start].kind != Join::Kind::kEnd || chain_of[start] != kNoChain) continue;
+      if (joins[start] == kNoEnd || chain_of[start] != kNoChain) continue;
       members.assign(1, start);
-      chain_of[start] = start;
+      chain_of[start] = static_cast<std::uint32_t>(start);
       Point sum = position(segments, start);
       bool taken_before = false;
-      for (Join join = joins[start]; join.kind == Join::Kind::kEnd; join = joins[join.end]) {
-        const std::size_t other = segment_of(join.end);
+      for (End join = joins[start]; join != kNoEnd; join = joins[join]) {
+        const std::size_t other = segment_of(join);
         if (other == j) break;
         if (other < j) {
           taken_before = true;
           break;
         }
-        if (const End earlier = chain_of[join.end]; earlier != kNoChain) {
+        if (const End earlier = chain_of[join]; earlier != kNoChain) {
           taken_before = earlier != start && (!chain_met[earlier] || segment_of(earlier) < j);
           break;
         }
-        chain_of[join.end] = start;
-        members.push_back(join.end);
-        const Point p = position(segments, join.end);
+        chain_of[join] = static_cast<std::uint32_t>(start);
+        members.push_back(join);
+        const Point p = position(segments, join);
         sum.x += p.x;
         sum.y += p.y;
         sum.z += p.z;
@@ -560,8 +593,9 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
     }
   }
   if (!segments.empty()) {
-    EndGrid grid(segments, cell_size(segments));
-    std::vector<Join> joins;
+    EndGrid grid(segments, cell_size(segments),
+                 card.i1 > 0 ? grounded_ends(segments) : std::vector<End>{});
+    std::vector<JoinedTo> joins;
     if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
     if (auto refused = join_patches(segments, grid, structure.patches, joins)) return refused;
     meet_junctions(segments, joins);
