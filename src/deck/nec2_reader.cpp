@@ -209,7 +209,8 @@ class Nec2Reading {
     if (!read_fields(integers, card.f)) return false;
     card.i1 = integers[0];
     card.i2 = integers[1];
-    expand(plain_card(card_name(position_.card_line), integers, card.f));
+    // Only a deck being expanded needs the card written out (the shortest text of each field).
+    if (settings_.expand) expand(plain_card(card_name(position_.card_line), integers, card.f));
     engine_card_ = engine_text(integers, card.f);
     return true;
   }
