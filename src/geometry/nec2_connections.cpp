@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -152,20 +153,79 @@ class OrderTree {
   std::vector<Node> nodes_;  // from 1: node k's children are 2k and 2k + 1, the buckets last
 };
 
+// Space in cubes of one size, laid a fraction of a cell off the origin, so that the round
+// coordinates of a deck lie inside them rather than on their faces, where a search would look
+// into eight; each cube's indices mixed into one number, neighbouring cubes far apart, which
+// picks the cube's bucket of a table.
+class Cubes {
+ public:
+  struct Index {
+    std::int64_t x, y, z;
+  };
+
+  explicit Cubes(double cell) : inverse_(1.0 / cell) {}
+
+  Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
+  std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
+
+  // The lowest and highest cubes of the box of `distance` about the point, widened by a few units
+  // in the last place, so that every point whose distance along the axes rounds to within it
+  // lies inside them; and how many cubes the box holds.
+  void span(const Point& p, double distance, Index& low, Index& high) const {
+    const auto side = [distance](double v) { return distance + (distance + std::fabs(v)) * 1e-15; };
+    low = index_of({p.x - side(p.x), p.y - side(p.y), p.z - side(p.z)});
+    high = index_of({p.x + side(p.x), p.y + side(p.y), p.z + side(p.z)});
+  }
+  static double count(const Index& low, const Index& high) {
+    return (static_cast<double>(high.x - low.x) + 1.0) *
+           (static_cast<double>(high.y - low.y) + 1.0) *
+           (static_cast<double>(high.z - low.z) + 1.0);
+  }
+
+  static std::uint64_t mixed(const Index& i) {
+    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+    std::uint64_t h = u(i.x) * 0x9E3779B97F4A7C15ULL ^ u(i.y) * 0xC2B2AE3D27D4EB4FULL ^
+                      u(i.z) * 0x165667B19E3779F9ULL;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+  }
+
+  // The bucket of a table of `buckets` (fewer than 2^32) that the mixed index falls on.
+  static std::size_t bucket_of(std::uint64_t cube, std::size_t buckets) {
+    return static_cast<std::size_t>(((cube >> 32) * buckets) >> 32);
+  }
+
+ private:
+  // The part of a cell the cubes are laid off the origin by.
+  static constexpr double kOffset = 0.3819660112501051;
+
+  // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
+  // overflowing; the order of the cubes, which the searches rely on, is kept.
+  std::int64_t index_of(double v) const {
+    constexpr double kHold = 1152921504606846976.0;  // 2^60
+    const double cube = std::floor(v * inverse_ + kOffset);
+    // A point that is no number (a patch of negative area has none) has no cube to be met in;
+    // all such points share cube 0 rather than being cast from a NaN.
+    if (std::isnan(cube)) return 0;
+    return static_cast<std::int64_t>(std::clamp(cube, -kHold, kHold));
+  }
+
+  double inverse_;
+};
+
 // The segment ends in cubes of one size, so that the first end near a point is found without
 // going through all of them. The table's buckets each hold, in their order, the ends of the cubes
 // whose mixed index falls on the bucket; cubes that share a bucket are told apart by the caller's
 // exact test. The table is sized on the cubes the ends take up (counted as the runs of ends in one
 // cube, an end most often lying where the one before it does), and filled in one counting pass,
-// an end's number in 32 bits. The cubes are laid a fraction of a cell off the origin, so that the
-// round coordinates of a deck lie inside them rather than on their faces, where a search would
-// look into eight. An end that is put on the ground is held in the cube it is moved to as well,
-// so that the grid serves the searches before and after the move alike.
+// an end's number in 32 bits. An end that is put on the ground is held in the cube it is moved
+// to as well, so that the grid serves the searches before and after the move alike.
 class EndGrid {
  public:
   // `grounded`: the ends that will be put on the ground, in their order.
   EndGrid(const std::vector<Nec2Segment>& segments, double cell, const std::vector<End>& grounded)
-      : segments_(segments), ends_(segments.size() * 2), inverse_(1.0 / cell) {
+      : segments_(segments), ends_(segments.size() * 2), cubes_(cell) {
     const auto ground_cube = [&](End e) {
       const Point p = position(segments, e);
       return cube_of({p.x, p.y, 0.0});
@@ -239,16 +299,12 @@ class EndGrid {
   template <typename Fits>
   std::optional<End> first_from(const Point& p, double distance, End from, Fits fits,
                                 bool own_reach = false) const {
-    // Widened by a few units in the last place, so that every end whose distance rounds to
-    // within it lies inside the cubes looked into.
-    const auto side = [distance](double v) { return distance + (distance + std::fabs(v)) * 1e-15; };
-    const Index low = index_of({p.x - side(p.x), p.y - side(p.y), p.z - side(p.z)});
-    const Index high = index_of({p.x + side(p.x), p.y + side(p.y), p.z + side(p.z)});
+    Index low{};
+    Index high{};
+    cubes_.span(p, distance, low, high);
     // A distance that spans many cubes, or cubes that hold many ends, is served by the tree,
     // which finds the same end.
-    const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
-                         (static_cast<double>(high.y - low.y) + 1.0) *
-                         (static_cast<double>(high.z - low.z) + 1.0);
+    const double cubes = Cubes::count(low, high);
     const auto use_tree = [&] {
       if (!tree_) tree_ = std::make_unique<OrderTree>(segments_);
       return tree_->first_from(p, distance, own_reach, from, fits);
@@ -260,7 +316,7 @@ class EndGrid {
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const std::size_t b = bucket_of(mixed({x, y, z}));
+          const std::size_t b = bucket_of(Cubes::mixed({x, y, z}));
           buckets[count++] = static_cast<std::uint32_t>(b);
           held += starts_[b + 1] - starts_[b];
         }
@@ -289,27 +345,12 @@ class EndGrid {
   // until one fits); beyond that the tree serves it.
   static constexpr double kMostCubes = 216.0;
   static constexpr std::size_t kMostHeld = 64;
-  // The part of a cell the cubes are laid off the origin by.
-  static constexpr double kOffset = 0.3819660112501051;
   static constexpr std::uint32_t kNoBucket = std::numeric_limits<std::uint32_t>::max();
 
-  struct Index {
-    std::int64_t x, y, z;
-  };
+  using Index = Cubes::Index;
 
-  // The three indices mixed into one number, neighbouring cubes far apart.
-  static std::uint64_t mixed(const Index& i) {
-    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
-    std::uint64_t h = u(i.x) * 0x9E3779B97F4A7C15ULL ^ u(i.y) * 0xC2B2AE3D27D4EB4FULL ^
-                      u(i.z) * 0x165667B19E3779F9ULL;
-    h ^= h >> 31;
-    h *= 0xBF58476D1CE4E5B9ULL;
-    return h ^ (h >> 29);
-  }
-
-  std::size_t bucket_of(std::uint64_t cube) const {
-    return static_cast<std::size_t>(((cube >> 32) * buckets_) >> 32);
-  }
+  std::size_t bucket_of(std::uint64_t cube) const { return Cubes::bucket_of(cube, buckets_); }
+  std::uint64_t cube_of(const Point& p) const { return cubes_.cube_of(p); }
 
   // The first end of a bucket that fits, from `from` on and round.
   template <typename Fits>
@@ -325,22 +366,9 @@ class EndGrid {
     return std::nullopt;
   }
 
-  // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
-  // overflowing; the order of the cubes, which the searches rely on, is kept.
-  std::int64_t index_of(double v) const {
-    constexpr double kHold = 1152921504606846976.0;  // 2^60
-    const double cube = std::floor(v * inverse_ + kOffset);
-    // A point that is no number (a patch of negative area has none) has no cube to be met in;
-    // all such points share cube 0 rather than being cast from a NaN.
-    if (std::isnan(cube)) return 0;
-    return static_cast<std::int64_t>(std::clamp(cube, -kHold, kHold));
-  }
-  Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
-  std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
-
   const std::vector<Nec2Segment>& segments_;
   End ends_;
-  double inverse_;
+  Cubes cubes_;
   std::size_t buckets_ = 1;
   std::vector<std::uint32_t> starts_;        // bucket b's ends from starts_[b] to starts_[b + 1]
   std::vector<std::uint32_t> ends_in_;       // the ends, bucket after bucket, each in their order
@@ -574,14 +602,150 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Joined
   }
 }
 
-}  // namespace
+// The three coordinates bit for bit the same (0 and -0 differ, as their texts do).
+bool same_point(const Point& a, const Point& b) {
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+         std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
 
-Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
-  structure.ground = card.i1;
-  std::vector<Nec2Segment>& segments = structure.segments;
-  // The engines look at lengths and radii once the ends are joined; joining moves no end by
-  // more than a thousandth of a segment's length, so they are looked at first, and the search
-  // for joined ends never meets a segment of no length.
+// Whether the mean of every chain of 2 to `count` ends at the point, summed one after the other
+// as meet_junctions sums them, is the point bit for bit.
+bool means_stay(const Point& p, std::size_t count) {
+  Point sum = p;
+  for (std::size_t m = 2; m <= count; ++m) {
+    sum.x += p.x;
+    sum.y += p.y;
+    sum.z += p.z;
+    const auto c = static_cast<double>(m);
+    if (!same_point({sum.x / c, sum.y / c, sum.z / c}, p)) return false;
+  }
+  return true;
+}
+
+// Whether meeting the junctions (without a ground plane or patches) leaves every end the wire
+// table shows, each wire's first and last end, bit for bit where it is. It does when no end that
+// lies elsewhere is within the reach of an end at that point, nor has that point within its own
+// reach, and every mean of the ends there is the point: a junction is a chain of joins each within
+// the joining end's reach, so a chain that takes in an end at the point takes in only ends there.
+// The table's ends are held in every cube within the widest reach of their segments, so that
+// each segment end of a reach no wider finds those near it in its own cube; a wider one looks
+// into the cubes around it. False as well when that would take more than a few looks for every
+// end.
+bool wire_table_ends_stay(const Nec2Structure& structure) {
+  const std::vector<Nec2Segment>& segments = structure.segments;
+  const auto reach = [&](std::size_t i) { return length_of(segments[i]) * kTouching; };
+  std::vector<Point> listed;
+  listed.reserve(structure.wires.size() * 2);
+  double widest = 0.0;
+  for (const Nec2Wire& wire : structure.wires) {
+    if (wire.segment_count <= 0) continue;
+    const std::size_t last = wire.first_segment + static_cast<std::size_t>(wire.segment_count) - 1;
+    listed.push_back(position(segments, end_of(wire.first_segment, false)));
+    listed.push_back(position(segments, end_of(last, true)));
+    widest = std::max({widest, reach(wire.first_segment), reach(last)});
+  }
+  if (listed.empty()) return true;
+  constexpr double kMostCubes = 27.0;
+  const Cubes cubes(std::max(cell_size(segments), 4.0 * widest));
+  // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
+  std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
+  std::vector<std::uint32_t> held_in;  // and the bucket
+  const auto each_bucket = [&](const Point& p, double distance, std::size_t buckets, auto visit) {
+    Cubes::Index low{};
+    Cubes::Index high{};
+    cubes.span(p, distance, low, high);
+    if (Cubes::count(low, high) > kMostCubes) return false;
+    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> seen{};
+    std::size_t seen_count = 0;
+    for (std::int64_t x = low.x; x <= high.x; ++x) {
+      for (std::int64_t y = low.y; y <= high.y; ++y) {
+        for (std::int64_t z = low.z; z <= high.z; ++z) {
+          const auto bucket =
+              static_cast<std::uint32_t>(Cubes::bucket_of(Cubes::mixed({x, y, z}), buckets));
+          auto* const end = seen.begin() + static_cast<std::ptrdiff_t>(seen_count);
+          if (std::find(seen.begin(), end, bucket) != end) continue;
+          seen[seen_count++] = bucket;
+          if (!visit(bucket)) return false;
+        }
+      }
+    }
+    return true;
+  };
+  const std::size_t buckets = 4 * listed.size();
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    const bool held = each_bucket(listed[k], widest, buckets, [&](std::uint32_t bucket) {
+      holders.push_back(static_cast<std::uint32_t>(k));
+      held_in.push_back(bucket);
+      return true;
+    });
+    if (!held) return false;
+  }
+  std::vector<std::uint32_t> starts(buckets + 1, 0);
+  for (const std::uint32_t bucket : held_in) ++starts[bucket + 1];
+  for (std::size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+  std::vector<std::uint32_t> in(holders.size());
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t h = 0; h < holders.size(); ++h) in[next[held_in[h]]++] = holders[h];
+  }
+  holders = {};
+  held_in = {};
+  // Which buckets hold any, in few enough bytes to stay in the nearest cache: most ends find
+  // theirs empty there.
+  std::vector<std::uint64_t> filled(buckets / 64 + 1, 0);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (starts[b + 1] != starts[b]) filled[b / 64] |= std::uint64_t{1} << (b % 64);
+  }
+  // For each end of the table: the ends at its point, the widest reach among them, and the
+  // nearest end that lies elsewhere.
+  std::vector<std::size_t> count(listed.size(), 0);
+  std::vector<double> own(listed.size(), 0.0);
+  std::vector<double> nearest(listed.size(), std::numeric_limits<double>::infinity());
+  std::size_t looks = 0;
+  const std::size_t most_looks = 32 * (segments.size() * 2) + 4096;
+  const auto look = [&](const Point& b, double r, std::uint32_t bucket) {
+    if ((filled[bucket / 64] >> (bucket % 64) & 1) == 0) return true;
+    looks += starts[bucket + 1] - starts[bucket];
+    if (looks > most_looks) return false;
+    for (std::size_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
+      const std::uint32_t k = in[at];
+      if (same_point(listed[k], b)) {
+        ++count[k];
+        own[k] = std::max(own[k], r);
+        continue;
+      }
+      const double apart = manhattan(b, listed[k]);
+      if (apart <= r) return false;
+      nearest[k] = std::min(nearest[k], apart);
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const double r = reach(i);
+    for (const bool second : {false, true}) {
+      const Point b = position(segments, end_of(i, second));
+      if (r <= widest) {
+        // The listed ends within `widest` of it are all held in its own cube.
+        if (!look(b, r, static_cast<std::uint32_t>(Cubes::bucket_of(cubes.cube_of(b), buckets)))) {
+          return false;
+        }
+      } else if (!each_bucket(b, r, buckets,
+                              [&](std::uint32_t bucket) { return look(b, r, bucket); })) {
+        return false;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    // An end at the point whose reach is wider than `widest` may join an end beyond the cubes
+    // the point is held in.
+    if (own[k] > widest || nearest[k] <= own[k] || !means_stay(listed[k], count[k])) return false;
+  }
+  return true;
+}
+
+// A segment of no length or of no radius, refused.
+Refused refused_segment(const std::vector<Nec2Segment>& segments) {
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const double length = length_of(segments[i]);
     if (!(length > 1.0e-20)) {
@@ -592,6 +756,19 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
       return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
+  structure.ground = card.i1;
+  structure.junctions_met = true;
+  std::vector<Nec2Segment>& segments = structure.segments;
+  // The engines look at lengths and radii once the ends are joined; joining moves no end by
+  // more than a thousandth of a segment's length, so they are looked at first, and the search
+  // for joined ends never meets a segment of no length.
+  if (auto refused = refused_segment(segments)) return refused;
   if (!segments.empty()) {
     EndGrid grid(segments, cell_size(segments),
                  card.i1 > 0 ? grounded_ends(segments) : std::vector<End>{});
@@ -600,6 +777,19 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
     if (auto refused = join_patches(segments, grid, structure.patches, joins)) return refused;
     meet_junctions(segments, joins);
   }
+  structure.first_changed_segment = 0;
+  structure.first_changed_patch = 0;
+  return std::nullopt;
+}
+
+Refused build_nec2_ge_for_wire_table(const Nec2Card& card, Nec2Structure& structure) {
+  // A ground plane moves ends and refuses segments as the joins are looked for, and patches are
+  // quartered: those structures are built whole.
+  if (card.i1 > 0 || !structure.patches.empty()) return build_nec2_ge(card, structure);
+  if (auto refused = refused_segment(structure.segments)) return refused;
+  if (!wire_table_ends_stay(structure)) return build_nec2_ge(card, structure);
+  structure.ground = card.i1;
+  structure.junctions_met = false;
   structure.first_changed_segment = 0;
   structure.first_changed_patch = 0;
   return std::nullopt;

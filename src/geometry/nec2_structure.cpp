@@ -35,6 +35,7 @@ void Nec2Structure::clear() {
   ground = 0;
   first_changed_segment = 0;
   first_changed_patch = 0;
+  junctions_met = true;
 }
 
 Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,

@@ -72,6 +72,9 @@ struct Nec2Structure {
   // need the checks of its values.
   std::size_t first_changed_segment = 0;
   std::size_t first_changed_patch = 0;
+  // False when GE, building the structure for its wire table alone, left unmet the junctions
+  // that move no end the table shows: the segments' other ends are then as the cards left them.
+  bool junctions_met = true;
 
   void clear();
 };
