@@ -75,31 +75,39 @@ std::string display_drivers() {
   return list;
 }
 
-// The window's start under the C locale. SDL opens the window system's input method in the
-// locale the environment names (on X, Xlib's own in a UTF-8 locale parses a compose table of half a
-// megabyte and loads the locale's converters: a fifth of the time to the first frame). The window
-// takes only ASCII keys (letters, digits, signs), which the C locale's input method gives alike;
-// the locale of the process itself is not touched, and the environment is as it was once SDL's
-// start is over. No other thread runs while the window opens.
-class AsciiInputMethod {
+// An environment variable set for a while, then as it was.
+class TemporaryVariable {
  public:
-  AsciiInputMethod() {
-    if (const char* value = std::getenv(kVariable)) saved_ = value;
-    ::setenv(kVariable, "C", 1);
+  TemporaryVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    ::setenv(name, value, 1);
   }
-  ~AsciiInputMethod() {
+  ~TemporaryVariable() {
     if (saved_) {
-      ::setenv(kVariable, saved_->c_str(), 1);
+      ::setenv(name_, saved_->c_str(), 1);
     } else {
-      ::unsetenv(kVariable);
+      ::unsetenv(name_);
     }
   }
-  AsciiInputMethod(const AsciiInputMethod&) = delete;
-  AsciiInputMethod& operator=(const AsciiInputMethod&) = delete;
+  TemporaryVariable(const TemporaryVariable&) = delete;
+  TemporaryVariable& operator=(const TemporaryVariable&) = delete;
 
  private:
-  static constexpr const char* kVariable = "LC_ALL";
+  const char* name_;
   std::optional<std::string> saved_;
+};
+
+// The input method SDL opens as its video starts, made without a compose table. SDL opens the
+// window system's input method in the locale the environment names, and on X Xlib's own parses
+// the locale's table of compose sequences then (half a megabyte in a UTF-8 locale: two thirds of
+// SDL's start). The window takes only ASCII keys (letters, digits, signs), which need no
+// composing: in the C locale, and with an empty table, they come as before. The locale of the
+// process is not touched, and the environment is as it was once SDL's start is over (no other
+// thread runs while the window opens).
+class AsciiInputMethod {
+ private:
+  TemporaryVariable locale_{"LC_ALL", "C"};
+  TemporaryVariable compose_table_{"XCOMPOSEFILE", "/dev/null"};
 };
 
 // The window's keys as the gestures know them; nothing for a key that gives no PC key here (a
