@@ -293,7 +293,8 @@ def window_shows_the_headless_picture(c):
         # A UTF-8 locale, whose input method composes keys, and a shifted key among the typed.
         ("PGUP n 2 ENTER + L", ["Prior", "n", "2", "Return", "plus", "L"], {"LC_ALL": "C.UTF-8"}),
         # A renderer named by the user draws instead of the window's own surface.
-        ("LEFT PGDN 8", ["Left", "Next", "8"], {"SDL_RENDER_DRIVER": "software"}),
+        ("LEFT PGDN 8", ["Left", "Next", "8"],
+         {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}),
     ]
     for script, typed, variables in cases:
         headless = os.path.join(c.scratch, "headless.png")
