@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "fieldtext/float_chars.h"
@@ -48,8 +49,14 @@ void write_structure_listing(std::ostream& out, int structure_number,
 
 ExitStatus list_each_structure(ProgramState& state, const std::string& program, std::ostream& out,
                                std::ostream& err, const StructureWriter& write) {
-  for (;;) {
+  for (bool first = true;; first = false) {
     const auto stop = read_next_structure(state);
+    if (first) {
+      finish_symbol_scan(state);
+      if (std::exchange(state.warn_of_symbols_when_read, false)) {
+        warn_of_symbols(state, program, err);
+      }
+    }
     report_skipped_cards(err, program, state);
     if (stop) {
       // The rows before the error go out first; a listing that could not be written is the
