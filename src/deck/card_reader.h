@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "deck/card_layouts.h"
@@ -85,44 +86,65 @@ constexpr bool all_numbers(const CardLayout<Card>& layout) {
 
 namespace reader_detail {
 
-// Takes `fields` off the card from `p` on as the normaliser does and reads each as read_field
-// does, while each is a plain number (number_reading.h) that fits its columns and its record;
-// false at the first that is not.
-template <typename Card>
-bool take_plain_fields(std::span<const Field<Card>> fields, const char*& p, const char* end,
-                       WideFields wide_fields, FieldTexts& texts, Card& card) {
-  for (const Field<Card>& field : fields) {
-    p = fieldtext::after_blanks(p, end);
-    const char* const first = p;
-    std::string_view& text = texts.texts[texts.count];
-    if (const auto* small = std::get_if<std::int16_t Card::*>(&field.target)) {
-      std::int16_t value = 0;
-      if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
-      card.** small = value;
-    } else if (const auto* large = std::get_if<std::int32_t Card::*>(&field.target)) {
-      std::int32_t value = 0;
-      if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
-      card.** large = value;
-    } else if (const auto* real = std::get_if<float Card::*>(&field.target)) {
-      float value = 0.0F;
-      if (p != end && (p = fieldtext::read_plain_real(p, end, value)) == nullptr) return false;
-      if (!std::isfinite(value)) return false;
-      card.** real = value;
+// Field `K` of the layout's fields, or of its tail.
+template <const auto& Layout, bool Tail, std::size_t K>
+constexpr const auto& plain_field() {
+  if constexpr (Tail) {
+    return Layout.tail[K];
+  } else {
+    return Layout.fields[K];
+  }
+}
+
+// Takes field `K` off the card from `p` on as the normaliser does and reads it as read_field
+// does, when it is a plain number (number_reading.h) that fits its columns and its record; false
+// when it is not. Each field's kind and member are known here when compiling.
+template <const auto& Layout, bool Tail, std::size_t K, typename Card>
+[[gnu::always_inline]] inline bool take_plain_field(const char*& p, const char* end,
+                                                   WideFields wide_fields, FieldTexts& texts,
+                                                   Card& card) {
+  constexpr const auto& field = plain_field<Layout, Tail, K>();
+  constexpr std::size_t index = Tail ? Layout.fields.size() + K : K;
+  p = fieldtext::after_blanks(p, end);
+  const char* const first = p;
+  if constexpr (std::holds_alternative<std::int16_t Card::*>(field.target)) {
+    std::int16_t value = 0;
+    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    card.*std::get<std::int16_t Card::*>(field.target) = value;
+  } else if constexpr (std::holds_alternative<std::int32_t Card::*>(field.target)) {
+    std::int32_t value = 0;
+    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    card.*std::get<std::int32_t Card::*>(field.target) = value;
+  } else {
+    static_assert(std::holds_alternative<float Card::*>(field.target));
+    float value = 0.0F;
+    if (p != end && (p = fieldtext::read_plain_real(p, end, value)) == nullptr) return false;
+    if (!std::isfinite(value)) return false;
+    card.*std::get<float Card::*>(field.target) = value;
+  }
+  const auto length = static_cast<std::size_t>(p - first);
+  texts.texts[index] = std::string_view(first, length);
+  if (length > field.width) {
+    // A wide number, written shorter; the value it reads back to is the one read.
+    if constexpr (field.kind == FieldKind::kReal) {
+      if (wide_fields != WideFields::kShorten) return false;
+      fieldtext::FieldText& shorter = texts.shortened[index];
+      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(field.target));
+      if (shorter.size > field.width) return false;
+      texts.texts[index] = shorter.view();
     } else {
       return false;
     }
-    text = std::string_view(first, static_cast<std::size_t>(p - first));
-    if (text.size() > field.width) {
-      // A wide number, written shorter; the value it reads back to is the one read.
-      if (wide_fields != WideFields::kShorten || field.kind != FieldKind::kReal) return false;
-      fieldtext::FieldText& shorter = texts.shortened[texts.count];
-      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(field.target));
-      if (shorter.size > field.width) return false;
-      text = shorter.view();
-    }
-    ++texts.count;
   }
   return true;
+}
+
+template <const auto& Layout, bool Tail, typename Card, std::size_t... K>
+[[gnu::always_inline]] inline bool take_plain_fields(std::index_sequence<K...> /*fields*/,
+                                                    const char*& p, const char* end,
+                                                    WideFields wide_fields, FieldTexts& texts,
+                                                    Card& card) {
+  return (take_plain_field<Layout, Tail, K>(p, end, wide_fields, texts, card) && ...);
 }
 
 }  // namespace reader_detail
@@ -133,25 +155,33 @@ bool take_plain_fields(std::span<const Field<Card>> fields, const char*& p, cons
 // anything to note (card_notes.h), and true; `whole_line` then says whether the line holds
 // nothing beside its name, the blanks and those numbers. False for any other card, which the
 // general reading then takes from the start.
-template <typename Card>
-bool read_plain_card(const CardLayout<Card>& layout, std::string_view card_line,
-                     WideFields wide_fields, FieldTexts& texts, Card& card, bool& whole_line) {
+template <const auto& Layout, typename Card>
+bool read_plain_card(std::string_view card_line, WideFields wide_fields, FieldTexts& texts,
+                     Card& card, bool& whole_line) {
+  static_assert(all_numbers(Layout));
+  constexpr std::size_t kFields = Layout.fields.size();
   texts.count = 0;
   texts.has_tail = false;
   if (card_line.size() < 2) return false;
   const char* p = card_line.data() + 2;
   const char* const end = card_line.data() + card_line.size();
-  if (!reader_detail::take_plain_fields(layout.fields, p, end, wide_fields, texts, card)) {
+  if (!reader_detail::take_plain_fields<Layout, false>(std::make_index_sequence<kFields>(), p, end,
+                                                       wide_fields, texts, card)) {
     return false;
   }
+  texts.count = kFields;
   p = fieldtext::after_blanks(p, end);
-  if (!layout.tail.empty() && p != end) {
-    texts.has_tail = true;
-    card.*layout.has_tail = true;
-    if (!reader_detail::take_plain_fields(layout.tail, p, end, wide_fields, texts, card)) {
-      return false;
+  if constexpr (!Layout.tail.empty()) {
+    if (p != end) {
+      texts.has_tail = true;
+      card.*Layout.has_tail = true;
+      if (!reader_detail::take_plain_fields<Layout, true>(
+              std::make_index_sequence<Layout.tail.size()>(), p, end, wide_fields, texts, card)) {
+        return false;
+      }
+      texts.count += Layout.tail.size();
+      p = fieldtext::after_blanks(p, end);
     }
-    p = fieldtext::after_blanks(p, end);
   }
   whole_line = p == end;
   return true;

@@ -44,31 +44,39 @@ Refused handle(const Card& card, const FieldTexts& texts, geometry::BuildContext
   }
 }
 
+// None for a card with fields that are no numbers.
 template <const auto& Layout, auto Handle>
 constexpr PlainAction plain_action(bool needs_wire) {
   using Card = typename std::remove_cvref_t<decltype(Layout)>::CardType;
-  if (needs_wire) {
+  if constexpr (!all_numbers(Layout)) {
+    static_cast<void>(needs_wire);
+    return nullptr;
+  } else {
+    if (needs_wire) {
+      return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
+                geometry::BuildContext& context, std::string& rewritten_card) {
+        PlainOutcome outcome;
+        Card card;
+        outcome.taken =
+            read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+        if (outcome.taken && context.table.wire_count != 0) {
+          outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
+        }
+        return outcome;
+      };
+    }
     return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
               geometry::BuildContext& context, std::string& rewritten_card) {
       PlainOutcome outcome;
       Card card;
       outcome.taken =
-          read_plain_card(Layout, card_line, wide_fields, texts, card, outcome.whole_line);
-      if (outcome.taken && context.table.wire_count != 0) {
+          read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+      if (outcome.taken) {
         outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
       }
       return outcome;
     };
   }
-  return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
-            geometry::BuildContext& context, std::string& rewritten_card) {
-    PlainOutcome outcome;
-    Card card;
-    outcome.taken =
-        read_plain_card(Layout, card_line, wide_fields, texts, card, outcome.whole_line);
-    if (outcome.taken) outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
-    return outcome;
-  };
 }
 
 // The row of the card of `Layout`, handled by `Handle`: either a geometry handler taking the
@@ -93,7 +101,7 @@ constexpr CardKind card_row(bool needs_wire) {
                   },
                   [](CardNotes& notes, const FieldTexts& texts, std::string_view card_name,
                      int line) { note_fields(notes, Layout, texts, card_name, line); },
-                  all_numbers(Layout) ? plain_action<Layout, Handle>(needs_wire) : nullptr};
+                  plain_action<Layout, Handle>(needs_wire)};
 }
 
 constexpr std::array<CardKind, 6> kCardTable{{

@@ -217,10 +217,10 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
     if (!next_line()) return result;
     // A card of plain numbers shows no symbols, which its reading finds out on the way; any other
     // line is looked at, as read.
-    if (watch.wants(position.line_number) && has_separators(position.card_line, settings)) {
+    if (has_separators(position.card_line, settings)) {
       watch.look_at(position.card_line, position.line_number);
+      blank_separators(position.card_line, settings);
     }
-    blank_separators(position.card_line, settings);
     if (has_card_name(position.card_line, "GS") || has_card_name(position.card_line, "GE")) {
       watch.look_at(position.card_line, position.line_number);
       ended_at_card = true;

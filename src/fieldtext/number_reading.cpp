@@ -163,19 +163,22 @@ template <typename T>
     ++p;
   }
   std::uint64_t mantissa = 0;
-  std::int64_t digits = 0;
-  for (; p != end; ++p, ++digits) {
+  const char* const whole_start = p;
+  for (; p != end; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     mantissa = mantissa * 10 + digit;
   }
+  std::int64_t digits = p - whole_start;
   std::int64_t fraction_digits = 0;
   if (p != end && *p == '.') {
-    for (++p; p != end; ++p, ++fraction_digits) {
+    const char* const fraction_start = ++p;
+    for (; p != end; ++p) {
       const auto digit = static_cast<unsigned char>(*p - '0');
       if (digit > 9) break;
       mantissa = mantissa * 10 + digit;
     }
+    fraction_digits = p - fraction_start;
   }
   digits += fraction_digits;
   if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) return nullptr;
@@ -245,13 +248,15 @@ const char* read_plain_whole(const char* p, const char* end, Integer& value) {
   const bool negative = p != end && *p == '-';
   if (p != end && (*p == '-' || *p == '+')) ++p;
   const char* const digits = p;
+  const char* const last = end - p > kMostDigits ? p + kMostDigits : end;
   std::int64_t whole = 0;
-  for (; p != end; ++p) {
+  for (; p != last; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     whole = whole * 10 + digit;
   }
-  if (p == digits || p - digits > kMostDigits || (p != end && *p != ' ')) return nullptr;
+  // A tenth digit is one too many.
+  if (p == digits || (p != end && *p != ' ')) return nullptr;
   if (negative) whole = -whole;
   if (whole < std::numeric_limits<Integer>::min() || whole > std::numeric_limits<Integer>::max()) {
     return nullptr;

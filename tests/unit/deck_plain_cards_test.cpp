@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -48,8 +49,9 @@ std::vector<std::string> texts_of(const FieldTexts& texts) {
 }
 
 // Reads the line both ways; true when the one pass took it.
-template <typename Card>
-bool read_both_ways(const CardLayout<Card>& layout, const std::string& line, WideFields wide) {
+template <const auto& layout>
+bool read_both_ways(const std::string& line, WideFields wide) {
+  using Card = typename std::remove_cvref_t<decltype(layout)>::CardType;
   FieldTexts general_texts;
   Card general{};
   geometry::Refused refused = take_field_texts(layout, line, general_texts, wide);
@@ -60,7 +62,7 @@ bool read_both_ways(const CardLayout<Card>& layout, const std::string& line, Wid
   FieldTexts plain_texts;
   Card plain{};
   bool whole_line = false;
-  const bool taken = read_plain_card(layout, line, wide, plain_texts, plain, whole_line);
+  const bool taken = read_plain_card<layout>(line, wide, plain_texts, plain, whole_line);
   if (taken) {
     EXPECT_FALSE(refused) << line << ": " << deck_test::message_of(refused);
     EXPECT_TRUE(notes.notes.empty()) << line << ": " << notes.notes.front().text;
@@ -90,10 +92,10 @@ TEST_P(PlainField, IsReadAsTheGeneralReadingReadsIt) {
   const std::string in_rad = "GW 1 5 0 0 0 0 0 1 " + c.text;
   for (const WideFields wide : {WideFields::kStop, WideFields::kShorten}) {
     const bool relaxed = wide == WideFields::kShorten;
-    EXPECT_EQ(read_both_ways(kGwLayout, in_ns, wide), c.integer_taken) << in_ns << relaxed;
-    EXPECT_EQ(read_both_ways(kGwLayout, in_xw1, wide), relaxed ? c.relaxed_taken : c.real_taken)
+    EXPECT_EQ(read_both_ways<kGwLayout>(in_ns, wide), c.integer_taken) << in_ns << relaxed;
+    EXPECT_EQ(read_both_ways<kGwLayout>(in_xw1, wide), relaxed ? c.relaxed_taken : c.real_taken)
         << in_xw1 << relaxed;
-    EXPECT_EQ(read_both_ways(kGwLayout, in_rad, wide), relaxed ? c.relaxed_taken : c.real_taken)
+    EXPECT_EQ(read_both_ways<kGwLayout>(in_rad, wide), relaxed ? c.relaxed_taken : c.real_taken)
         << in_rad << relaxed;
   }
 }
@@ -149,18 +151,18 @@ TEST(PlainCards, ShortAndLongCardsAreReadAsTheGeneralReadingReadsThem) {
         LineCase{"GW 1 5 0 0 0 0 0 1 .01   ", true}, LineCase{"GW 1 5 0 0 0 0 0 1 .01 .02", true},
         LineCase{"G", false}}) {
     for (const WideFields wide : {WideFields::kStop, WideFields::kShorten}) {
-      EXPECT_EQ(read_both_ways(kGwLayout, c.line, wide), c.taken) << c.line;
+      EXPECT_EQ(read_both_ways<kGwLayout>(c.line, wide), c.taken) << c.line;
     }
   }
   // GM's tail, given or not; GA and GH.
   for (const std::string& line :
        {std::string("GM 1 1 0 0 0 0 0 0 1"), std::string("GM 1 1 0 0 0 0 0 0 1 2"),
         std::string("GM 1 1 0 0 0 0 0 0 1 2 3 4"), std::string("GM 1 1 0 0 0 0 0 0 1 2 3 4 5")}) {
-    EXPECT_TRUE(read_both_ways(kGmLayout, line, WideFields::kStop)) << line;
+    EXPECT_TRUE(read_both_ways<kGmLayout>(line, WideFields::kStop)) << line;
   }
-  EXPECT_FALSE(read_both_ways(kGmLayout, "GM 1 1 0 0 0 0 0 0 1 2 3 x", WideFields::kStop));
-  EXPECT_TRUE(read_both_ways(kGaLayout, "GA 1 8 1.5 0 90 .01", WideFields::kStop));
-  EXPECT_TRUE(read_both_ways(kGhLayout, "GH 1 50 .1 5 1 1 1 1 .001", WideFields::kStop));
+  EXPECT_FALSE(read_both_ways<kGmLayout>("GM 1 1 0 0 0 0 0 0 1 2 3 x", WideFields::kStop));
+  EXPECT_TRUE(read_both_ways<kGaLayout>("GA 1 8 1.5 0 90 .01", WideFields::kStop));
+  EXPECT_TRUE(read_both_ways<kGhLayout>("GH 1 50 .1 5 1 1 1 1 .001", WideFields::kStop));
   // Cards with text fields are never read this way.
   EXPECT_FALSE(all_numbers(kGxLayout));
   EXPECT_FALSE(all_numbers(kGrLayout));
