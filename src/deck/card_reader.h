@@ -101,8 +101,8 @@ constexpr const auto& plain_field() {
 // when it is not. Each field's kind and member are known here when compiling.
 template <const auto& Layout, bool Tail, std::size_t K, typename Card>
 [[gnu::always_inline]] inline bool take_plain_field(const char*& p, const char* end,
-                                                   WideFields wide_fields, FieldTexts& texts,
-                                                   Card& card) {
+                                                    WideFields wide_fields, FieldTexts& texts,
+                                                    Card& card) {
   constexpr const auto& field = plain_field<Layout, Tail, K>();
   constexpr std::size_t index = Tail ? Layout.fields.size() + K : K;
   p = fieldtext::after_blanks(p, end);
@@ -141,9 +141,9 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
 
 template <const auto& Layout, bool Tail, typename Card, std::size_t... K>
 [[gnu::always_inline]] inline bool take_plain_fields(std::index_sequence<K...> /*fields*/,
-                                                    const char*& p, const char* end,
-                                                    WideFields wide_fields, FieldTexts& texts,
-                                                    Card& card) {
+                                                     const char*& p, const char* end,
+                                                     WideFields wide_fields, FieldTexts& texts,
+                                                     Card& card) {
   return (take_plain_field<Layout, Tail, K>(p, end, wide_fields, texts, card) && ...);
 }
 
