@@ -26,10 +26,11 @@ void put_unicode_escape(std::string& out, unsigned value) {
 }
 
 // The JSON data: numbers as the shortest text that reads back to their stored value, so that
-// the page projects the very values the viewer projects.
+// the page projects the very values the viewer projects. Written at the end of the page's text.
 class Json {
  public:
-  std::string text;
+  explicit Json(std::string& out) : text(out) {}
+  std::string& text;
 
   void null() {
     comma();
@@ -52,9 +53,11 @@ class Json {
     fresh_ = false;
   }
   void number(float value) {
-    comma();
-    std::array<char, fieldtext::kFloatCharsRoom> buffer{};
-    text.append(buffer.data(), recent_.write(buffer.data(), value));
+    std::array<char, fieldtext::kFloatCharsRoom + 1> buffer{};
+    char* at = buffer.data();
+    if (!fresh_) *at++ = ',';
+    fresh_ = false;
+    text.append(buffer.data(), recent_.write(at, value));
   }
   void number(double value) {
     comma();
@@ -63,8 +66,11 @@ class Json {
     text.append(buffer.data(), result.ec == std::errc{} ? result.ptr : buffer.data());
   }
   void integer(long long value) {
-    comma();
-    text += std::to_string(value);
+    std::array<char, 24> buffer{};
+    char* at = buffer.data();
+    if (!fresh_) *at++ = ',';
+    fresh_ = false;
+    text.append(buffer.data(), std::to_chars(at, buffer.data() + buffer.size(), value).ptr);
   }
   void boolean(bool value) {
     comma();
@@ -167,8 +173,8 @@ void put_font(Json& json) {
   json.close(']');
 }
 
-std::string data_json(const WebPage& page) {
-  Json json;
+void put_data_json(const WebPage& page, std::string& text) {
+  Json json(text);
   json.open('{');
   json.key("program");
   json.string(page.program);
@@ -230,7 +236,6 @@ std::string data_json(const WebPage& page) {
   }
   put_font(json);
   json.close('}');
-  return json.text;
 }
 
 // The rows of the check's listing, each cell as --check writes it.
@@ -329,12 +334,16 @@ std::string json_escaped(std::string_view text) {
   return out;
 }
 
-std::string web_page(const WebPage& page) {
+void append_web_page(const WebPage& page, std::string& html) {
   const std::string deck = html_escaped(page.deck_name);
   const std::string number = std::to_string(page.structure);
   const int width = viewer::kAreaWidth;
   const int height = viewer::area_height(page.frame_bottom);
-  std::string html =
+  // Room for the page at once: the script, the text, and each wire's and segment's numbers.
+  html.reserve(html.size() + kWebPageScript.size() + 16384 +
+               static_cast<std::size_t>(page.table->wire_count) * 96 + page.segments.size() * 96 +
+               page.patches.size() * 160);
+  html +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"" +
@@ -361,10 +370,16 @@ std::string web_page(const WebPage& page) {
           html_escaped(viewer::data_line_text(*page.table, page.selected_wire, page.mirrored)) +
           "</span></pre>\n<pre id=\"rows\"></pre>\n";
   put_findings(html, page);
-  html += "<script type=\"application/json\" id=\"structure-data\">" + data_json(page) +
-          "</script>\n<script>\n";
+  html += "<script type=\"application/json\" id=\"structure-data\">";
+  put_data_json(page, html);
+  html += "</script>\n<script>\n";
   html += kWebPageScript;
   html += "</script>\n</body>\n</html>\n";
+}
+
+std::string web_page(const WebPage& page) {
+  std::string html;
+  append_web_page(page, html);
   return html;
 }
 

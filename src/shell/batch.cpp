@@ -1,16 +1,21 @@
 #include "shell/batch.h"
 
+#include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -349,24 +354,34 @@ std::size_t processors_available() {
 // SIGINT, SIGTERM and SIGHUP end a batch as they end any program, once the pictures being
 // written are removed: while the batch runs they are blocked in every thread and taken by a
 // thread of its own, which removes the temporary files, then ends the process by the same
-// signal. A signal the batch was started ignoring stays ignored (the system discards it).
+// signal. A signal the batch was started ignoring stays ignored (the system discards it). The
+// thread sleeps until a signal comes or the batch is done, so that a batch ends as soon as its
+// last page is written.
 class EndingSignals {
  public:
-  // Throws std::system_error when the thread cannot be started; the signals are as they were.
+  // Throws std::system_error when the watch cannot be set up; the signals are as they were.
   EndingSignals() {
     sigemptyset(&signals_);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals_, signal);
     pthread_sigmask(SIG_BLOCK, &signals_, &before_);
     try {
+      signal_fd_ = ::signalfd(-1, &signals_, SFD_CLOEXEC);
+      if (signal_fd_ < 0) throw std::system_error(errno, std::generic_category());
+      done_fd_ = ::eventfd(0, EFD_CLOEXEC);
+      if (done_fd_ < 0) throw std::system_error(errno, std::generic_category());
       thread_ = std::thread([this] { watch(); });
     } catch (...) {
+      close_descriptors();
       pthread_sigmask(SIG_SETMASK, &before_, nullptr);
       throw;
     }
   }
   ~EndingSignals() {
-    done_ = true;
+    const std::uint64_t one = 1;
+    while (::write(done_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
     thread_.join();
+    close_descriptors();
     pthread_sigmask(SIG_SETMASK, &before_, nullptr);
   }
   EndingSignals(const EndingSignals&) = delete;
@@ -374,11 +389,13 @@ class EndingSignals {
 
  private:
   void watch() {
-    // A short wait, so that the batch's end is seen soon after.
-    const timespec tick{0, 50'000'000};
-    while (!done_) {
-      const int signal = sigtimedwait(&signals_, nullptr, &tick);
-      if (signal <= 0) continue;
+    for (;;) {
+      std::array<pollfd, 2> watched{{{signal_fd_, POLLIN, 0}, {done_fd_, POLLIN, 0}}};
+      if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+      if (watched[1].revents != 0) return;
+      signalfd_siginfo info{};
+      if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
+      const int signal = static_cast<int>(info.ssi_signo);
       console::remove_temporaries_for_good();
       std::signal(signal, SIG_DFL);
       sigset_t one;
@@ -389,10 +406,16 @@ class EndingSignals {
       std::_Exit(128 + signal);  // not reached: the signal's own action ends the process
     }
   }
+  void close_descriptors() {
+    if (signal_fd_ >= 0) ::close(signal_fd_);
+    if (done_fd_ >= 0) ::close(done_fd_);
+    signal_fd_ = done_fd_ = -1;
+  }
 
   sigset_t signals_{};
   sigset_t before_{};
-  std::atomic<bool> done_{false};
+  int signal_fd_ = -1;
+  int done_fd_ = -1;  // written once the batch is done
   std::thread thread_;
 };
 
@@ -494,6 +517,12 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         err, info.name,
         {"make folder", options.batch, error ? error.message() : std::strerror(ENOTDIR)});
   }
+
+  // Each structure's screen, deck and page are memory of a few hundred kilobytes asked for and
+  // given back: kept in the heap once asked for, the next structure takes the same pages again
+  // instead of the system mapping, zeroing and unmapping fresh ones each time.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
   std::vector<std::string> stems;
