@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,9 @@ constexpr std::size_t kLongestRow =
 void write_structure_listing(std::ostream& out, int structure_number,
                              const geometry::WireTable& table) {
   out << "# structure " << structure_number << '\n' << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
-  std::vector<char> piece(kPiece + kLongestRow);
-  char* const begin = piece.data();
+  // Left unset: only what is written is touched.
+  const std::unique_ptr<char[]> piece(new char[kPiece + kLongestRow]);
+  char* const begin = piece.get();
   char* p = begin;
   fieldtext::RecentFloatTexts recent;
   for (int i = 1; i <= table.wire_count; ++i) {
