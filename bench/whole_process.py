@@ -6,8 +6,9 @@ booklet  A booklet of 200 decks (the examples and generated decks of 10 to 12000
          which is what a shell loop over the decks would run. Both write the same pictures (the
          script checks that they are the very same files); the figure is per deck.
 wires    `--wires` of a 12000-wire deck as a whole process, against `wc -l` of the same file.
+relaxed  `--relaxed --wires` of the same wires written in 13-column fields, against `wc -l`.
 
-    bench/whole_process.py [--bin build] [--rounds N] [booklet] [wires]
+    bench/whole_process.py [--bin build] [--rounds N] [booklet] [wires] [relaxed]
 
 Times are wall-clock; a figure is the median of its rounds, the rounds of the two sides taken in
 turn so that a busy machine slows both alike."""
@@ -31,16 +32,23 @@ def gw_card(tag, segs, ends, radius):
     return f"GW{tag:3d}{segs:5d}{fields}{radius:10.4f}\n"
 
 
-def write_generated_deck(path, wires, seed):
+def wide_gw_card(tag, segs, ends, radius):
+    """The same card (the same four decimals) as other programs write it: every real in 13
+    columns, in exponent form."""
+    fields = "".join(f"{float(f'{v:.4f}'):13.5E}" for v in [*ends, radius])
+    return f"GW{tag:5d}{segs:5d}{fields}\n"
+
+
+def write_generated_deck(path, wires, seed, card=gw_card):
     """A deck of `wires` straight wires: a random walk of segments in a box of a few metres,
-    each card in fixed columns, as antenna programs write them."""
+    each card in fixed columns, as antenna programs write them (or in 13-column fields)."""
     rng = random.Random(seed)
     point = [0.0, 0.0, 0.0]
     lines = [f"CM generated: {wires} wires, seed {seed}\n", "CE\n"]
     for i in range(wires):
         step = [rng.uniform(-0.5, 0.5) for _ in range(3)]
         nxt = [max(-9.0, min(9.0, p + s)) for p, s in zip(point, step)]
-        lines.append(gw_card(i % 999 + 1, rng.randint(1, 21), point + nxt, 0.001 + rng.random() * 0.01))
+        lines.append(card(i % 999 + 1, rng.randint(1, 21), point + nxt, 0.001 + rng.random() * 0.01))
         point = nxt
     lines += ["GE 0\n", "EN\n"]
     with open(path, "w") as f:
@@ -130,20 +138,22 @@ def booklet(program, rounds):
               f"  {a / b:5.1f} times faster")
 
 
-def wires(program, rounds):
+def wires(program, rounds, relaxed=False):
     with tempfile.TemporaryDirectory() as scratch:
         deck = os.path.join(scratch, "w12000.nec")
-        write_generated_deck(deck, 12000, 12000)
+        write_generated_deck(deck, 12000, 12000, wide_gw_card if relaxed else gw_card)
+        options = ["--relaxed", "--wires"] if relaxed else ["--wires"]
         lister, counter = [], []
         for _ in range(rounds):
-            lister.append(timed_with_cpu([program, "--wires", deck]))
+            lister.append(timed_with_cpu([program, *options, deck]))
             counter.append(timed_with_cpu(["wc", "-l", deck]))
         t, w = (statistics.median(x[0] for x in runs) for runs in (lister, counter))
         tc, wc = (statistics.median(x[1] for x in runs) for runs in (lister, counter))
-        print(f"--wires of a 12000-wire deck ({os.path.getsize(deck)} bytes), {rounds} rounds "
+        what = " ".join(options)
+        print(f"{what} of a 12000-wire deck ({os.path.getsize(deck)} bytes), {rounds} rounds "
               f"(median), wall-clock and processor time")
         print(f"  wc -l:    {w * 1000:7.2f} ms  {wc * 1000:7.2f} ms")
-        print(f"  --wires:  {t * 1000:7.2f} ms  {tc * 1000:7.2f} ms   {t / w:4.1f} and "
+        print(f"  {what}:  {t * 1000:7.2f} ms  {tc * 1000:7.2f} ms   {t / w:4.1f} and "
               f"{tc / wc:4.1f} times wc -l")
 
 
@@ -151,17 +161,19 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", default=os.path.join(ROOT, "build"))
     parser.add_argument("--rounds", type=int, default=0, help="rounds (default 3 and 50)")
-    parser.add_argument("parts", nargs="*", help="booklet, wires (default both)")
+    parser.add_argument("parts", nargs="*", help="booklet, wires, relaxed (default all)")
     args = parser.parse_args()
     program = os.path.join(args.bin, "tolvane")
-    parts = args.parts or ["booklet", "wires"]
+    parts = args.parts or ["booklet", "wires", "relaxed"]
     for part in parts:
-        if part not in ("booklet", "wires"):
-            parser.error(f"unknown part {part}: booklet or wires")
+        if part not in ("booklet", "wires", "relaxed"):
+            parser.error(f"unknown part {part}: booklet, wires or relaxed")
     if "booklet" in parts:
         booklet(program, args.rounds or 3)
     if "wires" in parts:
         wires(program, args.rounds or 50)
+    if "relaxed" in parts:
+        wires(program, args.rounds or 50, relaxed=True)
 
 
 if __name__ == "__main__":

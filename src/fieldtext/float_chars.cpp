@@ -246,14 +246,30 @@ constexpr int kNarrowPowers = 11;
   return false;
 }
 
+// The shortest digits of a normal float by the first of the ways above that reaches it.
+[[gnu::always_inline]] inline bool digits_of(float value, std::uint32_t exponent_field,
+                                             std::uint32_t fraction, std::uint32_t& d, int& k) {
+  const int e = static_cast<int>(exponent_field) - 150;
+  return six_digits(std::fabs(value), e + 23, d, k) ||
+         (fraction != 0 && few_digits(std::fabs(value), e + 23, d, k)) ||
+         (e <= 0 && e >= -kMostHalvings &&
+          shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k));
+}
+
 }  // namespace
+
+bool shortest_digits(float value, std::uint32_t& digits, int& k) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
+  if (exponent_field == 0 || exponent_field == 0xFF) return false;
+  return digits_of(value, exponent_field, bits & 0x7FFFFFU, digits, k);
+}
 
 char* float_chars(char* out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31U) != 0;
   const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
   const std::uint32_t fraction = bits & 0x7FFFFFU;
-  const int e = static_cast<int>(exponent_field) - 150;
   std::uint32_t d = 0;
   int k = 0;
   if (exponent_field == 0 && fraction == 0) {
@@ -264,12 +280,9 @@ char* float_chars(char* out, float value) {
   if (exponent_field == 0 || exponent_field == 0xFF) {
     return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
   }
-  const bool found =
-      six_digits(std::fabs(value), e + 23, d, k) ||
-      (fraction != 0 && few_digits(std::fabs(value), e + 23, d, k)) ||
-      (e <= 0 && e >= -kMostHalvings &&
-       shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k));
-  if (!found) return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  if (!digits_of(value, exponent_field, fraction, d, k)) {
+    return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  }
 
   if (negative) *out++ = '-';
   const int n = digit_count(d);
@@ -293,12 +306,11 @@ char* float_chars(char* out, float value) {
       for (int i = n; i < x + 1; ++i) *out++ = '0';
       return out;
     }
-    // dd.ddd
-    const std::uint32_t split =
-        static_cast<std::uint32_t>(kPowersOfTen[static_cast<std::size_t>(n - x - 1)]);
-    put_digits(out, d / split, x + 1);
+    // dd.ddd: the digits one place on, then those before the point moved back in front of it
+    // (no division by a power of ten known only here).
+    put_digits(out + 1, d, n);
+    for (int i = 0; i <= x; ++i) out[i] = out[i + 1];
     out[x + 1] = '.';
-    put_digits(out + x + 2, d % split, n - x - 1);
     return out + n + 1;
   }
   // d.ddde+xx
