@@ -4,11 +4,14 @@
 booklet  A booklet of 200 decks (the examples and generated decks of 10 to 12000 wires) drawn
          by one --batch process, against one `--keys ... --screenshot` process per structure,
          which is what a shell loop over the decks would run. Both write the same pictures (the
-         script checks that they are the very same files); the figure is per deck.
+         script checks that they are the very same files); the batch writes besides them what
+         it always writes, a web page of each structure and the booklet's index.html, which the
+         processes of the other side do not. The figure is per deck. With --baseline DIR, the
+         tolvane of another build (an earlier commit's) is timed in the same rounds, both ways.
 wires    `--wires` of a 12000-wire deck as a whole process, against `wc -l` of the same file.
 relaxed  `--relaxed --wires` of the same wires written in 13-column fields, against `wc -l`.
 
-    bench/whole_process.py [--bin build] [--rounds N] [booklet] [wires] [relaxed]
+    bench/whole_process.py [--bin build] [--baseline DIR] [--rounds N] [booklet] [wires] [relaxed]
 
 Times are wall-clock; a figure is the median of its rounds, the rounds of the two sides taken in
 turn so that a busy machine slows both alike."""
@@ -89,7 +92,7 @@ def timed_with_cpu(command):
     return wall, cpu
 
 
-def booklet(program, rounds):
+def booklet(program, rounds, baseline=None):
     with tempfile.TemporaryDirectory() as scratch:
         folder = os.path.join(scratch, "decks")
         os.makedirs(folder)
@@ -97,12 +100,12 @@ def booklet(program, rounds):
         structures = {d: structure_count(os.path.join(folder, d)) for d in decks}
         keys = "PGUP f"  # a key script for every structure, as a user might give one
 
-        def one_batch(outdir, jobs=None):
+        def one_batch(outdir, jobs=None, program=program):
             shutil.rmtree(outdir, ignore_errors=True)
             extra = ["--jobs", str(jobs)] if jobs else []
             return timed([program, "--batch", outdir, "--keys", keys, *extra, folder])
 
-        def one_process_per_structure(outdir):
+        def one_process_per_structure(outdir, program=program):
             shutil.rmtree(outdir, ignore_errors=True)
             os.makedirs(outdir)
             start = time.perf_counter()
@@ -116,11 +119,15 @@ def booklet(program, rounds):
                                    check=True, stdout=subprocess.DEVNULL)
             return time.perf_counter() - start
 
-        batch, single, apart = [], [], []
+        batch, single, apart, base_single, base_apart = [], [], [], [], []
         for _ in range(rounds):
             batch.append(one_batch(os.path.join(scratch, "batch")))
             single.append(one_batch(os.path.join(scratch, "single"), jobs=1))
             apart.append(one_process_per_structure(os.path.join(scratch, "apart")))
+            if baseline:
+                base_single.append(one_batch(os.path.join(scratch, "base"), 1, baseline))
+                base_apart.append(one_process_per_structure(os.path.join(scratch, "base"),
+                                                            baseline))
         pictures = sorted(f for f in os.listdir(os.path.join(scratch, "apart")))
         for name in pictures:
             with open(os.path.join(scratch, "batch", name), "rb") as a, \
@@ -136,6 +143,12 @@ def booklet(program, rounds):
               f"  {a / s:5.1f} times faster")
         print(f"  --batch:                   {b * 1000:8.1f} ms  {b / n * 1000:6.2f} ms per deck"
               f"  {a / b:5.1f} times faster")
+        if baseline:
+            bs, ba = (statistics.median(x) for x in (base_single, base_apart))
+            print(f"baseline {baseline}:")
+            print(f"  one process per structure: {ba * 1000:8.1f} ms  {ba / n * 1000:6.2f} ms per deck")
+            print(f"  --batch, --jobs 1:         {bs * 1000:8.1f} ms  {bs / n * 1000:6.2f} ms per deck"
+                  f"  {ba / bs:5.1f} times faster")
 
 
 def wires(program, rounds, relaxed=False):
@@ -160,6 +173,8 @@ def wires(program, rounds, relaxed=False):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bin", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--baseline", help="a folder with the tolvane of another build, timed "
+                        "in the same rounds of the booklet")
     parser.add_argument("--rounds", type=int, default=0, help="rounds (default 3 and 50)")
     parser.add_argument("parts", nargs="*", help="booklet, wires, relaxed (default all)")
     args = parser.parse_args()
@@ -169,7 +184,8 @@ def main():
         if part not in ("booklet", "wires", "relaxed"):
             parser.error(f"unknown part {part}: booklet, wires or relaxed")
     if "booklet" in parts:
-        booklet(program, args.rounds or 3)
+        baseline = os.path.join(args.baseline, "tolvane") if args.baseline else None
+        booklet(program, args.rounds or 3, baseline)
     if "wires" in parts:
         wires(program, args.rounds or 50)
     if "relaxed" in parts:

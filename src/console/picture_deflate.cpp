@@ -1,6 +1,8 @@
 #include "console/picture_deflate.h"
 
-#include <zlib.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -213,6 +215,60 @@ void at_least_two(std::array<std::uint32_t, N>& counts) {
 
 }  // namespace
 
+std::uint32_t adler32_of(std::span<const std::uint8_t> data) {
+  constexpr std::uint32_t kBase = 65521;
+  // The longest run whose sums cannot pass 32 bits before they are reduced, whole 16-byte
+  // pieces of it.
+  constexpr std::size_t kRun = 5552;
+  std::uint32_t a = 1;
+  std::uint32_t b = 0;
+  const std::uint8_t* at = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    std::size_t run = std::min(left, kRun);
+    left -= run;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: piece k adds 16 * (a + the bytes before it) to b, and the
+    // bytes weighted 16 down to 1.
+    const std::size_t pieces = run / 16;
+    if (pieces > 0) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i first_weights = _mm_set_epi16(9, 10, 11, 12, 13, 14, 15, 16);
+      const __m128i last_weights = _mm_set_epi16(1, 2, 3, 4, 5, 6, 7, 8);
+      __m128i sums = zero;         // the bytes so far
+      __m128i sums_before = zero;  // the sum over the pieces of the bytes before each
+      __m128i weighted = zero;
+      for (std::size_t k = 0; k < pieces; ++k, at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        sums_before = _mm_add_epi32(sums_before, sums);
+        sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
+        weighted =
+            _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), first_weights));
+        weighted =
+            _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), last_weights));
+      }
+      const auto total = [](__m128i v) {
+        std::array<std::uint32_t, 4> lanes{};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.data()), v);
+        return std::uint64_t{lanes[0]} + lanes[1] + lanes[2] + lanes[3];
+      };
+      const std::uint64_t b_sum = std::uint64_t{b} + 16 * std::uint64_t{a} * pieces +
+                                  16 * total(sums_before) + total(weighted);
+      a = static_cast<std::uint32_t>((a + total(sums)) % kBase);
+      b = static_cast<std::uint32_t>(b_sum % kBase);
+      run -= pieces * 16;
+    }
+#endif
+    for (; run > 0; --run) {
+      a += *at++;
+      b += a;
+    }
+    a %= kBase;
+    b %= kBase;
+  }
+  return (b << 16U) | a;
+}
+
 void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t row,
                                std::vector<std::uint8_t>& out) {
   const std::uint8_t* bytes = data.data();
@@ -359,8 +415,7 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   }
   bits.put(literal_codes[kEndOfBlock], literal_lengths[kEndOfBlock]);
   at = bits.finish();
-  const auto check =
-      static_cast<std::uint32_t>(::adler32_z(::adler32_z(0, nullptr, 0), bytes, size));
+  const std::uint32_t check = adler32_of(data);
   for (int shift = 24; shift >= 0; shift -= 8)
     *at++ = static_cast<std::uint8_t>(check >> static_cast<unsigned>(shift));
   out.resize(static_cast<std::size_t>(at - out.data()));

@@ -29,4 +29,7 @@ class PictureDeflater {
   std::vector<Token> tokens_;
 };
 
+// The Adler-32 check of the zlib wrapper.
+std::uint32_t adler32_of(std::span<const std::uint8_t> data);
+
 }  // namespace console

@@ -1,10 +1,12 @@
 #include "output/web_page.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "check/listing.h"
 #include "console/font8x8.h"
@@ -76,6 +78,24 @@ class Json {
     comma();
     text += value ? "true" : "false";
   }
+  // Many numbers at once, written by `put` at a place with room for them (and commas before all
+  // but the first of the array), rather than appended one by one.
+  template <typename Put>
+  void numbers(std::size_t room, Put put) {
+    thread_local std::vector<char> scratch;
+    if (scratch.size() < room) scratch.resize(room);
+    char* const start = scratch.data();
+    char* const end = put(start, fresh_);
+    text.append(start, end);
+    if (end != start) fresh_ = false;
+  }
+  // A value's text as it stands.
+  void raw(std::string_view value) {
+    comma();
+    text += value;
+  }
+  // The float's text at `at`, which has kFloatCharsRoom characters of room; its end.
+  char* float_text(char* at, float value) { return recent_.write(at, value); }
   void string(std::string_view value) {
     comma();
     text += '"';
@@ -126,14 +146,29 @@ void put_wires(Json& json, const geometry::WireTable& table, bool mirrored) {
   json.key("wires");
   json.open('[');
   const float x_sign = mirrored ? -1.0F : 1.0F;
-  for (int i = 1; i <= table.wire_count; ++i) {
-    const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
-    json.integer(w.tag);
-    json.integer(w.segs);
-    for (const float v : {x_sign * w.x1, w.y1, w.z1, x_sign * w.x2, w.y2, w.z2, w.rad}) {
-      json.number(v);
+  // A comma and a 16-bit integer; a comma and a float's text, which is no longer than 16
+  // characters, the writer having kFloatCharsRoom from where it starts.
+  constexpr std::size_t kIntegerRoom = 7;
+  constexpr std::size_t kWireRoom = 2 * kIntegerRoom + std::size_t{7} * 17;
+  const std::size_t room =
+      static_cast<std::size_t>(std::max<int>(table.wire_count, 0)) * kWireRoom +
+      fieldtext::kFloatCharsRoom;
+  const auto put = [&](char* at, bool first) {
+    for (int i = 1; i <= table.wire_count; ++i) {
+      const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+      if (!first) *at++ = ',';
+      first = false;
+      at = std::to_chars(at, at + kIntegerRoom, w.tag).ptr;
+      *at++ = ',';
+      at = std::to_chars(at, at + kIntegerRoom, w.segs).ptr;
+      for (const float v : {x_sign * w.x1, w.y1, w.z1, x_sign * w.x2, w.y2, w.z2, w.rad}) {
+        *at++ = ',';
+        at = json.float_text(at, v);
+      }
     }
-  }
+    return at;
+  };
+  json.numbers(room, put);
   json.close(']');
 }
 
@@ -163,14 +198,21 @@ void put_patches(Json& json, std::span<const geometry::Patch> patches) {
   json.close(']');
 }
 
-// The font of the screen's labels, eight bytes a character from 32 to 126.
+// The font of the screen's labels, eight bytes a character from 32 to 126: the same text on
+// every page, worked out once.
 void put_font(Json& json) {
+  static const std::string font_text = [] {
+    std::string text;
+    Json font(text);
+    font.open('[');
+    for (int c = 32; c <= 126; ++c) {
+      for (const std::uint8_t row : console::glyph_of(static_cast<char>(c))) font.integer(row);
+    }
+    font.close(']');
+    return text;
+  }();
   json.key("font");
-  json.open('[');
-  for (int c = 32; c <= 126; ++c) {
-    for (const std::uint8_t row : console::glyph_of(static_cast<char>(c))) json.integer(row);
-  }
-  json.close(']');
+  json.raw(font_text);
 }
 
 void put_data_json(const WebPage& page, std::string& text) {

@@ -293,41 +293,54 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       return drawn;
     }
     std::string file_name = stem + "-" + std::to_string(n) + ".png";
-    // Written whole or not at all, as a screenshot is; named as the picture it is.
-    if (auto failure = console::write_png(run.console.screen, (folder / file_name).string(),
-                                          saved_part(run.console.screen, options.crop))) {
-      failure->operation = output::kSavePicture;
-      std::ostringstream message;
-      drawn.batch_end = report_platform_failure(message, info.name, *failure);
-      drawn.end_message = message.str();
-      return drawn;
-    }
     std::string svg_name;
-    if (options.svg_beside) {
-      svg_name = stem + "-" + std::to_string(n) + ".svg";
-      if (auto failure =
-              output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+    try {
+      // Written whole or not at all, as a screenshot is; named as the picture it is.
+      if (auto failure = console::write_png(run.console.screen, (folder / file_name).string(),
+                                            saved_part(run.console.screen, options.crop))) {
+        failure->operation = output::kSavePicture;
         std::ostringstream message;
         drawn.batch_end = report_platform_failure(message, info.name, *failure);
         drawn.end_message = message.str();
         return drawn;
       }
-    }
-    output::BookletPicture facts =
-        facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name));
-    facts.unit = unit_of(run.state->card_notes);
-    if (options.check) facts.findings = findings_of(*run.state);
-    facts.page = stem + "-" + std::to_string(n) + ".html";
-    const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
-    if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
-                                      (folder / facts.page).string())) {
-      std::ostringstream message;
-      drawn.batch_end = report_platform_failure(message, info.name, *failure);
-      drawn.end_message = message.str();
+      if (options.svg_beside) {
+        svg_name = stem + "-" + std::to_string(n) + ".svg";
+        if (auto failure =
+                output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+          std::ostringstream message;
+          drawn.batch_end = report_platform_failure(message, info.name, *failure);
+          drawn.end_message = message.str();
+          return drawn;
+        }
+      }
+      output::BookletPicture facts =
+          facts_of(run.state->table, run.state->mirror == Mirror::kX, n, file_name);
+      facts.unit = unit_of(run.state->card_notes);
+      if (options.check) facts.findings = findings_of(*run.state);
+      facts.page = stem + "-" + std::to_string(n) + ".html";
+      const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
+      if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
+                                        (folder / facts.page).string())) {
+        std::ostringstream message;
+        drawn.batch_end = report_platform_failure(message, info.name, *failure);
+        drawn.end_message = message.str();
+        return drawn;
+      }
+      facts.svg_file = svg_name;
+      deck.pictures.push_back(std::move(facts));
+    } catch (const std::bad_alloc&) {
+      // A structure read within the memory may not be drawn within it: the deck fails alone all
+      // the same, and leaves none of the structure's files.
+      std::error_code ignored;
+      for (const std::string& name :
+           {file_name, svg_name, stem + "-" + std::to_string(n) + ".html"}) {
+        if (!name.empty()) fs::remove(folder / name, ignored);
+      }
+      deck.refusal = info.name + ": " + printable(to_draw.path) +
+                     ": not enough memory to read and draw the deck";
       return drawn;
     }
-    facts.svg_file = std::move(svg_name);
-    deck.pictures.push_back(std::move(facts));
     if (run.state->end_of_deck_flag) return drawn;
   }
 }

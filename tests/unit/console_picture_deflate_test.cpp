@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -89,6 +90,25 @@ TEST(PictureDeflate, InflatesBackToTheVeryBytes) {
     EXPECT_EQ(stream[0], 0xAB);
     stream.erase(stream.begin());
     EXPECT_EQ(inflated(stream, data.bytes.size()), data.bytes);
+  }
+}
+
+TEST(PictureDeflate, TheCheckIsZlibsAdler32) {
+  // Lengths about the pieces of sixteen and the runs of 5552 bytes the sums are reduced after;
+  // bytes of 255, the largest sums, and random ones.
+  std::mt19937 random(12);
+  std::uniform_int_distribution<int> value(0, 255);
+  for (const std::size_t length : std::initializer_list<std::size_t>{
+           0, 1, 15, 16, 17, 5551, 5552, 5553, 5552 * 3 + 7, 154080, 1000003}) {
+    for (const bool full : {true, false}) {
+      std::vector<std::uint8_t> bytes(length, 255);
+      if (!full) {
+        for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(value(random));
+      }
+      const auto expected = static_cast<std::uint32_t>(
+          ::adler32_z(::adler32_z(0, nullptr, 0), bytes.data(), bytes.size()));
+      EXPECT_EQ(adler32_of(bytes), expected) << length << (full ? " bytes of 255" : " random");
+    }
   }
 }
 
