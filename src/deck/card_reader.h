@@ -103,35 +103,35 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
 [[gnu::always_inline]] inline bool take_plain_field(const char*& p, const char* end,
                                                     WideFields wide_fields, FieldTexts& texts,
                                                     Card& card) {
-  constexpr const auto& field = plain_field<Layout, Tail, K>();
-  constexpr std::size_t index = Tail ? Layout.fields.size() + K : K;
+  constexpr const auto& kField = plain_field<Layout, Tail, K>();
+  constexpr std::size_t kIndex = Tail ? Layout.fields.size() + K : K;
   p = fieldtext::after_blanks(p, end);
   const char* const first = p;
-  if constexpr (std::holds_alternative<std::int16_t Card::*>(field.target)) {
+  if constexpr (std::holds_alternative<std::int16_t Card::*>(kField.target)) {
     std::int16_t value = 0;
     if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
-    card.*std::get<std::int16_t Card::*>(field.target) = value;
-  } else if constexpr (std::holds_alternative<std::int32_t Card::*>(field.target)) {
+    card.*std::get<std::int16_t Card::*>(kField.target) = value;
+  } else if constexpr (std::holds_alternative<std::int32_t Card::*>(kField.target)) {
     std::int32_t value = 0;
     if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
-    card.*std::get<std::int32_t Card::*>(field.target) = value;
+    card.*std::get<std::int32_t Card::*>(kField.target) = value;
   } else {
-    static_assert(std::holds_alternative<float Card::*>(field.target));
+    static_assert(std::holds_alternative<float Card::*>(kField.target));
     float value = 0.0F;
     if (p != end && (p = fieldtext::read_plain_real(p, end, value)) == nullptr) return false;
     if (!std::isfinite(value)) return false;
-    card.*std::get<float Card::*>(field.target) = value;
+    card.*std::get<float Card::*>(kField.target) = value;
   }
   const auto length = static_cast<std::size_t>(p - first);
-  texts.texts[index] = std::string_view(first, length);
-  if (length > field.width) {
+  texts.texts[kIndex] = std::string_view(first, length);
+  if (length > kField.width) {
     // A wide number, written shorter; the value it reads back to is the one read.
-    if constexpr (field.kind == FieldKind::kReal) {
+    if constexpr (kField.kind == FieldKind::kReal) {
       if (wide_fields != WideFields::kShorten) return false;
-      fieldtext::FieldText& shorter = texts.shortened[index];
-      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(field.target));
-      if (shorter.size > field.width) return false;
-      texts.texts[index] = shorter.view();
+      fieldtext::FieldText& shorter = texts.shortened[kIndex];
+      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(kField.target));
+      if (shorter.size > kField.width) return false;
+      texts.texts[kIndex] = shorter.view();
     } else {
       return false;
     }

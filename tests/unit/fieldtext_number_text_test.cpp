@@ -145,9 +145,11 @@ std::string every_layout_tried(float value) {
   // Appended piece by piece: g++ 12 warns falsely about a literal added to a string.
   std::string best;
   if (x >= n - 1) {
-    best.append(digits).append(static_cast<std::size_t>(x - n + 1), '0');
+    const int zeros = x - n + 1;
+    best.append(digits).append(static_cast<std::size_t>(zeros), '0');
   } else if (x >= 0) {
-    const auto point = static_cast<std::size_t>(x + 1);
+    const int before_point = x + 1;
+    const auto point = static_cast<std::size_t>(before_point);
     best.append(digits, 0, point).append(1, '.').append(digits, point);
   } else {
     best.append(1, '.').append(static_cast<std::size_t>(-x - 1), '0').append(digits);
