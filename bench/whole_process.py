@@ -180,7 +180,7 @@ def wires(program, rounds, relaxed=False, baseline=None):
             ratio = "" if name == "wc -l" else f"   {t / w:4.1f} and {tc / wc:4.1f} times wc -l"
             print(f"  {name + ':':18s}{t * 1000:7.2f} ms  {tc * 1000:7.2f} ms{ratio}")
         if baseline:
-            print(f"  before: {baseline}")
+            print(f"  (before: {baseline})")
 
 
 def main():
