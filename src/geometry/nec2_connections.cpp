@@ -29,7 +29,7 @@ bool is_second(End end) { return end % 2 == 1; }
 
 using Point = Vec3;
 
-Point position(const std::vector<Nec2Segment>& segments, End end) {
+Point position(const Nec2Segments& segments, End end) {
   const Nec2Segment& s = segments[segment_of(end)];
   return is_second(end) ? Point{s.x2, s.y2, s.z2} : Point{s.x1, s.y1, s.z1};
 }
@@ -51,7 +51,7 @@ double reach_of(const Nec2Segment& s) {
 // serves the searches over distances that span too many cubes of the grid, or cubes too full.
 class OrderTree {
  public:
-  explicit OrderTree(const std::vector<Nec2Segment>& segments)
+  explicit OrderTree(const Nec2Segments& segments)
       : segments_(segments), ends_(segments.size() * 2) {
     buckets_ = 1;
     while (buckets_ * kBucket < ends_) buckets_ *= 2;
@@ -147,7 +147,7 @@ class OrderTree {
     return first_in(2 * node + 1, middle, high, p, distance, own_reach, from, to, fits);
   }
 
-  const std::vector<Nec2Segment>& segments_;
+  const Nec2Segments& segments_;
   End ends_;
   std::size_t buckets_ = 1;
   std::vector<Node> nodes_;  // from 1: node k's children are 2k and 2k + 1, the buckets last
@@ -224,7 +224,7 @@ class Cubes {
 class EndGrid {
  public:
   // `grounded`: the ends that will be put on the ground, in their order.
-  EndGrid(const std::vector<Nec2Segment>& segments, double cell, const std::vector<End>& grounded)
+  EndGrid(const Nec2Segments& segments, double cell, const std::vector<End>& grounded)
       : segments_(segments), ends_(segments.size() * 2), cubes_(cell) {
     const auto ground_cube = [&](End e) {
       const Point p = position(segments, e);
@@ -366,7 +366,7 @@ class EndGrid {
     return std::nullopt;
   }
 
-  const std::vector<Nec2Segment>& segments_;
+  const Nec2Segments& segments_;
   End ends_;
   Cubes cubes_;
   std::size_t buckets_ = 1;
@@ -386,7 +386,7 @@ double length_of(const Nec2Segment& s) {
 // searches look into one cube; ends lie far further apart than that, save where they meet. The
 // distances are sampled evenly over at most so many segments: the cube's size changes how fast
 // the ends are found, never which.
-double cell_size(const std::vector<Nec2Segment>& segments) {
+double cell_size(const Nec2Segments& segments) {
   constexpr std::size_t kSamples = 1 << 14;
   constexpr double kReachesToACell = 32.0;
   const std::size_t step = segments.size() / kSamples + 1;
@@ -409,8 +409,8 @@ constexpr JoinedTo kNoEnd = std::numeric_limits<JoinedTo>::max();
 
 // The first end met, going through the segments after `segment` (round to the one before it),
 // first ends before second ends, that lies within `reach` of the point.
-JoinedTo next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                       std::size_t segment, const Point& p, double reach) {
+JoinedTo next_touching(const Nec2Segments& segments, const EndGrid& grid, std::size_t segment,
+                       const Point& p, double reach) {
   const End from = end_of((segment + 1) % segments.size(), false);
   const auto fits = [&](End e) {
     return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
@@ -427,7 +427,7 @@ std::string ground_reason(std::size_t segment, const char* how) {
 
 // The ends that find_joins puts on the ground: those within their segment's reach of it (where a
 // segment is refused instead, nothing found is used).
-std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
+std::vector<End> grounded_ends(const Nec2Segments& segments) {
   std::vector<End> grounded;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const Nec2Segment& s = segments[i];
@@ -440,7 +440,7 @@ std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
 
 // Ground contacts and the joins of every segment end, in segment order; with a ground plane an
 // end near it is put on it as it is met, so that later segments see it there.
-Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
+Refused find_joins(Nec2Segments& segments, bool ground, EndGrid& grid,
                    std::vector<JoinedTo>& joins) {
   const std::size_t n = segments.size();
   joins.assign(n * 2, kNoEnd);
@@ -505,8 +505,8 @@ void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
 // quarters, without end (the engines never finish): such a patch is refused, as are quarters that
 // would make more patches than a structure may hold, so that the quartering is bounded by the
 // patches a structure holds.
-Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                     std::vector<Patch>& patches, std::vector<JoinedTo>& joins) {
+Refused join_patches(const Nec2Segments& segments, const EndGrid& grid, std::vector<Patch>& patches,
+                     std::vector<JoinedTo>& joins) {
   double widest = 0.0;
   std::vector<double> reaches(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -549,7 +549,7 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
 // work is bounded by the ends: a chain that reaches an end an earlier chain went through would
 // follow that chain on to the same place, and ends as it ended (taken there already, unless it
 // was taken from the other end of the same segment, whose chain it would close).
-void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<JoinedTo>& joins) {
+void meet_junctions(Nec2Segments& segments, const std::vector<JoinedTo>& joins) {
   constexpr std::uint32_t kNoChain = std::numeric_limits<std::uint32_t>::max();
   // The start of the chain that went through each end, and whether that chain was met (false:
   // it was taken before).
@@ -633,7 +633,7 @@ bool means_stay(const Point& p, std::size_t count) {
 // into the cubes around it. False as well when that would take more than a few looks for every
 // end.
 bool wire_table_ends_stay(const Nec2Structure& structure) {
-  const std::vector<Nec2Segment>& segments = structure.segments;
+  const Nec2Segments& segments = structure.segments;
   const auto reach = [&](std::size_t i) { return length_of(segments[i]) * kTouching; };
   std::vector<Point> listed;
   listed.reserve(structure.wires.size() * 2);
@@ -745,7 +745,7 @@ bool wire_table_ends_stay(const Nec2Structure& structure) {
 }
 
 // A segment of no length or of no radius, refused.
-Refused refused_segment(const std::vector<Nec2Segment>& segments) {
+Refused refused_segment(const Nec2Segments& segments) {
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const double length = length_of(segments[i]);
     if (!(length > 1.0e-20)) {
@@ -764,7 +764,7 @@ Refused refused_segment(const std::vector<Nec2Segment>& segments) {
 Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
   structure.ground = card.i1;
   structure.junctions_met = true;
-  std::vector<Nec2Segment>& segments = structure.segments;
+  Nec2Segments& segments = structure.segments;
   // The engines look at lengths and radii once the ends are joined; joining moves no end by
   // more than a thousandth of a segment's length, so they are looked at first, and the search
   // for joined ends never meets a segment of no length.

@@ -1,8 +1,12 @@
 #include "geometry/nec2_structure.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
 
 namespace geometry {
 
@@ -27,6 +31,56 @@ std::string value_reason(const char* what, std::size_t number, const char* why) 
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWatchedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kWatchedHeap = true;
+#else
+constexpr bool kWatchedHeap = false;
+#endif
+#else
+constexpr bool kWatchedHeap = false;
+#endif
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeArray = std::size_t{4} << 20;
+
+bool mapped(std::size_t bytes) { return !kWatchedHeap && bytes >= kLargeArray; }
+std::size_t in_huge_pages(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* allocate_large_array(std::size_t bytes) {
+  if (!mapped(bytes)) return ::operator new(bytes);
+  // Mapped a huge page longer than asked, then cut to the huge pages inside it.
+  const std::size_t size = in_huge_pages(bytes);
+  void* const whole =
+      ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (whole == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(whole);
+  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+  if (aligned > start) ::munmap(whole, aligned - start);
+  if (const std::size_t tail = start + size + kHugePage - (aligned + size); tail > 0) {
+    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
+  }
+  void* const room = reinterpret_cast<void*>(aligned);
+  ::madvise(room, size, MADV_HUGEPAGE);  // advice only: without huge pages the room is the same
+  return room;
+}
+
+void free_large_array(void* room, std::size_t bytes) noexcept {
+  if (!mapped(bytes)) {
+    ::operator delete(room);
+    return;
+  }
+  ::munmap(room, in_huge_pages(bytes));
+}
 
 void Nec2Structure::clear() {
   segments.clear();
@@ -59,10 +113,14 @@ Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
 }
 
 void reserve_segments(Nec2Structure& structure, std::size_t more) {
-  std::vector<Nec2Segment>& segments = structure.segments;
+  Nec2Segments& segments = structure.segments;
   const std::size_t needed = segments.size() + more;
   if (needed <= segments.capacity()) return;
-  segments.reserve(std::max(needed, std::min(2 * segments.capacity(), kMostNec2Segments)));
+  std::size_t room = std::max(needed, std::min(2 * segments.capacity(), kMostNec2Segments));
+  // Once the room would be mapped on its own, it is mapped for the most segments a structure
+  // holds: memory is taken only as the segments fill it, and they are never moved again.
+  if (mapped(room * sizeof(Nec2Segment))) room = kMostNec2Segments;
+  segments.reserve(room);
 }
 
 std::array<double, 3> normal_of(const Patch& patch) {

@@ -36,6 +36,28 @@ struct Nec2Segment {
   std::int32_t tag = 0;
 };
 
+// Room of `bytes` for a large array: from 4 MB on, mapped on its own and given to the kernel's
+// huge pages, so that filling it takes a page fault for every 2 MB rather than every 4 KB (a
+// structure of a million segments fills 64 MB); below that, or under the address sanitizer,
+// which watches the heap, from the heap. Throws std::bad_alloc when there is no room.
+void* allocate_large_array(std::size_t bytes);
+void free_large_array(void* room, std::size_t bytes) noexcept;
+
+template <typename T>
+struct LargeArrayAllocator {
+  using value_type = T;
+  LargeArrayAllocator() = default;
+  template <typename U>
+  explicit(false) LargeArrayAllocator(const LargeArrayAllocator<U>& /*other*/) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocate_large_array(n * sizeof(T))); }
+  void deallocate(T* room, std::size_t n) noexcept { free_large_array(room, n * sizeof(T)); }
+  friend bool operator==(const LargeArrayAllocator& /*a*/, const LargeArrayAllocator& /*b*/) {
+    return true;
+  }
+};
+
+using Nec2Segments = std::vector<Nec2Segment, LargeArrayAllocator<Nec2Segment>>;
+
 // The taper of a GW card followed by GC: segment lengths in the ratio RDEL, radii from RAD1 to
 // RAD2.
 struct Taper {
@@ -64,7 +86,7 @@ struct Patch {
 };
 
 struct Nec2Structure {
-  std::vector<Nec2Segment> segments;
+  Nec2Segments segments;
   std::vector<Nec2Wire> wires;
   std::vector<Patch> patches;
   std::int32_t ground = 0;  // I1 of GE: 0 free space, above 0 a ground plane the wires may touch
@@ -87,7 +109,8 @@ Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
 // Room for so many more segments. The segments grow to at least twice what they held (never
 // beyond the most a structure may hold), so that cards of a few segments each add them in
 // amortised time, and a card that copies the structure many times moves it once, not once per
-// doubling, nor holds two copies of it while it grows.
+// doubling, nor holds two copies of it while it grows. Once they need a large array, it is made
+// for the most segments a structure may hold, taking memory only as it is filled.
 void reserve_segments(Nec2Structure& structure, std::size_t more);
 
 // The outward unit normal of the patch.
