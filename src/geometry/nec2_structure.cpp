@@ -90,6 +90,34 @@ void Nec2Structure::clear() {
   first_changed_segment = 0;
   first_changed_patch = 0;
   junctions_met = true;
+  keep_runs = false;
+  runs.clear();
+  run_segments = 0;
+}
+
+void make_run_segments(Nec2Structure& structure) {
+  structure.keep_runs = false;
+  if (structure.runs.empty()) return;
+  reserve_segments(structure, structure.run_segments);
+  for (const GwRun& run : structure.runs) {
+    for_each_segment(run, [&](const Nec2Segment& s) { structure.segments.push_back(s); });
+  }
+  structure.runs.clear();
+  structure.run_segments = 0;
+  // Their values were checked as GW made them.
+  structure.first_changed_segment = structure.segments.size();
+}
+
+Refused check_segment_values(const Nec2Segment& s, std::size_t i) {
+  for (const double value : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
+    if (const char* why = unfit_value(value)) return refusal(value_reason("segment", i + 1, why));
+  }
+  if (!fits_tag(s.tag)) {
+    return refusal("the card gives segment " + std::to_string(i + 1) + " the tag " +
+                   std::to_string(s.tag) +
+                   ", beyond the range of the wire table's tags (-32768 to 32767)");
+  }
+  return std::nullopt;
 }
 
 Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
@@ -106,7 +134,7 @@ Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
                    std::to_string(most) + " a structure may hold");
   };
   if (auto refused =
-          over(structure.segments.size(), more_segments, kMostNec2Segments, "segments")) {
+          over(structure.segment_count(), more_segments, kMostNec2Segments, "segments")) {
     return refused;
   }
   return over(structure.patches.size(), more_patches, kMostPatches, "patches");
@@ -132,15 +160,7 @@ std::array<double, 3> normal_of(const Patch& patch) {
 
 Refused check_changed_values(Nec2Structure& structure) {
   for (std::size_t i = structure.first_changed_segment; i < structure.segments.size(); ++i) {
-    const Nec2Segment& s = structure.segments[i];
-    for (const double value : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
-      if (const char* why = unfit_value(value)) return refusal(value_reason("segment", i + 1, why));
-    }
-    if (!fits_tag(s.tag)) {
-      return refusal("the card gives segment " + std::to_string(i + 1) + " the tag " +
-                     std::to_string(s.tag) +
-                     ", beyond the range of the wire table's tags (-32768 to 32767)");
-    }
+    if (auto refused = check_segment_values(structure.segments[i], i)) return refused;
   }
   for (std::size_t i = structure.first_changed_patch; i < structure.patches.size(); ++i) {
     const Patch& p = structure.patches[i];
@@ -157,10 +177,20 @@ Refused check_changed_values(Nec2Structure& structure) {
 void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag) {
   table.wire_count = 0;
   int index = 0;
-  for (const Nec2Wire& run : structure.wires) {
-    const Nec2Segment& first = structure.segments[run.first_segment];
-    const Nec2Segment& last =
-        structure.segments[run.first_segment + static_cast<std::size_t>(run.segment_count) - 1];
+  for (std::size_t w = 0; w < structure.wires.size(); ++w) {
+    const Nec2Wire& run = structure.wires[w];
+    // Kept as runs, the wires are the runs, one for one: a run's first segment starts at its
+    // first end, with its radius and tag, and its last ends where the card says.
+    Nec2Segment from_run;
+    if (!structure.runs.empty()) {
+      const GwRun& r = structure.runs[w];
+      from_run = {r.x1, r.y1, r.z1, r.x2, r.y2, r.z2, r.rad, r.tag};
+    }
+    const std::size_t last_segment =
+        run.first_segment + static_cast<std::size_t>(run.segment_count) - 1;
+    const Nec2Segment& first =
+        structure.runs.empty() ? structure.segments[run.first_segment] : from_run;
+    const Nec2Segment& last = structure.runs.empty() ? structure.segments[last_segment] : from_run;
     Wire& wire = table.wires[static_cast<std::size_t>(++index)];
     wire.tag = static_cast<std::int16_t>(first.tag);
     wire.segs = static_cast<std::int16_t>(run.segment_count);
