@@ -394,24 +394,36 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
     if (r.symbol == 17) bits.put(r.extra, 3);
     if (r.symbol == 18) bits.put(r.extra, 7);
   }
-  const auto row_extra =
-      static_cast<unsigned>(row - kDistanceBase[static_cast<std::size_t>(row_code)]);
-  const int row_extra_bits = kDistanceExtra[static_cast<std::size_t>(row_code)];
+  // Each symbol's code with its extra bits after it, sent at once: a literal's code; a match's
+  // length code and extra bits, then its distance's.
+  struct Code {
+    std::uint32_t bits;
+    int length;
+  };
+  std::array<Code, 256 + kMaxMatch + 1> codes{};  // the literals, then the match lengths
+  for (std::size_t b = 0; b < 256; ++b) codes[b] = {literal_codes[b], literal_lengths[b]};
+  for (std::size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+    const std::size_t code = kLengthCodeOf[length];
+    const int code_length = literal_lengths[257 + code];
+    codes[256 + length] = {
+        literal_codes[257 + code] | (static_cast<std::uint32_t>(length - kLengthBase[code])
+                                     << static_cast<unsigned>(code_length)),
+        code_length + kLengthExtra[code]};
+  }
+  const Code one_back{distance_codes[0], distance_lengths[0]};
+  const auto d = static_cast<std::size_t>(row_code);
+  const Code row_back{distance_codes[d] | (static_cast<std::uint32_t>(row - kDistanceBase[d])
+                                           << static_cast<unsigned>(distance_lengths[d])),
+                      distance_lengths[d] + kDistanceExtra[d]};
   for (const Token& token : tokens_) {
     if (token.distance == 0) {
-      bits.put(literal_codes[token.value], literal_lengths[token.value]);
+      bits.put(codes[token.value].bits, codes[token.value].length);
       continue;
     }
-    const std::size_t code = kLengthCodeOf[token.value];
-    bits.put(literal_codes[257 + code], literal_lengths[257 + code]);
-    if (kLengthExtra[code] != 0) bits.put(token.value - kLengthBase[code], kLengthExtra[code]);
-    if (token.distance == 1) {
-      bits.put(distance_codes[0], distance_lengths[0]);
-    } else {
-      const auto d = static_cast<std::size_t>(row_code);
-      bits.put(distance_codes[d], distance_lengths[d]);
-      if (row_extra_bits != 0) bits.put(row_extra, row_extra_bits);
-    }
+    const Code& length = codes[256 + std::size_t{token.value}];
+    bits.put(length.bits, length.length);
+    const Code& back = token.distance == 1 ? one_back : row_back;
+    bits.put(back.bits, back.length);
   }
   bits.put(literal_codes[kEndOfBlock], literal_lengths[kEndOfBlock]);
   at = bits.finish();
