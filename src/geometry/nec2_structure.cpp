@@ -63,13 +63,12 @@ void* allocate_large_array(std::size_t bytes) {
   void* const whole =
       ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (whole == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(whole);
-  const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-  if (aligned > start) ::munmap(whole, aligned - start);
-  if (const std::size_t tail = start + size + kHugePage - (aligned + size); tail > 0) {
-    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-  }
-  void* const room = reinterpret_cast<void*>(aligned);
+  char* const start = static_cast<char*>(whole);
+  const std::size_t head =
+      (kHugePage - reinterpret_cast<std::uintptr_t>(whole) % kHugePage) % kHugePage;
+  char* const room = start + head;
+  if (head > 0) ::munmap(start, head);
+  if (const std::size_t tail = kHugePage - head; tail > 0) ::munmap(room + size, tail);
   ::madvise(room, size, MADV_HUGEPAGE);  // advice only: without huge pages the room is the same
   return room;
 }
