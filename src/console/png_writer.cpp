@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -62,20 +61,7 @@ void encode(const Screen& screen, const PixelRect& part, PngWork& work) {
                                static_cast<std::size_t>(part.x1);
     std::uint8_t* to = work.rows.data() + y * row_bytes;
     *to++ = 0;
-    std::size_t x = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      // Eight pixels at a time: each pair's first in the high four bits.
-      for (; x + 8 <= width; x += 8, to += 4) {
-        std::uint64_t eight = 0;
-        std::memcpy(&eight, from + x, 8);
-        constexpr std::uint64_t kLow = 0x000F000F000F000FU;
-        std::uint64_t pairs = ((eight & kLow) << 4U) | ((eight >> 8U) & kLow);
-        pairs = (pairs | (pairs >> 8U)) & 0x0000FFFF0000FFFFU;
-        const auto four = static_cast<std::uint32_t>(pairs | (pairs >> 16U));
-        std::memcpy(to, &four, 4);
-      }
-    }
-    for (; x + 1 < width; x += 2) {
+    for (std::size_t x = 0; x + 1 < width; x += 2) {
       *to++ = static_cast<std::uint8_t>(((from[x] & 0xFU) << 4U) | (from[x + 1] & 0xFU));
     }
     if (width % 2 != 0) *to = static_cast<std::uint8_t>((from[width - 1] & 0xFU) << 4U);

@@ -1,19 +1,37 @@
 #include "console/replacing_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string_view>
+#include <thread>
 
 namespace console {
 
 namespace {
+
+// A seed for the names of a thread's temporary files: the system's random bytes, or where they
+// cannot be had the clock and the thread (the names need only be unlikely to be taken: O_EXCL
+// keeps a name that is taken from being used).
+std::uint64_t seed() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+    return value;
+  }
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return now ^ (static_cast<std::uint64_t>(::getpid()) << 32U) ^
+         std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
 
 // A new name beside the final one, NAME.XXXXXX, for the temporary file: six letters or digits
 // drawn at random, as mkstemp draws them. The file is created with the permissions a plain
@@ -23,7 +41,7 @@ namespace {
 int create_temporary(const std::string& final_name, std::string& name) {
   static constexpr std::string_view kLetters =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  thread_local std::mt19937_64 random{std::random_device{}()};
+  thread_local std::mt19937_64 random{seed()};
   std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = final_name + '.';

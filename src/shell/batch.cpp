@@ -133,12 +133,9 @@ std::string unit_of(const deck::CardNotes& notes) {
 }
 
 // The check's rows of the structure shown, as --check lists them, its header first, for the page.
-std::vector<std::string> findings_of(const ProgramState& state) {
+std::vector<std::string> findings_of(const std::vector<check::Finding>& findings) {
   std::vector<std::string> rows{check::kListingHeader};
-  for (const check::Finding& finding :
-       check::check_structure(state.table, state.card_notes, state.check_settings)) {
-    rows.push_back(check::listing_row(finding));
-  }
+  for (const check::Finding& finding : findings) rows.push_back(check::listing_row(finding));
   return rows;
 }
 
@@ -203,16 +200,23 @@ struct StructureRun {
   std::unique_ptr<ProgramState> state;
   console::Console console;
   console::DrawingRecord record;  // with --svg
+  std::optional<std::vector<check::Finding>> checked;
+
+  // The check's findings of the structure, checked once for the marks, the rows and the page.
+  const std::vector<check::Finding>& findings() {
+    if (!checked) {
+      checked = check::check_structure(state->table, state->card_notes, state->check_settings);
+    }
+    return *checked;
+  }
 };
 
 // --check: the places of the structure's findings ringed on the picture, as J rings them.
 void mark_findings(StructureRun& run) {
-  ProgramState& state = *run.state;
-  const std::vector<check::Finding> findings =
-      check::check_structure(state.table, state.card_notes, state.check_settings);
+  const ProgramState& state = *run.state;
   const viewer::ViewState& view = state.session.view;
   viewer::draw_finding_marks(run.console.screen, viewer::projection_of(view.phi, view.theta),
-                             state.table, findings);
+                             state.table, run.findings());
 }
 
 void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
@@ -317,9 +321,11 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       output::BookletPicture facts =
           facts_of(run.state->table, run.state->mirror == Mirror::kX, n, file_name);
       facts.unit = unit_of(run.state->card_notes);
-      if (options.check) facts.findings = findings_of(*run.state);
+      if (options.check) facts.findings = findings_of(run.findings());
       facts.page = stem + "-" + std::to_string(n) + ".html";
-      const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
+      const WebPageOrigin origin{deck.name,     deck.path,
+                                 deck.comment,  kPageName,
+                                 options.check, options.check ? &run.findings() : nullptr};
       if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
                                         (folder / facts.page).string())) {
         std::ostringstream message;
@@ -631,7 +637,8 @@ ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::o
   err << run.messages;
   if (run.status != ExitStatus::kOk) return run.status;
   const std::string name = fs::path(options.deck_name).filename().string();
-  WebPageOrigin origin{name, options.deck_name, {}, {}, options.check};
+  WebPageOrigin origin{name, options.deck_name, {},
+                       {},   options.check,     options.check ? &run.findings() : nullptr};
   {
     console::TextFile file;
     if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);

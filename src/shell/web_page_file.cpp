@@ -55,7 +55,10 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   }
   if (origin.check) {
     page.checked = true;
-    page.findings = check::check_structure(state.table, state.card_notes, state.check_settings);
+    page.findings =
+        origin.findings != nullptr
+            ? *origin.findings
+            : check::check_structure(state.table, state.card_notes, state.check_settings);
   }
   return page;
 }
