@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -300,6 +301,62 @@ bool is_first_meeting(const Pieces& all, std::uint32_t p, std::uint32_t q) {
 
 }  // namespace
 
+namespace {
+
+// Where the line p + t u comes within `reach` of the piece x0-x1 (a capsule: the balls about its
+// ends and the cylinder about it between them): the least and greatest t, or none. Rounding is
+// not allowed for here; segments_near makes sure of what it takes from this.
+std::optional<std::pair<double, double>> capsule_meets(const Vec3& p, const Vec3& u, const Vec3& x0,
+                                                       const Vec3& x1, double reach) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  // |q0 + t q1| <= reach, for t within [from, to].
+  const auto take = [&](const Vec3& q0, const Vec3& q1, double from, double to) {
+    const double a = dot(q1, q1);
+    const double b = dot(q0, q1);
+    const double c = dot(q0, q0) - reach * reach;
+    double low = from;
+    double high = to;
+    if (a > 0.0) {
+      const double discriminant = b * b - a * c;
+      if (!(discriminant >= 0.0)) return;
+      const double root = std::sqrt(discriminant);
+      low = std::max(low, (-b - root) / a);
+      high = std::min(high, (-b + root) / a);
+    } else if (!(c <= 0.0)) {
+      return;
+    }
+    if (!(low <= high)) return;
+    lo = std::min(lo, low);
+    hi = std::max(hi, high);
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  take(p - x0, u, -infinity, infinity);
+  const Vec3 v = x1 - x0;
+  const double e = dot(v, v);
+  if (e > 0.0) {
+    take(p - x1, u, -infinity, infinity);
+    // Across the axis, where the line's point lies between the ends along it.
+    const Vec3 r = p - x0;
+    const double along_r = dot(r, v) / e;
+    const double along_u = dot(u, v) / e;
+    double from = -infinity;
+    double to = infinity;
+    if (along_u != 0.0) {
+      from = -along_r / along_u;
+      to = (1.0 - along_r) / along_u;
+      if (from > to) std::swap(from, to);
+    } else if (!(along_r >= 0.0 && along_r <= 1.0)) {
+      from = infinity;
+    }
+    if (from <= to) take(r - v * along_r, u - v * along_u, from, to);
+  }
+  if (!(lo <= hi)) return std::nullopt;
+  return std::pair(lo, hi);
+}
+
+}  // namespace
+
 SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& x1,
                            double distance) {
   const Vec3 u = wire.p2 - wire.p1;
@@ -337,8 +394,9 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
     }
   }
   double best = away(t);
-  for (const double end : {0.0, 1.0}) {
-    const double d = away(end);
+  const double at_start = away(0.0);
+  const double at_end = away(1.0);
+  for (const auto& [end, d] : {std::pair(0.0, at_start), std::pair(1.0, at_end)}) {
     if (d < best) {
       best = d;
       t = end;
@@ -348,29 +406,39 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
   // A wire of a few segments is taken whole: its segments are tried one by one.
   constexpr int kFewSegments = 4;
   if (wire.segs <= kFewSegments) return {1, wire.segs};
-  // The distance along the wire is convex: the part within reach is one interval about t. Its
-  // bounds are found by halving, to a quarter of a segment, and then widened by a segment.
-  const int halvings = static_cast<int>(std::bit_width(static_cast<unsigned>(wire.segs))) + 2;
-  double low = 0.0;
-  if (away(0.0) > reach_squared) {
-    double outside = 0.0;
+  // The distance along the wire is convex: the part within reach is one interval about t. Each
+  // bound is found to a quarter of a segment, and then widened by a segment: where the line meets
+  // the capsule about the piece, when the distances an eighth of a segment either side of that
+  // place show the bound between them (rounding may have moved it), else by halving.
+  const double eighth = 0.125 / wire.segs;
+  const std::optional<std::pair<double, double>> meets = capsule_meets(wire.p1, u, x0, x1, reach);
+  // The bound between the end and t: a point outside reach, within a quarter of a segment of it.
+  const auto bound = [&](double end, double at_end_squared, double guess) {
+    if (at_end_squared <= reach_squared) return end;
+    if (std::isfinite(guess)) {
+      const bool low_end = end < t;
+      const double outside = low_end ? guess - eighth : guess + eighth;
+      // t itself is within reach.
+      const double inside = low_end ? std::min(guess + eighth, t) : std::max(guess - eighth, t);
+      const bool past_end = low_end ? outside <= end : outside >= end;
+      if ((low_end ? outside < inside : outside > inside) &&
+          (inside == t || away(inside) <= reach_squared) &&
+          (past_end || away(outside) > reach_squared)) {
+        return past_end ? end : outside;
+      }
+    }
+    const int halvings = static_cast<int>(std::bit_width(static_cast<unsigned>(wire.segs))) + 2;
+    double outside = end;
     double inside = t;
     for (int k = 0; k < halvings; ++k) {
       const double mid = 0.5 * (outside + inside);
       (away(mid) <= reach_squared ? inside : outside) = mid;
     }
-    low = outside;
-  }
-  double high = 1.0;
-  if (away(1.0) > reach_squared) {
-    double inside = t;
-    double outside = 1.0;
-    for (int k = 0; k < halvings; ++k) {
-      const double mid = 0.5 * (outside + inside);
-      (away(mid) <= reach_squared ? inside : outside) = mid;
-    }
-    high = outside;
-  }
+    return outside;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double low = bound(0.0, at_start, meets ? meets->first : nan);
+  const double high = bound(1.0, at_end, meets ? meets->second : nan);
   const double n = wire.segs;
   const auto first = static_cast<int>(std::clamp(std::floor(low * n), 1.0, n));
   const auto last = static_cast<int>(std::clamp(std::floor(high * n) + 2.0, 1.0, n));
@@ -385,11 +453,22 @@ void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, st
   const auto ends_against = [&](const CheckedWire& w, std::uint32_t iw, const CheckedWire& other,
                                 std::uint32_t io, bool other_ends_done) {
     constexpr int kFewSegments = 4;
+    const Vec3 along = other.p2 - other.p1;
+    const double squared_length = dot(along, along);
     for (const int end : {0, w.segs}) {
       const Vec3 point = segment_end(w, end);
-      const SegmentRange near = other.segs <= kFewSegments
-                                    ? SegmentRange{1, other.segs}
-                                    : segments_near(other, point, point, joining);
+      SegmentRange near = other.segs <= kFewSegments ? SegmentRange{1, other.segs} : SegmentRange{};
+      // The joining distance is at most a thousandth of the other's segments: only the segment
+      // end nearest the point's foot on the other wire can lie within it (one more on either
+      // side is tried, for rounding).
+      const double foot = dot(point - other.p1, along) / squared_length;
+      if (other.segs > kFewSegments && std::isfinite(foot)) {
+        const double nearest = std::round(std::clamp(foot, -1.0, 2.0) * other.segs);
+        const int k = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(other.segs)));
+        near = {k, std::min(k + 1, other.segs)};
+      } else if (other.segs > kFewSegments) {
+        near = segments_near(other, point, point, joining);
+      }
       for (int k = near.first - 1; k <= near.last; ++k) {
         // Wire end against wire end was tried from the other side already.
         if (other_ends_done && (k == 0 || k == other.segs)) continue;
@@ -404,6 +483,34 @@ void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, st
 }
 
 namespace {
+
+// The segments of the wire that may lie within `distance` of one segment of another: those whose
+// stretch along the wire meets the segment's foot on it, widened by the distance, and one more
+// on either side (for rounding). Where that is more than a few segments, because the other's
+// segment is long beside this wire's or crosses it at a slant, segments_near finds fewer.
+SegmentRange segments_beside(const CheckedWire& wire, const Segment& s, double distance) {
+  constexpr int kMostBeside = 8;
+  const Vec3 u = wire.p2 - wire.p1;
+  const double squared_length = dot(u, u);
+  const double scale = std::max({std::fabs(wire.p1.x), std::fabs(wire.p1.y), std::fabs(wire.p1.z),
+                                 std::fabs(wire.p2.x), std::fabs(wire.p2.y), std::fabs(wire.p2.z),
+                                 std::fabs(s.a.x), std::fabs(s.a.y), std::fabs(s.a.z),
+                                 std::fabs(s.b.x), std::fabs(s.b.y), std::fabs(s.b.z)});
+  const double reach = distance * (1.0 + kReachSlack) + scale * 1e-9;
+  const double foot_a = dot(s.a - wire.p1, u) / squared_length;
+  const double foot_b = dot(s.b - wire.p1, u) / squared_length;
+  const double widen = reach / std::sqrt(squared_length);
+  const double low = std::min(foot_a, foot_b) - widen;
+  const double high = std::max(foot_a, foot_b) + widen;
+  const double n = wire.segs;
+  if (std::isfinite(low) && std::isfinite(high)) {
+    if (high < 0.0 || low > 1.0) return {1, 0};
+    const SegmentRange range{static_cast<int>(std::clamp(std::floor(low * n), 1.0, n)),
+                             static_cast<int>(std::clamp(std::floor(high * n) + 2.0, 1.0, n))};
+    if (range.last - range.first < kMostBeside) return range;
+  }
+  return segments_near(wire, s.a, s.b, distance);
+}
 
 void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
                const Junctions* junctions, std::vector<PairHitAt>& first) {
@@ -426,17 +533,6 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
     return junctions == nullptr ? classify_pair(sa, sb)
                                 : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
   };
-  // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
-  constexpr int kFewPairs = 16;
-  if (a.segs * b.segs <= kFewPairs) {
-    for (int i = 1; i <= a.segs; ++i) {
-      const Segment sa = segment_of(a, i);
-      for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
-    }
-    std::sort(first.begin(), first.end(),
-              [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
-    return;
-  }
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
   // apart they can only cross, or miss each other by an open end.
@@ -444,11 +540,27 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   const double radii = std::max(a.rad, 0.0) + std::max(b.rad, 0.0);
   const double touching = radii > 0.0 ? radii : kJoiningFraction * shorter;
   const double missing = std::max(near, radii);
+  // Wires that come nowhere within any of these distances show no rule: most of the pairs in a
+  // pile of wires that only their boxes bring together.
+  const double widest = std::max({near, touching, junctions != nullptr ? missing : near});
+  const SegmentRange any = segments_near(a, b.p1, b.p2, widest);
+  if (any.last < any.first) return;
+  // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
+  constexpr int kFewPairs = 16;
+  if (a.segs * b.segs <= kFewPairs) {
+    for (int i = any.first; i <= any.last; ++i) {
+      const Segment sa = segment_of(a, i);
+      for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
+    }
+    std::sort(first.begin(), first.end(),
+              [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+    return;
+  }
 
   const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
   for (int i = near_a.first; i <= near_a.last; ++i) {
     const Segment sa = segment_of(a, i);
-    const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
+    const SegmentRange near_b = segments_beside(b, sa, near);
     for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify(i, j, sa));
   }
   // The segments at open ends, against every segment an open end can miss.
@@ -457,14 +569,14 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       if (!junctions->open(ia, end)) continue;
       const int i = end == 0 ? 1 : a.segs;
       const Segment sa = segment_of(a, i);
-      const SegmentRange range = segments_near(b, sa.a, sa.b, missing);
+      const SegmentRange range = segments_beside(b, sa, missing);
       for (int j = range.first; j <= range.last; ++j) add(i, j, classify(i, j, sa));
     }
     for (const int end : {0, b.segs}) {
       if (!junctions->open(ib, end)) continue;
       const int j = end == 0 ? 1 : b.segs;
       const Segment sb = segment_of(b, j);
-      const SegmentRange range = segments_near(a, sb.a, sb.b, missing);
+      const SegmentRange range = segments_beside(a, sb, missing);
       for (int i = range.first; i <= range.last; ++i) add(i, j, classify(i, j, segment_of(a, i)));
     }
   }
@@ -477,10 +589,10 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       });
       if (crossing != first.end() && crossing->seg < i) break;
       const Segment sa = segment_of(a, i);
-      const SegmentRange touching_b = segments_near(b, sa.a, sa.b, touching);
+      const SegmentRange touching_b = segments_beside(b, sa, touching);
       const bool searched_near = i >= near_a.first && i <= near_a.last;
       const SegmentRange near_b =
-          searched_near ? segments_near(b, sa.a, sa.b, near) : SegmentRange{};
+          searched_near ? segments_beside(b, sa, near) : SegmentRange{};
       bool found = false;
       for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
         if (searched_near && j >= near_b.first && j <= near_b.last) {
