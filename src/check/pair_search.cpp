@@ -752,18 +752,28 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   }
   const std::span<const CheckedWire> firsts =
       classes.size() == wires.size() ? wires : std::span<const CheckedWire>(copied_firsts);
-  // The junctions first, over every near pair, which are kept for the rules after.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
-  for_each_near_pair(firsts, settings,
-                     [&](std::uint32_t c, std::uint32_t d) { near_pairs.emplace_back(c, d); });
   const auto stopped = [&settings] {
     return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
   };
+  // The junctions first, over every near pair; the rules after, over the pairs kept, or found
+  // again where they are too many to keep (a pile of wires that all meet), so that the memory
+  // held does not grow with the pairs.
   Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
-  for (const auto& [c, d] : near_pairs) join_wires(firsts[c], c, firsts[d], d, junctions);
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
+  bool all_kept = true;
+  for_each_near_pair(firsts, settings, [&](std::uint32_t c, std::uint32_t d) {
+    join_wires(firsts[c], c, firsts[d], d, junctions);
+    if (!all_kept) return;
+    if (near_pairs.size() < settings.most_kept_pairs) {
+      near_pairs.emplace_back(c, d);
+    } else {
+      all_kept = false;
+      near_pairs = {};
+    }
+  });
   std::vector<PairHitAt> hits;
   ClassPair pair;
   pair.hits = &hits;
@@ -780,9 +790,13 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     if (stopped()) return;
     if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  for (const auto& [c, d] : near_pairs) {
-    if (stopped()) return;
-    visit_pair(c, d);
+  if (all_kept) {
+    for (const auto& [c, d] : near_pairs) {
+      if (stopped()) return;
+      visit_pair(c, d);
+    }
+  } else {
+    for_each_near_pair(firsts, settings, visit_pair);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -134,6 +135,10 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
       settings.segments_per_piece = per_piece;
       expect_same(search_pairs(wires, settings), brute, deck);
     }
+    // The near pairs found twice, as a pile of wires too many to keep has them.
+    SearchSettings found_twice;
+    found_twice.most_kept_pairs = static_cast<std::size_t>(deck % 3);
+    expect_same(search_pairs(wires, found_twice), brute, deck);
   }
   // The structures meet in every way a pair rule tells apart.
   for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
