@@ -455,8 +455,16 @@ void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, st
     constexpr int kFewSegments = 4;
     const Vec3 along = other.p2 - other.p1;
     const double squared_length = dot(along, along);
+    const double scale =
+        std::max({std::fabs(other.p1.x), std::fabs(other.p1.y), std::fabs(other.p1.z),
+                  std::fabs(other.p2.x), std::fabs(other.p2.y), std::fabs(other.p2.z)});
     for (const int end : {0, w.segs}) {
       const Vec3 point = segment_end(w, end);
+      // A segment end lies on the other's axis: an end farther from that is joined to none.
+      const double reach = joining * (1.0 + kReachSlack) +
+                           std::max({scale, std::fabs(point.x), std::fabs(point.y),
+                                     std::fabs(point.z)}) * 1e-9;
+      if (point_segment_squared_distance(point, other.p1, other.p2) > reach * reach) continue;
       SegmentRange near = other.segs <= kFewSegments ? SegmentRange{1, other.segs} : SegmentRange{};
       // The joining distance is at most a thousandth of the other's segments: only the segment
       // end nearest the point's foot on the other wire can lie within it (one more on either

@@ -30,9 +30,9 @@ struct SearchSettings {
   int segments_per_piece = 0;
   // Set from another thread to end the search early; what it has found by then is incomplete.
   const std::atomic<bool>* stop = nullptr;
-  // Near pairs of wires kept between finding the junctions and applying the rules; more are
-  // found a second time instead.
-  std::size_t most_kept_pairs = std::size_t{1} << 20U;
+  // Near pairs of wires kept (8 bytes each) between finding the junctions and applying the rules;
+  // more are found a second time instead.
+  std::size_t most_kept_pairs = std::size_t{1} << 22U;
 };
 
 // A run of segments first..last of a wire; empty when last < first.
