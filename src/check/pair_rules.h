@@ -104,10 +104,10 @@ class Junctions {
   std::uint32_t node(std::uint32_t wire, int end);
   std::uint32_t top(std::uint32_t id);
   std::vector<int> segs_;
-  std::vector<std::uint32_t> wire_end_node_;                  // two a wire: end 0, end SEGS
-  std::unordered_map<std::uint64_t, std::uint32_t> inner_;    // the other segment ends
-  std::vector<std::uint64_t> node_keys_;                      // wire and end of each node made
-  std::vector<std::uint32_t> up_;                             // the merged nodes, as a forest
+  std::vector<std::uint32_t> wire_end_node_;                // two a wire: end 0, end SEGS
+  std::unordered_map<std::uint64_t, std::uint32_t> inner_;  // the other segment ends
+  std::vector<std::uint64_t> node_keys_;                    // wire and end of each node made
+  std::vector<std::uint32_t> up_;                           // the merged nodes, as a forest
   mutable bool settled_ = true;
   // Wire and end of each node, ascending: every end joined to another wire's, or to a copy's.
   mutable std::vector<std::uint64_t> keys_;

@@ -445,50 +445,45 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
   return {first, last};
 }
 
-void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
-                Junctions& junctions) {
-  if (!pairs_with_others(a) || !pairs_with_others(b)) return;
-  const double joining = kJoiningFraction * std::min(a.length, b.length);
-  // Each wire end of one against the segment ends of the other, as the pair rules measure them.
-  const auto ends_against = [&](const CheckedWire& w, std::uint32_t iw, const CheckedWire& other,
-                                std::uint32_t io, bool other_ends_done) {
-    constexpr int kFewSegments = 4;
-    const Vec3 along = other.p2 - other.p1;
-    const double squared_length = dot(along, along);
-    const double scale =
-        std::max({std::fabs(other.p1.x), std::fabs(other.p1.y), std::fabs(other.p1.z),
-                  std::fabs(other.p2.x), std::fabs(other.p2.y), std::fabs(other.p2.z)});
-    for (const int end : {0, w.segs}) {
-      const Vec3 point = segment_end(w, end);
-      // A segment end lies on the other's axis: an end farther from that is joined to none.
-      const double reach = joining * (1.0 + kReachSlack) +
-                           std::max({scale, std::fabs(point.x), std::fabs(point.y),
-                                     std::fabs(point.z)}) * 1e-9;
-      if (point_segment_squared_distance(point, other.p1, other.p2) > reach * reach) continue;
-      SegmentRange near = other.segs <= kFewSegments ? SegmentRange{1, other.segs} : SegmentRange{};
-      // The joining distance is at most a thousandth of the other's segments: only the segment
-      // end nearest the point's foot on the other wire can lie within it (one more on either
-      // side is tried, for rounding).
-      const double foot = dot(point - other.p1, along) / squared_length;
-      if (other.segs > kFewSegments && std::isfinite(foot)) {
-        const double nearest = std::round(std::clamp(foot, -1.0, 2.0) * other.segs);
-        const int k = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(other.segs)));
-        near = {k, std::min(k + 1, other.segs)};
-      } else if (other.segs > kFewSegments) {
-        near = segments_near(other, point, point, joining);
-      }
-      for (int k = near.first - 1; k <= near.last; ++k) {
-        // Wire end against wire end was tried from the other side already.
-        if (other_ends_done && (k == 0 || k == other.segs)) continue;
-        if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
-          junctions.join(iw, end, io, k);
-        }
-      }
+namespace {
+
+// Joins, in the junctions, end `end` of wire w to each segment end of the other wire within the
+// joining distance of it, as the pair rules measure them; the other's wire ends too unless
+// `other_ends_done`.
+void join_end(const CheckedWire& w, std::uint32_t iw, int end, const CheckedWire& other,
+              std::uint32_t io, bool other_ends_done, Junctions& junctions) {
+  constexpr int kFewSegments = 4;
+  const double joining = kJoiningFraction * std::min(w.length, other.length);
+  const Vec3 point = segment_end(w, end);
+  // A segment end lies on the other's axis: an end farther from that is joined to none.
+  const double scale =
+      std::max({std::fabs(other.p1.x), std::fabs(other.p1.y), std::fabs(other.p1.z),
+                std::fabs(other.p2.x), std::fabs(other.p2.y), std::fabs(other.p2.z),
+                std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+  const double reach = joining * (1.0 + kReachSlack) + scale * 1e-9;
+  if (point_segment_squared_distance(point, other.p1, other.p2) > reach * reach) return;
+  SegmentRange near = other.segs <= kFewSegments ? SegmentRange{1, other.segs} : SegmentRange{};
+  // The joining distance is at most a thousandth of the other's segments: only the segment end
+  // nearest the point's foot on the other wire can lie within it (one more on either side is
+  // tried, for rounding).
+  const Vec3 along = other.p2 - other.p1;
+  const double foot = dot(point - other.p1, along) / dot(along, along);
+  if (other.segs > kFewSegments && std::isfinite(foot)) {
+    const double nearest = std::round(std::clamp(foot, -1.0, 2.0) * other.segs);
+    const int k = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(other.segs)));
+    near = {k, std::min(k + 1, other.segs)};
+  } else if (other.segs > kFewSegments) {
+    near = segments_near(other, point, point, joining);
+  }
+  for (int k = near.first - 1; k <= near.last; ++k) {
+    if (other_ends_done && (k == 0 || k == other.segs)) continue;
+    if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
+      junctions.join(iw, end, io, k);
     }
-  };
-  ends_against(a, ia, b, ib, false);
-  ends_against(b, ib, a, ia, true);
+  }
 }
+
+}  // namespace
 
 namespace {
 
@@ -599,8 +594,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       const Segment sa = segment_of(a, i);
       const SegmentRange touching_b = segments_beside(b, sa, touching);
       const bool searched_near = i >= near_a.first && i <= near_a.last;
-      const SegmentRange near_b =
-          searched_near ? segments_beside(b, sa, near) : SegmentRange{};
+      const SegmentRange near_b = searched_near ? segments_beside(b, sa, near) : SegmentRange{};
       bool found = false;
       for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
         if (searched_near && j >= near_b.first && j <= near_b.last) {
@@ -703,48 +697,81 @@ WireClasses classes_of(std::span<const CheckedWire> wires) {
   return out;
 }
 
-void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
-                        const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
-  const Pieces all = pieces_of(wires, settings);
-  const std::vector<Piece>& pieces = all.pieces;
-  const Grid grid(pieces);
-  // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that each
-  // lie in one cell meet only there.
-  const auto stopped = [&settings] {
-    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
-  };
-  const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
-    const Piece& p = pieces[k];
-    const Piece& q = pieces[other];
-    if (q.wire == p.wire || !overlap(p.box, q.box)) return;
-    if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
-      return;
+namespace {
+
+// The pieces of the wires in their grid: the pairs of wires whose boxes meet, and the wires whose
+// boxes hold a point.
+class NearSearch {
+ public:
+  NearSearch(std::span<const CheckedWire> wires, const SearchSettings& settings)
+      : wires_(wires), all_(pieces_of(wires, settings)), grid_(all_.pieces) {}
+
+  // Calls `visit(low, high)` once for each pair of wires whose boxes meet; false when stopped.
+  template <typename Visit>
+  bool for_each_pair(const SearchSettings& settings, Visit&& visit) const {
+    const std::vector<Piece>& pieces = all_.pieces;
+    const auto stopped = [&settings] {
+      return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+    };
+    // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that
+    // each lie in one cell meet only there.
+    const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
+      const Piece& p = pieces[k];
+      const Piece& q = pieces[other];
+      if (q.wire == p.wire || !overlap(p.box, q.box)) return;
+      if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
+        return;
+      }
+      const bool in_order = wires_[p.wire].number < wires_[q.wire].number;
+      const std::uint32_t low = in_order ? k : other;
+      const std::uint32_t high = in_order ? other : k;
+      if (is_first_meeting(all_, low, high)) visit(pieces[low].wire, pieces[high].wire);
+    };
+    // Pieces of one level meet in the cells they share.
+    for (const Grid::Cell& cell : grid_.cells()) {
+      if (stopped()) return false;
+      const std::span<const std::uint32_t> in_cell = grid_.pieces_in(cell);
+      for (std::size_t i = 0; i < in_cell.size(); ++i) {
+        for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+      }
     }
-    const bool in_order = wires[p.wire].number < wires[q.wire].number;
-    const std::uint32_t low = in_order ? k : other;
-    const std::uint32_t high = in_order ? other : k;
-    if (is_first_meeting(all, low, high)) visit(pieces[low].wire, pieces[high].wire);
-  };
-  // Pieces of one level meet in the cells they share.
-  for (const Grid::Cell& cell : grid.cells()) {
-    if (stopped()) return;
-    const std::span<const std::uint32_t> in_cell = grid.pieces_in(cell);
-    for (std::size_t i = 0; i < in_cell.size(); ++i) {
-      for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+    // A piece meets the coarser ones in the cells of their level that its box lies in.
+    if (grid_.levels().size() > 1) {
+      for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+        if (stopped()) return false;
+        for (const int level : grid_.levels()) {
+          if (level <= pieces[k].level) continue;
+          for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
+            for (const std::uint32_t other : grid_.pieces_in(cell)) meet(k, other, cell);
+          });
+        }
+      }
     }
+    return true;
   }
-  // A piece meets the coarser ones in the cells of their level that its box lies in.
-  if (grid.levels().size() > 1) {
-    for (std::uint32_t k = 0; k < pieces.size(); ++k) {
-      if (stopped()) return;
-      for (const int level : grid.levels()) {
-        if (level <= pieces[k].level) continue;
-        for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
-          for (const std::uint32_t other : grid.pieces_in(cell)) meet(k, other, cell);
-        });
+
+  // Calls `visit(wire)` for each wire with a box that holds the point (once or more).
+  template <typename Visit>
+  void for_each_holding(const Vec3& point, Visit&& visit) const {
+    const Box at{point, point};
+    for (const int level : grid_.levels()) {
+      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, cells_per_unit(level)))) {
+        if (overlap(all_.pieces[k].box, at)) visit(all_.pieces[k].wire);
       }
     }
   }
+
+ private:
+  std::span<const CheckedWire> wires_;
+  Pieces all_;
+  Grid grid_;
+};
+
+}  // namespace
+
+void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
+                        const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
+  NearSearch(wires, settings).for_each_pair(settings, visit);
 }
 
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
@@ -763,25 +790,29 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   const auto stopped = [&settings] {
     return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
   };
-  // The junctions first, over every near pair; the rules after, over the pairs kept, or found
-  // again where they are too many to keep (a pile of wires that all meet), so that the memory
-  // held does not grow with the pairs.
+  // The junctions first: each wire end against the wires whose boxes hold it (a wire it joins
+  // lies within its reach of the end); then the rules over the near pairs, as the grid finds
+  // them, so that the memory held does not grow with the pairs (a pile of wires that all meet).
+  const NearSearch near(firsts, settings);
   Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
-  bool all_kept = true;
-  for_each_near_pair(firsts, settings, [&](std::uint32_t c, std::uint32_t d) {
-    join_wires(firsts[c], c, firsts[d], d, junctions);
-    if (!all_kept) return;
-    if (near_pairs.size() < settings.most_kept_pairs) {
-      near_pairs.emplace_back(c, d);
-    } else {
-      all_kept = false;
-      near_pairs = {};
+  constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+  std::vector<std::uint32_t> tried(firsts.size(), kNone);  // by the end numbered here
+  for (std::uint32_t c = 0; c < firsts.size(); ++c) {
+    if (stopped()) return;
+    if (!pairs_with_others(firsts[c])) continue;
+    for (const int end : {0, firsts[c].segs}) {
+      const std::uint32_t stamp = 2 * c + (end == 0 ? 0U : 1U);
+      near.for_each_holding(segment_end(firsts[c], end), [&](std::uint32_t d) {
+        if (d == c || tried[d] == stamp || !pairs_with_others(firsts[d])) return;
+        tried[d] = stamp;
+        join_end(firsts[c], c, end, firsts[d], d, false, junctions);
+      });
     }
-  });
+  }
+  tried = {};
   std::vector<PairHitAt> hits;
   ClassPair pair;
   pair.hits = &hits;
@@ -798,14 +829,7 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     if (stopped()) return;
     if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  if (all_kept) {
-    for (const auto& [c, d] : near_pairs) {
-      if (stopped()) return;
-      visit_pair(c, d);
-    }
-  } else {
-    for_each_near_pair(firsts, settings, visit_pair);
-  }
+  near.for_each_pair(settings, visit_pair);
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,

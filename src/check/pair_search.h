@@ -12,10 +12,12 @@
 // segments can be joined, overlap or leave a gap it looks for the first crossing only. The work
 // grows with the wires and the segments near other wires, not with the segments of thick or
 // long wires, nor with their square. Wires of one geometry (stacked copies) are paired once.
+// The junctions come first, from each wire end against the wires whose boxes hold it; the pairs
+// are then visited as the grid finds them, none kept, so that a pile of wires that all meet
+// takes time with its pairs but no memory.
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -30,9 +32,6 @@ struct SearchSettings {
   int segments_per_piece = 0;
   // Set from another thread to end the search early; what it has found by then is incomplete.
   const std::atomic<bool>* stop = nullptr;
-  // Near pairs of wires kept (8 bytes each) between finding the junctions and applying the rules;
-  // more are found a second time instead.
-  std::size_t most_kept_pairs = std::size_t{1} << 22U;
 };
 
 // A run of segments first..last of a wire; empty when last < first.
@@ -62,11 +61,6 @@ struct PairHitAt {
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b,
                                       std::uint32_t ib, const Junctions* junctions);
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b);
-
-// Joins, in the junctions, each wire end of a or b that lies within the joining distance of a
-// segment end of the other.
-void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
-                Junctions& junctions);
 
 // The wires grouped by geometry: equal ends, SEGS and RAD.
 struct WireClasses {

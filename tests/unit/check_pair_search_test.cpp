@@ -136,10 +136,6 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
       settings.segments_per_piece = per_piece;
       expect_same(search_pairs(wires, settings), brute, deck);
     }
-    // The near pairs found twice, as a pile of wires too many to keep has them.
-    SearchSettings found_twice;
-    found_twice.most_kept_pairs = static_cast<std::size_t>(deck % 3);
-    expect_same(search_pairs(wires, found_twice), brute, deck);
   }
   // The structures meet in every way a pair rule tells apart.
   for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
@@ -224,16 +220,15 @@ TEST(PairSearch, StarsFansAndPilesAgreeWithEveryPair) {
                          f(length * across * std::cos(turn)), f(length * across * std::sin(turn)),
                          f(length * rise), rad});
     if (k % 10 == 0) {
-      shapes[0].push_back({static_cast<std::int16_t>(k), 3, 0, 0, 0,
-                           f(std::cos(turn) * 0.9), f(std::sin(turn) * 0.9 + 0.05), f(rise), rad});
+      shapes[0].push_back({static_cast<std::int16_t>(k), 3, 0, 0, 0, f(std::cos(turn) * 0.9),
+                           f(std::sin(turn) * 0.9 + 0.05), f(rise), rad});
     }
   }
   for (int k = 0; k < 12; ++k) {
     const double angle = k * 0.01;
     const auto segs = static_cast<std::int16_t>(k % 4 == 0 ? 61 : 60);
-    shapes[1].push_back({static_cast<std::int16_t>(k), segs, 0, 509, 0,
-                         f(0.25 * std::cos(angle)), 0.509F, f(0.25 * std::sin(angle)),
-                         k % 3 == 0 ? 0.0F : 1.23456e-5F});
+    shapes[1].push_back({static_cast<std::int16_t>(k), segs, 0, 509, 0, f(0.25 * std::cos(angle)),
+                         0.509F, f(0.25 * std::sin(angle)), k % 3 == 0 ? 0.0F : 1.23456e-5F});
     shapes[1].push_back({static_cast<std::int16_t>(k), 60, f(k * 0.001), 0, 0,
                          f(k * 0.001 + 0.5 * std::cos(angle)), 0, f(0.5 * std::sin(angle)), 0});
   }
@@ -261,12 +256,9 @@ TEST(PairSearch, StarsFansAndPilesAgreeWithEveryPair) {
     EXPECT_GE(brute.size(), 20U) << shape;
     for (const Finding& found : brute) ++seen[found.kind];
     for (const int per_piece : {0, 4}) {
-      for (const std::size_t kept : {std::size_t{1} << 22U, std::size_t{5}}) {
-        SearchSettings settings;
-        settings.segments_per_piece = per_piece;
-        settings.most_kept_pairs = kept;
-        expect_same(search_pairs(wires, settings), brute, static_cast<int>(shape));
-      }
+      SearchSettings settings;
+      settings.segments_per_piece = per_piece;
+      expect_same(search_pairs(wires, settings), brute, static_cast<int>(shape));
     }
   }
   for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
