@@ -1,8 +1,9 @@
 // Saving the picture area as RAVIRO.PCX (each save replacing the last, as C does) and as numbered
-// BMP files (each a new name, as T does), each through its temporary file and the rename to the
-// final name. The time per iteration is the time per saved file, the file system's work included.
-// The screen holds runs of random colours and lengths 1 to 16, harder for the PCX coding than a
-// drawn picture, whose background makes long runs.
+// BMP files (each a new name, as T does), and the whole screen as a PNG (a screenshot, a batch's
+// picture), each through its temporary file and the rename to the final name. The time per
+// iteration is the time per saved file, the file system's work included. The busy screen holds
+// runs of random colours and lengths 1 to 16, harder for the PCX and PNG coding than a drawn
+// picture, whose background makes long runs; the drawn one has lines of every colour and slope.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <random>
 #include <string>
 
+#include "console/graphics.h"
 #include "console/palette.h"
+#include "console/png_writer.h"
 #include "console/screen.h"
 #include "output/bmp_file.h"
 #include "output/pcx_file.h"
@@ -29,6 +32,19 @@ console::Screen busy_screen() {
   for (std::size_t i = 0; i < pixels.size();) {
     const auto value = static_cast<std::uint8_t>(colour(random));
     for (int k = length(random); k > 0 && i < pixels.size(); --k) pixels[i++] = value;
+  }
+  return screen;
+}
+
+console::Screen drawn_screen() {
+  console::Screen screen;
+  screen.set_mode(console::ScreenMode::kVga);
+  console::set_world_window(screen, console::WorldRect{-1.0, -1.0, 1.0, 1.0});
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> place(-1.0, 1.0);
+  for (int i = 0; i < 200; ++i) {
+    console::draw_line(screen, place(random), place(random), place(random), place(random),
+                       static_cast<std::uint8_t>(1 + i % 15));
   }
   return screen;
 }
@@ -65,5 +81,16 @@ void save_bmp(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(save_bmp)->Unit(benchmark::kMillisecond);
+
+void save_png(benchmark::State& state, const console::Screen& screen) {
+  const auto folder = bench_folder();
+  const std::string path = (folder / "shot.png").string();
+  for (auto _ : state) {
+    if (console::write_png(screen, path)) state.SkipWithError("save failed");
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(save_png, busy, busy_screen())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(save_png, drawn, drawn_screen())->Unit(benchmark::kMillisecond);
 
 }  // namespace

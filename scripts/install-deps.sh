@@ -3,7 +3,7 @@
 # Ubuntu through apt-get (with sudo when not root). Elsewhere it names the packages to install.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
+packages=(cmake ninja-build g++ pkg-config libsdl2-dev libx11-dev zlib1g-dev libpng-dev libgtest-dev libbenchmark-dev
   python3 nec2c)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xfonts-base openbox xdotool clang libclang-rt-14-dev python3-pil imagemagick librsvg2-bin
@@ -13,7 +13,7 @@ fi
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "No apt-get here: install these (or your system's equivalents) by hand:" >&2
   echo "  ${packages[*]}" >&2
-  echo "  (CMake 3.20+, a C++20 compiler, SDL2, libpng, GoogleTest, Google Benchmark)" >&2
+  echo "  (CMake 3.20+, a C++20 compiler, SDL2, zlib, libpng, GoogleTest, Google Benchmark)" >&2
   exit 0
 fi
 

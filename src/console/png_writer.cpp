@@ -1,66 +1,95 @@
 #include "console/png_writer.h"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "console/palette.h"
+#include "console/picture_deflate.h"
 #include "console/replacing_file.h"
 
 namespace console {
 
 namespace {
 
-// What the libpng callbacks share with the writer. It lives in the caller of the function that
-// calls setjmp, so nothing the error path reads is a local changed between setjmp and longjmp.
-struct WriteContext {
-  ReplacingFile* file = nullptr;
-  std::array<char, 200> message{};
+void put_big_endian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8)
+    out.push_back(static_cast<std::uint8_t>(value >> static_cast<unsigned>(shift)));
+}
+
+// Ends the chunk whose type starts at `type_at`: its length before the type, its CRC after it.
+void end_chunk(std::vector<std::uint8_t>& out, std::size_t type_at) {
+  const auto length = static_cast<std::uint32_t>(out.size() - type_at - 4);
+  for (int i = 0; i < 4; ++i)
+    out[type_at - 4 + static_cast<std::size_t>(i)] =
+        static_cast<std::uint8_t>(length >> static_cast<unsigned>(24 - 8 * i));
+  const auto crc = static_cast<std::uint32_t>(
+      ::crc32_z(::crc32_z(0, nullptr, 0), out.data() + type_at, out.size() - type_at));
+  put_big_endian(out, crc);
+}
+
+// Starts a chunk: room for its length, then its type; where the type is.
+std::size_t start_chunk(std::vector<std::uint8_t>& out, const char (&type)[5]) {
+  put_big_endian(out, 0);
+  const std::size_t type_at = out.size();
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(type[i]));
+  return type_at;
+}
+
+// What a thread keeps from one picture to the next: a batch's worker writes hundreds, and
+// memory asked for and given back each time costs more than the coding itself.
+struct PngWork {
+  std::vector<std::uint8_t> rows;  // each row's filter byte (none), then two pixels a byte
+  std::vector<std::uint8_t> file;
+  PictureDeflater deflater;
 };
 
-[[noreturn]] void on_error(png_structp png, png_const_charp message) {
-  auto* context = static_cast<WriteContext*>(png_get_error_ptr(png));
-  std::snprintf(context->message.data(), context->message.size(), "%s", message);
-  png_longjmp(png, 1);
-}
+// Sixteen colours fit four bits a pixel. The whole file is made in memory and written at once.
+void encode(const Screen& screen, const PixelRect& part, PngWork& work) {
+  const auto width = static_cast<std::size_t>(part.x2 - part.x1) + 1;
+  const auto height = static_cast<std::size_t>(part.y2 - part.y1) + 1;
+  const std::size_t row_bytes = 1 + (width + 1) / 2;
+  work.rows.resize(row_bytes * height);
+  const std::uint8_t* pixels = screen.pixels().data();
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::uint8_t* from = pixels + (y + static_cast<std::size_t>(part.y1)) * kScreenWidth +
+                               static_cast<std::size_t>(part.x1);
+    std::uint8_t* to = work.rows.data() + y * row_bytes;
+    *to++ = 0;
+    for (std::size_t x = 0; x + 1 < width; x += 2) {
+      *to++ = static_cast<std::uint8_t>(((from[x] & 0xFU) << 4U) | (from[x + 1] & 0xFU));
+    }
+    if (width % 2 != 0) *to = static_cast<std::uint8_t>((from[width - 1] & 0xFU) << 4U);
+  }
 
-void on_warning(png_structp /*png*/, png_const_charp /*message*/) {}
-
-void on_write(png_structp png, png_bytep data, png_size_t length) {
-  auto* context = static_cast<WriteContext*>(png_get_io_ptr(png));
-  context->file->write(data, length);
-  if (context->file->error_number() != 0) png_error(png, "write failed");
-}
-
-// Every write goes straight to the file: there is nothing buffered to flush.
-void on_flush(png_structp /*png*/) {}
-
-// Runs the encoder; a libpng error lands back here through longjmp. No object with a destructor
-// is alive in this frame, and nothing local is changed after setjmp.
-bool encode(png_structp png, png_infop info, WriteContext& context, int width, int height,
-            png_bytepp rows, const png_color* colours) {
-  if (setjmp(png_jmpbuf(png)) != 0) return false;
-  png_set_write_fn(png, &context, on_write, on_flush);
-  // Sixteen colours fit four bits a pixel; runs of one colour are what the screen is made of, and
-  // deflate's run-length strategy finds them at a fraction of the default's work.
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, 16);
-  png_set_compression_strategy(png, Z_RLE);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  png_set_packing(png);
-  png_write_image(png, rows);
-  png_write_end(png, info);
-  return true;
+  std::vector<std::uint8_t>& out = work.file;
+  out.clear();
+  static constexpr std::array<std::uint8_t, 8> kSignature{0x89, 'P',  'N',  'G',
+                                                          '\r', '\n', 0x1A, '\n'};
+  for (const std::uint8_t byte : kSignature) out.push_back(byte);
+  std::size_t type_at = start_chunk(out, "IHDR");
+  put_big_endian(out, static_cast<std::uint32_t>(width));
+  put_big_endian(out, static_cast<std::uint32_t>(height));
+  // Four bits of a palette; deflate, adaptive filtering (each row says none), no interlace.
+  for (const int byte : {4, 3, 0, 0, 0}) out.push_back(static_cast<std::uint8_t>(byte));
+  end_chunk(out, type_at);
+  type_at = start_chunk(out, "PLTE");
+  const Palette& palette = read_palette();
+  for (const PaletteEntry& entry : palette) {
+    for (const std::uint8_t level : {entry.red, entry.green, entry.blue})
+      out.push_back(level_to_byte(level));
+  }
+  end_chunk(out, type_at);
+  type_at = start_chunk(out, "IDAT");
+  work.deflater.compress(work.rows, row_bytes, out);
+  end_chunk(out, type_at);
+  type_at = start_chunk(out, "IEND");
+  end_chunk(out, type_at);
 }
 
 bool write_png_file(const Screen& screen, const std::string& path,
@@ -79,47 +108,13 @@ bool write_png_file(const Screen& screen, const std::string& path,
       return false;
     }
   }
-  const int width = part.x2 - part.x1 + 1;
-  const int height = part.y2 - part.y1 + 1;
-
-  std::array<png_color, 16> colours{};
-  const Palette& palette = read_palette();
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    colours[i].red = level_to_byte(palette[i].red);
-    colours[i].green = level_to_byte(palette[i].green);
-    colours[i].blue = level_to_byte(palette[i].blue);
-  }
-  // libpng takes rows as non-const but only reads them when it applies no transformations.
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  auto* pixels = const_cast<std::uint8_t*>(screen.pixels().data());
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    rows[y] = pixels + (y + static_cast<std::size_t>(part.y1)) * kScreenWidth +
-              static_cast<std::size_t>(part.x1);
-  }
+  thread_local PngWork work;
+  encode(screen, part, work);
 
   // A device or a pipe named as the file (/dev/stdout) is written into; a file or a link is
   // replaced whole, so that a failed write keeps the earlier picture.
   ReplacingFile file(path, SpecialFiles::kWriteInto);
-  if (const int error_number = file.error_number(); error_number != 0) {
-    reason = std::strerror(error_number);
-    return false;
-  }
-  WriteContext context;
-  context.file = &file;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &context, on_error, on_warning);
-  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-  if (info == nullptr) {
-    png_destroy_write_struct(&png, nullptr);
-    reason = "out of memory";
-    return false;
-  }
-
-  const bool encoded = encode(png, info, context, width, height, rows.data(), colours.data());
-  png_destroy_write_struct(&png, &info);
-  if (!encoded && file.error_number() == 0) {
-    reason = context.message.data();
-    return false;
-  }
+  file.write(work.file.data(), work.file.size());
   if (const int error_number = file.commit(); error_number != 0) {
     reason = std::strerror(error_number);
     return false;

@@ -1,24 +1,56 @@
 #include "console/replacing_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <set>
-#include <vector>
+#include <string_view>
+#include <thread>
 
 namespace console {
 
 namespace {
 
-// The permissions a newly created file gets, as a plain create would give it.
-mode_t created_file_mode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666U & ~static_cast<unsigned>(mask));
+// A seed for the names of a thread's temporary files: the system's random bytes, or where they
+// cannot be had the clock and the thread (the names need only be unlikely to be taken: O_EXCL
+// keeps a name that is taken from being used).
+std::uint64_t seed() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof value)) {
+    return value;
+  }
+  const auto now =
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  return now ^ (static_cast<std::uint64_t>(::getpid()) << 32U) ^
+         std::hash<std::thread::id>{}(std::this_thread::get_id());
+}
+
+// A new name beside the final one, NAME.XXXXXX, for the temporary file: six letters or digits
+// drawn at random, as mkstemp draws them. The file is created with the permissions a plain
+// create gives it (the umask applied by the system, not read and set back by the program, which
+// would race with the other threads of a batch); O_EXCL makes a name already there, a link
+// among them, fail instead of being opened.
+int create_temporary(const std::string& final_name, std::string& name) {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 random{seed()};
+  std::uniform_int_distribution<std::size_t> letter(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = final_name + '.';
+    for (int i = 0; i < 6; ++i) name += kLetters[letter(random)];
+    const int descriptor =
+        ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;  // errno is EEXIST
 }
 
 // A device, a pipe or a socket, reached through any links: bytes written into it cannot
@@ -63,23 +95,20 @@ ReplacingFile::ReplacingFile(std::string final_name, SpecialFiles special)
     if (descriptor_ < 0) fail(errno);
     return;
   }
-  std::vector<char> pattern(final_name_.begin(), final_name_.end());
-  for (const char c : std::string(".XXXXXX")) pattern.push_back(c);
-  pattern.push_back('\0');
+  std::string name;
   Temporaries& list = temporaries();
   const std::lock_guard lock(list.mutex);
   if (list.closed) {
     fail(EINTR);
     return;
   }
-  descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+  descriptor_ = create_temporary(final_name_, name);
   if (descriptor_ < 0) {
     fail(errno);
     return;
   }
-  temporary_name_ = pattern.data();
+  temporary_name_ = std::move(name);
   list.names.insert(temporary_name_);
-  if (::fchmod(descriptor_, created_file_mode()) != 0) fail(errno);
 }
 
 ReplacingFile::~ReplacingFile() {

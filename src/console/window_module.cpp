@@ -24,8 +24,11 @@ std::string window_module_path() {
 std::unique_ptr<FrontEnd> load_window_front_end(const WindowSettings& settings,
                                                 std::string& failure) {
   const std::string path = window_module_path();
-  // Never closed: the front end's code lives in it, and so may SDL's handlers until exit.
-  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Never closed: the front end's code lives in it, and so may SDL's handlers until exit. The
+  // module binds its own calls as it loads (it is linked so), and a library without a function it
+  // calls is refused here; the fifty libraries SDL brings bind theirs as they are first called, as
+  // they would in a program linked with SDL: most of their functions are never called.
+  void* module = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (module == nullptr) {
     const char* why = ::dlerror();
     failure = why != nullptr ? why : path + ": cannot be loaded";

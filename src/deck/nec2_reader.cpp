@@ -209,7 +209,8 @@ class Nec2Reading {
     if (!read_fields(integers, card.f)) return false;
     card.i1 = integers[0];
     card.i2 = integers[1];
-    expand(plain_card(card_name(position_.card_line), integers, card.f));
+    // Only a deck being expanded needs the card written out (the shortest text of each field).
+    if (settings_.expand) expand(plain_card(card_name(position_.card_line), integers, card.f));
     engine_card_ = engine_text(integers, card.f);
     return true;
   }
@@ -300,7 +301,10 @@ class Nec2Reading {
       geometry::Nec2Card continuation;
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
-      if (auto refused = kind->build(card, continued ? &continuation : nullptr, structure_)) {
+      const bool for_wire_table = settings_.wire_table_only && kind->name == "GE";
+      if (auto refused = for_wire_table
+                             ? geometry::build_nec2_ge_for_wire_table(card, structure_)
+                             : kind->build(card, continued ? &continuation : nullptr, structure_)) {
         // A refusal that names a card puts the fault in the continuation card just read.
         if (!refused->card.empty()) return refuse_card(std::move(refused->message));
         return refuse(line, kind->name, std::move(refused->message));

@@ -29,6 +29,9 @@ struct ReadSettings {
   // Read as NEC-2 engines read it, each structure is also written out as a plain NEC-2 deck
   // (StructureResult::expanded).
   bool expand = false;
+  // Read as NEC-2 engines read it, the structure is wanted for its wire table alone (the wire
+  // listing): GE may leave unmet the junctions that move no end the table shows.
+  bool wire_table_only = false;
 };
 
 // Whether a tab separates fields like a blank in the reading.

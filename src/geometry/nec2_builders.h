@@ -54,6 +54,12 @@ Refused build_nec2_sm(const Nec2Card& card, const Nec2Card* sc, Nec2Structure& s
 // cut into four. A segment of length 0 (or below 1E-20) or of radius 0 or below is refused.
 Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure);
 
+// GE for a structure wanted for its wire table alone (a wire listing): the same refusals and the
+// same wire table, with every wire's first and last end where build_nec2_ge puts it. Where the
+// junctions can be shown to move none of those ends, they are left unmet (junctions_met false),
+// which spares the search for every segment's joined ends; else the structure is built whole.
+Refused build_nec2_ge_for_wire_table(const Nec2Card& card, Nec2Structure& structure);
+
 // Whether the card takes a continuation card: a GW of radius 0 its GC card, an SP of shape 1 to 3
 // and an SM of at least one patch each way their SC card. A card that is refused for its own
 // fields takes none.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -152,37 +153,143 @@ class OrderTree {
   std::vector<Node> nodes_;  // from 1: node k's children are 2k and 2k + 1, the buckets last
 };
 
+// Space in cubes of one size, laid a fraction of a cell off the origin, so that the round
+// coordinates of a deck lie inside them rather than on their faces, where a search would look
+// into eight; each cube's indices mixed into one number, neighbouring cubes far apart, which
+// picks the cube's bucket of a table.
+class Cubes {
+ public:
+  struct Index {
+    std::int64_t x, y, z;
+  };
+
+  explicit Cubes(double cell) : inverse_(1.0 / cell) {}
+
+  Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
+  std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
+
+  // The lowest and highest cubes of the box of `distance` about the point, widened by a few units
+  // in the last place, so that every point whose distance along the axes rounds to within it
+  // lies inside them; and how many cubes the box holds.
+  void span(const Point& p, double distance, Index& low, Index& high) const {
+    const auto side = [distance](double v) { return distance + (distance + std::fabs(v)) * 1e-15; };
+    low = index_of({p.x - side(p.x), p.y - side(p.y), p.z - side(p.z)});
+    high = index_of({p.x + side(p.x), p.y + side(p.y), p.z + side(p.z)});
+  }
+  static double count(const Index& low, const Index& high) {
+    return (static_cast<double>(high.x - low.x) + 1.0) *
+           (static_cast<double>(high.y - low.y) + 1.0) *
+           (static_cast<double>(high.z - low.z) + 1.0);
+  }
+
+  static std::uint64_t mixed(const Index& i) {
+    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
+    std::uint64_t h = u(i.x) * 0x9E3779B97F4A7C15ULL ^ u(i.y) * 0xC2B2AE3D27D4EB4FULL ^
+                      u(i.z) * 0x165667B19E3779F9ULL;
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ULL;
+    return h ^ (h >> 29);
+  }
+
+  // The bucket of a table of `buckets` (fewer than 2^32) that the mixed index falls on.
+  static std::size_t bucket_of(std::uint64_t cube, std::size_t buckets) {
+    return static_cast<std::size_t>(((cube >> 32) * buckets) >> 32);
+  }
+
+ private:
+  // The part of a cell the cubes are laid off the origin by.
+  static constexpr double kOffset = 0.3819660112501051;
+
+  // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
+  // overflowing; the order of the cubes, which the searches rely on, is kept.
+  std::int64_t index_of(double v) const {
+    constexpr double kHold = 1152921504606846976.0;  // 2^60
+    const double cube = std::floor(v * inverse_ + kOffset);
+    // A point that is no number (a patch of negative area has none) has no cube to be met in;
+    // all such points share cube 0 rather than being cast from a NaN.
+    if (std::isnan(cube)) return 0;
+    return static_cast<std::int64_t>(std::clamp(cube, -kHold, kHold));
+  }
+
+  double inverse_;
+};
+
 // The segment ends in cubes of one size, so that the first end near a point is found without
-// going through all of them. The ends are held sorted by the mixed index of their cube and then
-// by their order; ends that move after that (put on the ground) are held apart. Cubes whose
-// indices mix alike share their ends, which the caller's exact test tells apart.
+// going through all of them. The table's buckets each hold, in their order, the ends of the cubes
+// whose mixed index falls on the bucket; cubes that share a bucket are told apart by the caller's
+// exact test. The table is sized on the cubes the ends take up (counted as the runs of ends in one
+// cube, an end most often lying where the one before it does), and filled in one counting pass,
+// an end's number in 32 bits. An end that is put on the ground is held in the cube it is moved
+// to as well, so that the grid serves the searches before and after the move alike.
 class EndGrid {
  public:
-  EndGrid(const std::vector<Nec2Segment>& segments, double cell)
-      : segments_(segments), ends_(segments.size() * 2), cell_(cell), moved_away_(ends_) {
-    entries_.reserve(ends_);
-    for (End e = 0; e < ends_; ++e) entries_.push_back({cube_of(position(segments, e)), e});
-    std::sort(entries_.begin(), entries_.end());
-    // Each cube's run of entries, found through a table addressed by the cube's mixed index.
-    std::size_t slots = 2;
-    while (slots < 2 * ends_) slots *= 2;
-    runs_.assign(slots, Run{});
-    for (std::size_t begin = 0; begin < entries_.size();) {
-      std::size_t end = begin;
-      while (end < entries_.size() && entries_[end].cube == entries_[begin].cube) ++end;
-      std::size_t slot = entries_[begin].cube & (slots - 1);
-      while (runs_[slot].count != 0) slot = (slot + 1) & (slots - 1);
-      runs_[slot] = {entries_[begin].cube, begin, end - begin};
-      begin = end;
+  // `grounded`: the ends that will be put on the ground, in their order.
+  EndGrid(const std::vector<Nec2Segment>& segments, double cell, const std::vector<End>& grounded)
+      : segments_(segments), ends_(segments.size() * 2), cubes_(cell) {
+    const auto ground_cube = [&](End e) {
+      const Point p = position(segments, e);
+      return cube_of({p.x, p.y, 0.0});
+    };
+    // The cubes, counted as the runs of ends that lie in one cube.
+    std::size_t cubes = grounded.size();
+    {
+      std::uint64_t previous = 0;
+      Point last{};
+      for (End e = 0; e < ends_; ++e) {
+        const Point p = position(segments, e);
+        if (e > 0 && p.x == last.x && p.y == last.y && p.z == last.z) continue;
+        const std::uint64_t cube = cube_of(p);
+        cubes += e == 0 || cube != previous ? 1 : 0;
+        previous = cube;
+        last = p;
+      }
+    }
+    buckets_ = std::max<std::size_t>(1, cubes + cubes / 2);
+    // Each end's bucket (a grounded end's second bucket after all of them), counted, then the
+    // ends laid out in their order, bucket after bucket.
+    std::vector<std::uint32_t> bucket_of_end(ends_ + grounded.size());
+    starts_.assign(buckets_ + 1, 0);
+    {
+      std::uint64_t previous = 0;
+      Point last{};
+      for (End e = 0; e < ends_; ++e) {
+        const Point p = position(segments, e);
+        if (e == 0 || p.x != last.x || p.y != last.y || p.z != last.z) {
+          previous = bucket_of(cube_of(p));
+          last = p;
+        }
+        bucket_of_end[e] = static_cast<std::uint32_t>(previous);
+        ++starts_[previous + 1];
+      }
+    }
+    for (std::size_t k = 0; k < grounded.size(); ++k) {
+      const End e = grounded[k];
+      std::uint32_t& b = bucket_of_end[ends_ + k];
+      b = static_cast<std::uint32_t>(bucket_of(ground_cube(e)));
+      if (b == bucket_of_end[e]) {
+        b = kNoBucket;  // held there already
+      } else {
+        ++starts_[b + 1];
+      }
+    }
+    for (std::size_t b = 0; b < buckets_; ++b) starts_[b + 1] += starts_[b];
+    ends_in_.resize(starts_[buckets_]);
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    std::size_t g = 0;
+    for (End e = 0; e < ends_; ++e) {
+      ends_in_[next[bucket_of_end[e]]++] = static_cast<std::uint32_t>(e);
+      if (g < grounded.size() && grounded[g] == e) {
+        if (const std::uint32_t b = bucket_of_end[ends_ + g]; b != kNoBucket) {
+          ends_in_[next[b]++] = static_cast<std::uint32_t>(e);
+        }
+        ++g;
+      }
     }
   }
 
-  // The end has moved to where the segments now hold it.
+  // The end has moved to where the segments now hold it (onto the ground, as the grid knew).
   void moved(End end) {
     if (tree_) tree_->moved(end);
-    moved_away_[end] = true;
-    const Entry entry{cube_of(position(segments_, end)), end};
-    moved_.insert(std::upper_bound(moved_.begin(), moved_.end(), entry), entry);
   }
 
   // The first end that `fits` among those that may lie within `distance` of the point, going
@@ -192,47 +299,41 @@ class EndGrid {
   template <typename Fits>
   std::optional<End> first_from(const Point& p, double distance, End from, Fits fits,
                                 bool own_reach = false) const {
-    const Index low = index_of({p.x - distance, p.y - distance, p.z - distance});
-    const Index high = index_of({p.x + distance, p.y + distance, p.z + distance});
+    Index low{};
+    Index high{};
+    cubes_.span(p, distance, low, high);
     // A distance that spans many cubes, or cubes that hold many ends, is served by the tree,
     // which finds the same end.
-    const double cubes = (static_cast<double>(high.x - low.x) + 1.0) *
-                         (static_cast<double>(high.y - low.y) + 1.0) *
-                         (static_cast<double>(high.z - low.z) + 1.0);
+    const double cubes = Cubes::count(low, high);
     const auto use_tree = [&] {
       if (!tree_) tree_ = std::make_unique<OrderTree>(segments_);
       return tree_->first_from(p, distance, own_reach, from, fits);
     };
     if (cubes > kMostCubes) return use_tree();
+    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> buckets{};
+    std::size_t count = 0;
     std::size_t held = 0;
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const std::uint64_t cube = mixed({x, y, z});
-          held += run_of(cube).size();
-          if (!moved_.empty()) held += moved_run_of(cube).size();
+          const std::size_t b = bucket_of(Cubes::mixed({x, y, z}));
+          buckets[count++] = static_cast<std::uint32_t>(b);
+          held += starts_[b + 1] - starts_[b];
         }
       }
     }
     if (held > kMostHeld) return use_tree();
     std::optional<End> best;
     End best_place = ends_;
-    const auto consider = [&](std::span<const Entry> entries, bool all) {
-      const auto fits_here = [&](End e) { return (all || !moved_away_[e]) && fits(e); };
-      if (const auto e = first_in(entries, from, fits_here)) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t b = buckets[k];
+      const std::span<const std::uint32_t> bucket(ends_in_.data() + starts_[b],
+                                                  starts_[b + 1] - starts_[b]);
+      if (const auto e = first_in(bucket, from, fits)) {
         const End place = (*e + ends_ - from) % ends_;
         if (place < best_place) {
           best_place = place;
           best = e;
-        }
-      }
-    };
-    for (std::int64_t x = low.x; x <= high.x; ++x) {
-      for (std::int64_t y = low.y; y <= high.y; ++y) {
-        for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const std::uint64_t cube = mixed({x, y, z});
-          consider(run_of(cube), false);
-          if (!moved_.empty()) consider(moved_run_of(cube), true);
         }
       }
     }
@@ -244,88 +345,33 @@ class EndGrid {
   // until one fits); beyond that the tree serves it.
   static constexpr double kMostCubes = 216.0;
   static constexpr std::size_t kMostHeld = 64;
+  static constexpr std::uint32_t kNoBucket = std::numeric_limits<std::uint32_t>::max();
 
-  struct Index {
-    std::int64_t x, y, z;
-  };
-  struct Entry {
-    std::uint64_t cube;
-    End end;
-    bool operator<(const Entry& other) const {
-      return cube != other.cube ? cube < other.cube : end < other.end;
-    }
-  };
+  using Index = Cubes::Index;
 
-  // The three indices mixed into one number, neighbouring cubes far apart.
-  static std::uint64_t mixed(const Index& i) {
-    const auto mix = [](std::uint64_t h) {
-      h ^= h >> 30;
-      h *= 0xBF58476D1CE4E5B9ULL;
-      h ^= h >> 27;
-      h *= 0x94D049BB133111EBULL;
-      return h ^ (h >> 31);
-    };
-    const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v); };
-    return mix(u(i.x) + mix(u(i.y) + mix(u(i.z))));
-  }
+  std::size_t bucket_of(std::uint64_t cube) const { return Cubes::bucket_of(cube, buckets_); }
+  std::uint64_t cube_of(const Point& p) const { return cubes_.cube_of(p); }
 
-  struct Run {
-    std::uint64_t cube = 0;
-    std::size_t begin = 0;
-    std::size_t count = 0;  // 0: an empty slot
-  };
-
-  std::span<const Entry> run_of(std::uint64_t cube) const {
-    const std::size_t mask = runs_.size() - 1;
-    for (std::size_t slot = cube & mask; runs_[slot].count != 0; slot = (slot + 1) & mask) {
-      if (runs_[slot].cube == cube) {
-        return std::span(entries_).subspan(runs_[slot].begin, runs_[slot].count);
-      }
-    }
-    return {};
-  }
-
-  std::span<const Entry> moved_run_of(std::uint64_t cube) const {
-    const auto first = std::lower_bound(moved_.begin(), moved_.end(), Entry{cube, 0});
-    const auto last = std::lower_bound(first, moved_.end(), Entry{cube + 1, 0});
-    return {first, last};
-  }
-
-  // The first end of a cube's run that fits, from `from` on and round.
+  // The first end of a bucket that fits, from `from` on and round.
   template <typename Fits>
-  static std::optional<End> first_in(std::span<const Entry> run, End from, Fits fits) {
-    if (run.empty()) return std::nullopt;
-    const std::uint64_t cube = run.front().cube;
-    const auto middle = std::lower_bound(run.begin(), run.end(), Entry{cube, from});
-    for (auto at = middle; at != run.end(); ++at) {
-      if (fits(at->end)) return at->end;
+  static std::optional<End> first_in(std::span<const std::uint32_t> bucket, End from, Fits& fits) {
+    if (bucket.empty()) return std::nullopt;
+    const auto middle = std::lower_bound(bucket.begin(), bucket.end(), from);
+    for (auto at = middle; at != bucket.end(); ++at) {
+      if (fits(End{*at})) return End{*at};
     }
-    for (auto at = run.begin(); at != middle; ++at) {
-      if (fits(at->end)) return at->end;
+    for (auto at = bucket.begin(); at != middle; ++at) {
+      if (fits(End{*at})) return End{*at};
     }
     return std::nullopt;
   }
 
-  // Held within 2^60 cubes either way, so that far points share the outermost cubes instead of
-  // overflowing; the order of the cubes, which the searches rely on, is kept.
-  std::int64_t index_of(double v) const {
-    constexpr double kHold = 1152921504606846976.0;  // 2^60
-    const double cube = std::floor(v / cell_);
-    // A point that is no number (a patch of negative area has none) has no cube to be met in;
-    // all such points share cube 0 rather than being cast from a NaN.
-    if (std::isnan(cube)) return 0;
-    return static_cast<std::int64_t>(std::clamp(cube, -kHold, kHold));
-  }
-  Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
-  std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
-
   const std::vector<Nec2Segment>& segments_;
   End ends_;
-  double cell_;
-  std::vector<Entry> entries_;
-  std::vector<Run> runs_;
-  std::vector<bool> moved_away_;             // the end's entry no longer tells its cube
-  std::vector<Entry> moved_;                 // where the moved ends lie now
+  Cubes cubes_;
+  std::size_t buckets_ = 1;
+  std::vector<std::uint32_t> starts_;        // bucket b's ends from starts_[b] to starts_[b + 1]
+  std::vector<std::uint32_t> ends_in_;       // the ends, bucket after bucket, each in their order
   mutable std::unique_ptr<OrderTree> tree_;  // made for the first search it serves
 };
 
@@ -336,51 +382,68 @@ double length_of(const Nec2Segment& s) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// A cube four times as large as the touching distance of nine segments in ten, so that most
-// searches look into one to three cubes; ends lie far further apart than that, save where they
-// meet.
+// A cube many times as large as the touching distance of nine segments in ten, so that most
+// searches look into one cube; ends lie far further apart than that, save where they meet. The
+// distances are sampled evenly over at most so many segments: the cube's size changes how fast
+// the ends are found, never which.
 double cell_size(const std::vector<Nec2Segment>& segments) {
+  constexpr std::size_t kSamples = 1 << 14;
+  constexpr double kReachesToACell = 32.0;
+  const std::size_t step = segments.size() / kSamples + 1;
   std::vector<double> reaches;
-  reaches.reserve(segments.size());
-  for (const Nec2Segment& s : segments) reaches.push_back(length_of(s) * kTouching);
+  reaches.reserve(segments.size() / step + 1);
+  for (std::size_t i = 0; i < segments.size(); i += step) {
+    reaches.push_back(length_of(segments[i]) * kTouching);
+  }
   const std::size_t at = reaches.size() * 9 / 10;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
-  const double cell = reaches.empty() ? 1.0 : 4.0 * reaches[at];
+  const double cell = reaches.empty() ? 1.0 : kReachesToACell * reaches[at];
   return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
 }
 
-// What an end of a segment is joined to: nothing, the ground, the next end of the same junction,
-// or a patch.
-struct Join {
-  enum class Kind { kNone, kGround, kEnd, kPatch } kind = Kind::kNone;
-  End end = 0;
-};
+// What each end of a segment is joined to: the next end of the same junction, or none (nothing,
+// the ground, or a patch).
+using JoinedTo = std::uint32_t;
+constexpr JoinedTo kNoEnd = std::numeric_limits<JoinedTo>::max();
 
 // The first end met, going through the segments after `segment` (round to the one before it),
 // first ends before second ends, that lies within `reach` of the point.
-Join next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                   std::size_t segment, const Point& p, double reach) {
+JoinedTo next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
+                       std::size_t segment, const Point& p, double reach) {
   const End from = end_of((segment + 1) % segments.size(), false);
   const auto fits = [&](End e) {
     return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
   };
   // Most often the next segment starts where this one ends: the first end in the order.
-  if (fits(from)) return {Join::Kind::kEnd, from};
+  if (fits(from)) return static_cast<JoinedTo>(from);
   const auto found = grid.first_from(p, reach, from, fits);
-  return found ? Join{Join::Kind::kEnd, *found} : Join{};
+  return found ? static_cast<JoinedTo>(*found) : kNoEnd;
 }
 
 std::string ground_reason(std::size_t segment, const char* how) {
   return "segment " + std::to_string(segment + 1) + " " + how + " (GE gives a ground plane)";
 }
 
+// The ends that find_joins puts on the ground: those within their segment's reach of it (where a
+// segment is refused instead, nothing found is used).
+std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
+  std::vector<End> grounded;
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const Nec2Segment& s = segments[i];
+    const double reach = length_of(s) * kTouching;
+    if (s.z1 > -reach && s.z1 <= reach) grounded.push_back(end_of(i, false));
+    if (s.z2 > -reach && s.z2 <= reach) grounded.push_back(end_of(i, true));
+  }
+  return grounded;
+}
+
 // Ground contacts and the joins of every segment end, in segment order; with a ground plane an
 // end near it is put on it as it is met, so that later segments see it there.
 Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
-                   std::vector<Join>& joins) {
+                   std::vector<JoinedTo>& joins) {
   const std::size_t n = segments.size();
-  joins.assign(n * 2, Join{});
+  joins.assign(n * 2, kNoEnd);
   for (std::size_t i = 0; i < n; ++i) {
     const Nec2Segment s = segments[i];
     const double reach = length_of(s) * kTouching;
@@ -392,7 +455,6 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
         return refusal(ground_reason(i, "extends below the ground"));
       }
       if (s.z1 <= reach) {
-        joins[end_of(i, false)].kind = Join::Kind::kGround;
         segments[i].z1 = 0.0;
         grid.moved(end_of(i, false));
         first_on_ground = true;
@@ -407,7 +469,6 @@ Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& gri
         if (first_on_ground) {
           return refusal(ground_reason(i, "lies in the ground plane"));
         }
-        joins[end_of(i, true)].kind = Join::Kind::kGround;
         segments[i].z2 = 0.0;
         grid.moved(end_of(i, true));
         continue;
@@ -445,7 +506,7 @@ void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
 // would make more patches than a structure may hold, so that the quartering is bounded by the
 // patches a structure holds.
 Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                     std::vector<Patch>& patches, std::vector<Join>& joins) {
+                     std::vector<Patch>& patches, std::vector<JoinedTo>& joins) {
   double widest = 0.0;
   std::vector<double> reaches(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -472,7 +533,7 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
       return refusal("quartering the patches on which segments end would make more than " +
                      std::to_string(kMostPatches) + " patches, more than a structure may hold");
     }
-    joins[*found] = {Join::Kind::kPatch, p};
+    joins[*found] = kNoEnd;  // joined to the patch
     quarter_patch(patches, p);
     made_by.insert(made_by.begin() + static_cast<std::ptrdiff_t>(p) + 1, 3, *found);
     made_by[p] = *found;
@@ -488,35 +549,35 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
 // work is bounded by the ends: a chain that reaches an end an earlier chain went through would
 // follow that chain on to the same place, and ends as it ended (taken there already, unless it
 // was taken from the other end of the same segment, whose chain it would close).
-void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>& joins) {
-  constexpr End kNoChain = std::numeric_limits<End>::max();
+void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<JoinedTo>& joins) {
+  constexpr std::uint32_t kNoChain = std::numeric_limits<std::uint32_t>::max();
   // The start of the chain that went through each end, and whether that chain was met (false:
   // it was taken before).
-  std::vector<End> chain_of(segments.size() * 2, kNoChain);
+  std::vector<std::uint32_t> chain_of(segments.size() * 2, kNoChain);
   std::vector<bool> chain_met(segments.size() * 2, false);
   std::vector<End> members;
   for (std::size_t j = 0; j < segments.size(); ++j) {
     for (const bool second : {false, true}) {
       const End start = end_of(j, second);
-      if (joins[start].kind != Join::Kind::kEnd || chain_of[start] != kNoChain) continue;
+      if (joins[start] == kNoEnd || chain_of[start] != kNoChain) continue;
       members.assign(1, start);
-      chain_of[start] = start;
+      chain_of[start] = static_cast<std::uint32_t>(start);
       Point sum = position(segments, start);
       bool taken_before = false;
-      for (Join join = joins[start]; join.kind == Join::Kind::kEnd; join = joins[join.end]) {
-        const std::size_t other = segment_of(join.end);
+      for (End join = joins[start]; join != kNoEnd; join = joins[join]) {
+        const std::size_t other = segment_of(join);
         if (other == j) break;
         if (other < j) {
           taken_before = true;
           break;
         }
-        if (const End earlier = chain_of[join.end]; earlier != kNoChain) {
+        if (const End earlier = chain_of[join]; earlier != kNoChain) {
           taken_before = earlier != start && (!chain_met[earlier] || segment_of(earlier) < j);
           break;
         }
-        chain_of[join.end] = start;
-        members.push_back(join.end);
-        const Point p = position(segments, join.end);
+        chain_of[join] = static_cast<std::uint32_t>(start);
+        members.push_back(join);
+        const Point p = position(segments, join);
         sum.x += p.x;
         sum.y += p.y;
         sum.z += p.z;
@@ -541,14 +602,150 @@ void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<Join>&
   }
 }
 
-}  // namespace
+// The three coordinates bit for bit the same (0 and -0 differ, as their texts do).
+bool same_point(const Point& a, const Point& b) {
+  return std::bit_cast<std::uint64_t>(a.x) == std::bit_cast<std::uint64_t>(b.x) &&
+         std::bit_cast<std::uint64_t>(a.y) == std::bit_cast<std::uint64_t>(b.y) &&
+         std::bit_cast<std::uint64_t>(a.z) == std::bit_cast<std::uint64_t>(b.z);
+}
 
-Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
-  structure.ground = card.i1;
-  std::vector<Nec2Segment>& segments = structure.segments;
-  // The engines look at lengths and radii once the ends are joined; joining moves no end by
-  // more than a thousandth of a segment's length, so they are looked at first, and the search
-  // for joined ends never meets a segment of no length.
+// Whether the mean of every chain of 2 to `count` ends at the point, summed one after the other
+// as meet_junctions sums them, is the point bit for bit.
+bool means_stay(const Point& p, std::size_t count) {
+  Point sum = p;
+  for (std::size_t m = 2; m <= count; ++m) {
+    sum.x += p.x;
+    sum.y += p.y;
+    sum.z += p.z;
+    const auto c = static_cast<double>(m);
+    if (!same_point({sum.x / c, sum.y / c, sum.z / c}, p)) return false;
+  }
+  return true;
+}
+
+// Whether meeting the junctions (without a ground plane or patches) leaves every end the wire
+// table shows, each wire's first and last end, bit for bit where it is. It does when no end that
+// lies elsewhere is within the reach of an end at that point, nor has that point within its own
+// reach, and every mean of the ends there is the point: a junction is a chain of joins each within
+// the joining end's reach, so a chain that takes in an end at the point takes in only ends there.
+// The table's ends are held in every cube within the widest reach of their segments, so that
+// each segment end of a reach no wider finds those near it in its own cube; a wider one looks
+// into the cubes around it. False as well when that would take more than a few looks for every
+// end.
+bool wire_table_ends_stay(const Nec2Structure& structure) {
+  const std::vector<Nec2Segment>& segments = structure.segments;
+  const auto reach = [&](std::size_t i) { return length_of(segments[i]) * kTouching; };
+  std::vector<Point> listed;
+  listed.reserve(structure.wires.size() * 2);
+  double widest = 0.0;
+  for (const Nec2Wire& wire : structure.wires) {
+    if (wire.segment_count <= 0) continue;
+    const std::size_t last = wire.first_segment + static_cast<std::size_t>(wire.segment_count) - 1;
+    listed.push_back(position(segments, end_of(wire.first_segment, false)));
+    listed.push_back(position(segments, end_of(last, true)));
+    widest = std::max({widest, reach(wire.first_segment), reach(last)});
+  }
+  if (listed.empty()) return true;
+  constexpr double kMostCubes = 27.0;
+  const Cubes cubes(std::max(cell_size(segments), 4.0 * widest));
+  // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
+  std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
+  std::vector<std::uint32_t> held_in;  // and the bucket
+  const auto each_bucket = [&](const Point& p, double distance, std::size_t buckets, auto visit) {
+    Cubes::Index low{};
+    Cubes::Index high{};
+    cubes.span(p, distance, low, high);
+    if (Cubes::count(low, high) > kMostCubes) return false;
+    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> seen{};
+    std::size_t seen_count = 0;
+    for (std::int64_t x = low.x; x <= high.x; ++x) {
+      for (std::int64_t y = low.y; y <= high.y; ++y) {
+        for (std::int64_t z = low.z; z <= high.z; ++z) {
+          const auto bucket =
+              static_cast<std::uint32_t>(Cubes::bucket_of(Cubes::mixed({x, y, z}), buckets));
+          auto* const end = seen.begin() + static_cast<std::ptrdiff_t>(seen_count);
+          if (std::find(seen.begin(), end, bucket) != end) continue;
+          seen[seen_count++] = bucket;
+          if (!visit(bucket)) return false;
+        }
+      }
+    }
+    return true;
+  };
+  const std::size_t buckets = 4 * listed.size();
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    const bool held = each_bucket(listed[k], widest, buckets, [&](std::uint32_t bucket) {
+      holders.push_back(static_cast<std::uint32_t>(k));
+      held_in.push_back(bucket);
+      return true;
+    });
+    if (!held) return false;
+  }
+  std::vector<std::uint32_t> starts(buckets + 1, 0);
+  for (const std::uint32_t bucket : held_in) ++starts[bucket + 1];
+  for (std::size_t b = 0; b < buckets; ++b) starts[b + 1] += starts[b];
+  std::vector<std::uint32_t> in(holders.size());
+  {
+    std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+    for (std::size_t h = 0; h < holders.size(); ++h) in[next[held_in[h]]++] = holders[h];
+  }
+  holders = {};
+  held_in = {};
+  // Which buckets hold any, in few enough bytes to stay in the nearest cache: most ends find
+  // theirs empty there.
+  std::vector<std::uint64_t> filled(buckets / 64 + 1, 0);
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (starts[b + 1] != starts[b]) filled[b / 64] |= std::uint64_t{1} << (b % 64);
+  }
+  // For each end of the table: the ends at its point, the widest reach among them, and the
+  // nearest end that lies elsewhere.
+  std::vector<std::size_t> count(listed.size(), 0);
+  std::vector<double> own(listed.size(), 0.0);
+  std::vector<double> nearest(listed.size(), std::numeric_limits<double>::infinity());
+  std::size_t looks = 0;
+  const std::size_t most_looks = 32 * (segments.size() * 2) + 4096;
+  const auto look = [&](const Point& b, double r, std::uint32_t bucket) {
+    if ((filled[bucket / 64] >> (bucket % 64) & 1) == 0) return true;
+    looks += starts[bucket + 1] - starts[bucket];
+    if (looks > most_looks) return false;
+    for (std::size_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
+      const std::uint32_t k = in[at];
+      if (same_point(listed[k], b)) {
+        ++count[k];
+        own[k] = std::max(own[k], r);
+        continue;
+      }
+      const double apart = manhattan(b, listed[k]);
+      if (apart <= r) return false;
+      nearest[k] = std::min(nearest[k], apart);
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    const double r = reach(i);
+    for (const bool second : {false, true}) {
+      const Point b = position(segments, end_of(i, second));
+      if (r <= widest) {
+        // The listed ends within `widest` of it are all held in its own cube.
+        if (!look(b, r, static_cast<std::uint32_t>(Cubes::bucket_of(cubes.cube_of(b), buckets)))) {
+          return false;
+        }
+      } else if (!each_bucket(b, r, buckets,
+                              [&](std::uint32_t bucket) { return look(b, r, bucket); })) {
+        return false;
+      }
+    }
+  }
+  for (std::size_t k = 0; k < listed.size(); ++k) {
+    // An end at the point whose reach is wider than `widest` may join an end beyond the cubes
+    // the point is held in.
+    if (own[k] > widest || nearest[k] <= own[k] || !means_stay(listed[k], count[k])) return false;
+  }
+  return true;
+}
+
+// A segment of no length or of no radius, refused.
+Refused refused_segment(const std::vector<Nec2Segment>& segments) {
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const double length = length_of(segments[i]);
     if (!(length > 1.0e-20)) {
@@ -559,13 +756,40 @@ Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
       return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
     }
   }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
+  structure.ground = card.i1;
+  structure.junctions_met = true;
+  std::vector<Nec2Segment>& segments = structure.segments;
+  // The engines look at lengths and radii once the ends are joined; joining moves no end by
+  // more than a thousandth of a segment's length, so they are looked at first, and the search
+  // for joined ends never meets a segment of no length.
+  if (auto refused = refused_segment(segments)) return refused;
   if (!segments.empty()) {
-    EndGrid grid(segments, cell_size(segments));
-    std::vector<Join> joins;
+    EndGrid grid(segments, cell_size(segments),
+                 card.i1 > 0 ? grounded_ends(segments) : std::vector<End>{});
+    std::vector<JoinedTo> joins;
     if (auto refused = find_joins(segments, card.i1 > 0, grid, joins)) return refused;
     if (auto refused = join_patches(segments, grid, structure.patches, joins)) return refused;
     meet_junctions(segments, joins);
   }
+  structure.first_changed_segment = 0;
+  structure.first_changed_patch = 0;
+  return std::nullopt;
+}
+
+Refused build_nec2_ge_for_wire_table(const Nec2Card& card, Nec2Structure& structure) {
+  // A ground plane moves ends and refuses segments as the joins are looked for, and patches are
+  // quartered: those structures are built whole.
+  if (card.i1 > 0 || !structure.patches.empty()) return build_nec2_ge(card, structure);
+  if (auto refused = refused_segment(structure.segments)) return refused;
+  if (!wire_table_ends_stay(structure)) return build_nec2_ge(card, structure);
+  structure.ground = card.i1;
+  structure.junctions_met = false;
   structure.first_changed_segment = 0;
   structure.first_changed_patch = 0;
   return std::nullopt;

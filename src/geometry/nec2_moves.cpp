@@ -173,6 +173,7 @@ Refused build_nec2_gm(const Nec2Card& card, Nec2Structure& structure) {
   }
   // Each copy is made from the one before it, its tags raised once more (with nothing to copy,
   // however many copies are asked for, none is gone through).
+  if (first < n) reserve_segments(structure, (n - first) * static_cast<std::size_t>(nrpt));
   std::size_t from = first;
   std::size_t wires_from = first_wire;
   for (std::int32_t c = 0; c < nrpt && first < n; ++c) {
@@ -234,6 +235,7 @@ Refused build_nec2_gr(const Nec2Card& card, Nec2Structure& structure) {
   // Copy k is copy k - 1 turned once more, with its tags raised once more.
   const std::size_t n = structure.segments.size();
   const std::size_t wires = structure.wires.size();
+  reserve_segments(structure, n * static_cast<std::size_t>(more));
   for (std::size_t i = n; i < n * static_cast<std::size_t>(nr); ++i) {
     Nec2Segment copy = structure.segments[i - n];
     turn(copy.x1, copy.y1);
@@ -271,6 +273,7 @@ Refused build_nec2_gx(const Nec2Card& card, Nec2Structure& structure) {
           static_cast<std::int64_t>(structure.patches.size()) * (factor - 1))) {
     return refused;
   }
+  reserve_segments(structure, structure.segments.size() * static_cast<std::size_t>(factor - 1));
   std::int64_t increment = card.i1;
   for (const Mirroring& mirroring : mirrorings) {
     if (!mirroring.wanted) continue;

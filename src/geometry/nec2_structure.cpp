@@ -1,5 +1,6 @@
 #include "geometry/nec2_structure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -34,6 +35,7 @@ void Nec2Structure::clear() {
   ground = 0;
   first_changed_segment = 0;
   first_changed_patch = 0;
+  junctions_met = true;
 }
 
 Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
@@ -54,6 +56,13 @@ Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
     return refused;
   }
   return over(structure.patches.size(), more_patches, kMostPatches, "patches");
+}
+
+void reserve_segments(Nec2Structure& structure, std::size_t more) {
+  std::vector<Nec2Segment>& segments = structure.segments;
+  const std::size_t needed = segments.size() + more;
+  if (needed <= segments.capacity()) return;
+  segments.reserve(std::max(needed, std::min(2 * segments.capacity(), kMostNec2Segments)));
 }
 
 std::array<double, 3> normal_of(const Patch& patch) {

@@ -72,6 +72,9 @@ struct Nec2Structure {
   // need the checks of its values.
   std::size_t first_changed_segment = 0;
   std::size_t first_changed_patch = 0;
+  // False when GE, building the structure for its wire table alone, left unmet the junctions
+  // that move no end the table shows: the segments' other ends are then as the cards left them.
+  bool junctions_met = true;
 
   void clear();
 };
@@ -80,6 +83,12 @@ struct Nec2Structure {
 // the refusal when they do not.
 Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
                         std::int64_t more_segments, std::int64_t more_patches);
+
+// Room for so many more segments. The segments grow to at least twice what they held (never
+// beyond the most a structure may hold), so that cards of a few segments each add them in
+// amortised time, and a card that copies the structure many times moves it once, not once per
+// doubling, nor holds two copies of it while it grows.
+void reserve_segments(Nec2Structure& structure, std::size_t more);
 
 // The outward unit normal of the patch.
 std::array<double, 3> normal_of(const Patch& patch);

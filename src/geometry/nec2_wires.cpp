@@ -77,6 +77,7 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
     dz /= ns;
   }
 
+  reserve_segments(structure, static_cast<std::size_t>(ns));
   const std::size_t first = structure.segments.size();
   double x = x1;
   double y = y1;
@@ -116,6 +117,7 @@ Refused build_nec2_ga(const Nec2Card& card, Nec2Structure& structure) {
   const double step = (ang2 - ang1) * kNec2DegreeInRadians / ns;
   double x = rada * std::cos(angle);
   double z = rada * std::sin(angle);
+  reserve_segments(structure, static_cast<std::size_t>(ns));
   const std::size_t first = structure.segments.size();
   for (std::int32_t k = 0; k < ns; ++k) {
     angle += step;
@@ -161,6 +163,7 @@ Refused build_nec2_gh(const Nec2Card& card, Nec2Structure& structure) {
     if (!(hl > 0.0)) std::swap(x, y);
   };
 
+  reserve_segments(structure, static_cast<std::size_t>(ns));
   const std::size_t first = structure.segments.size();
   double z = 0.0;
   for (std::int32_t k = 0; k < ns; ++k) {

@@ -1,10 +1,12 @@
 #include "output/web_page.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 #include "check/listing.h"
 #include "console/font8x8.h"
@@ -26,10 +28,11 @@ void put_unicode_escape(std::string& out, unsigned value) {
 }
 
 // The JSON data: numbers as the shortest text that reads back to their stored value, so that
-// the page projects the very values the viewer projects.
+// the page projects the very values the viewer projects. Written at the end of the page's text.
 class Json {
  public:
-  std::string text;
+  explicit Json(std::string& out) : text(out) {}
+  std::string& text;
 
   void null() {
     comma();
@@ -52,9 +55,11 @@ class Json {
     fresh_ = false;
   }
   void number(float value) {
-    comma();
-    std::array<char, fieldtext::kFloatCharsRoom> buffer{};
-    text.append(buffer.data(), recent_.write(buffer.data(), value));
+    std::array<char, fieldtext::kFloatCharsRoom + 1> buffer{};
+    char* at = buffer.data();
+    if (!fresh_) *at++ = ',';
+    fresh_ = false;
+    text.append(buffer.data(), recent_.write(at, value));
   }
   void number(double value) {
     comma();
@@ -63,13 +68,34 @@ class Json {
     text.append(buffer.data(), result.ec == std::errc{} ? result.ptr : buffer.data());
   }
   void integer(long long value) {
-    comma();
-    text += std::to_string(value);
+    std::array<char, 24> buffer{};
+    char* at = buffer.data();
+    if (!fresh_) *at++ = ',';
+    fresh_ = false;
+    text.append(buffer.data(), std::to_chars(at, buffer.data() + buffer.size(), value).ptr);
   }
   void boolean(bool value) {
     comma();
     text += value ? "true" : "false";
   }
+  // Many numbers at once, written by `put` at a place with room for them (and commas before all
+  // but the first of the array), rather than appended one by one.
+  template <typename Put>
+  void numbers(std::size_t room, Put put) {
+    thread_local std::vector<char> scratch;
+    if (scratch.size() < room) scratch.resize(room);
+    char* const start = scratch.data();
+    char* const end = put(start, fresh_);
+    text.append(start, end);
+    if (end != start) fresh_ = false;
+  }
+  // A value's text as it stands.
+  void raw(std::string_view value) {
+    comma();
+    text += value;
+  }
+  // The float's text at `at`, which has kFloatCharsRoom characters of room; its end.
+  char* float_text(char* at, float value) { return recent_.write(at, value); }
   void string(std::string_view value) {
     comma();
     text += '"';
@@ -120,14 +146,29 @@ void put_wires(Json& json, const geometry::WireTable& table, bool mirrored) {
   json.key("wires");
   json.open('[');
   const float x_sign = mirrored ? -1.0F : 1.0F;
-  for (int i = 1; i <= table.wire_count; ++i) {
-    const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
-    json.integer(w.tag);
-    json.integer(w.segs);
-    for (const float v : {x_sign * w.x1, w.y1, w.z1, x_sign * w.x2, w.y2, w.z2, w.rad}) {
-      json.number(v);
+  // A comma and a 16-bit integer; a comma and a float's text, which is no longer than 16
+  // characters, the writer having kFloatCharsRoom from where it starts.
+  constexpr std::size_t kIntegerRoom = 7;
+  constexpr std::size_t kWireRoom = 2 * kIntegerRoom + std::size_t{7} * 17;
+  const std::size_t room =
+      static_cast<std::size_t>(std::max<int>(table.wire_count, 0)) * kWireRoom +
+      fieldtext::kFloatCharsRoom;
+  const auto put = [&](char* at, bool first) {
+    for (int i = 1; i <= table.wire_count; ++i) {
+      const geometry::Wire& w = table.wires[static_cast<std::size_t>(i)];
+      if (!first) *at++ = ',';
+      first = false;
+      at = std::to_chars(at, at + kIntegerRoom, w.tag).ptr;
+      *at++ = ',';
+      at = std::to_chars(at, at + kIntegerRoom, w.segs).ptr;
+      for (const float v : {x_sign * w.x1, w.y1, w.z1, x_sign * w.x2, w.y2, w.z2, w.rad}) {
+        *at++ = ',';
+        at = json.float_text(at, v);
+      }
     }
-  }
+    return at;
+  };
+  json.numbers(room, put);
   json.close(']');
 }
 
@@ -157,18 +198,25 @@ void put_patches(Json& json, std::span<const geometry::Patch> patches) {
   json.close(']');
 }
 
-// The font of the screen's labels, eight bytes a character from 32 to 126.
+// The font of the screen's labels, eight bytes a character from 32 to 126: the same text on
+// every page, worked out once.
 void put_font(Json& json) {
+  static const std::string font_text = [] {
+    std::string text;
+    Json font(text);
+    font.open('[');
+    for (int c = 32; c <= 126; ++c) {
+      for (const std::uint8_t row : console::glyph_of(static_cast<char>(c))) font.integer(row);
+    }
+    font.close(']');
+    return text;
+  }();
   json.key("font");
-  json.open('[');
-  for (int c = 32; c <= 126; ++c) {
-    for (const std::uint8_t row : console::glyph_of(static_cast<char>(c))) json.integer(row);
-  }
-  json.close(']');
+  json.raw(font_text);
 }
 
-std::string data_json(const WebPage& page) {
-  Json json;
+void put_data_json(const WebPage& page, std::string& text) {
+  Json json(text);
   json.open('{');
   json.key("program");
   json.string(page.program);
@@ -230,7 +278,6 @@ std::string data_json(const WebPage& page) {
   }
   put_font(json);
   json.close('}');
-  return json.text;
 }
 
 // The rows of the check's listing, each cell as --check writes it.
@@ -329,12 +376,16 @@ std::string json_escaped(std::string_view text) {
   return out;
 }
 
-std::string web_page(const WebPage& page) {
+void append_web_page(const WebPage& page, std::string& html) {
   const std::string deck = html_escaped(page.deck_name);
   const std::string number = std::to_string(page.structure);
   const int width = viewer::kAreaWidth;
   const int height = viewer::area_height(page.frame_bottom);
-  std::string html =
+  // Room for the page at once: the script, the text, and each wire's and segment's numbers.
+  html.reserve(html.size() + kWebPageScript.size() + 16384 +
+               static_cast<std::size_t>(page.table->wire_count) * 96 + page.segments.size() * 96 +
+               page.patches.size() * 160);
+  html +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta name=\"generator\" content=\"" +
@@ -361,10 +412,16 @@ std::string web_page(const WebPage& page) {
           html_escaped(viewer::data_line_text(*page.table, page.selected_wire, page.mirrored)) +
           "</span></pre>\n<pre id=\"rows\"></pre>\n";
   put_findings(html, page);
-  html += "<script type=\"application/json\" id=\"structure-data\">" + data_json(page) +
-          "</script>\n<script>\n";
+  html += "<script type=\"application/json\" id=\"structure-data\">";
+  put_data_json(page, html);
+  html += "</script>\n<script>\n";
   html += kWebPageScript;
   html += "</script>\n</body>\n</html>\n";
+}
+
+std::string web_page(const WebPage& page) {
+  std::string html;
+  append_web_page(page, html);
   return html;
 }
 

@@ -63,6 +63,8 @@ struct WebPage {
 };
 
 std::string web_page(const WebPage& page);
+// The same page at the end of `html`: a writer of many pages keeps one buffer for them all.
+void append_web_page(const WebPage& page, std::string& html);
 
 // The page's own script, embedded from web_page.js at build time.
 extern const std::string_view kWebPageScript;

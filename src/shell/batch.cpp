@@ -1,16 +1,21 @@
 #include "shell/batch.h"
 
+#include <malloc.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <condition_variable>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -128,12 +133,9 @@ std::string unit_of(const deck::CardNotes& notes) {
 }
 
 // The check's rows of the structure shown, as --check lists them, its header first, for the page.
-std::vector<std::string> findings_of(const ProgramState& state) {
+std::vector<std::string> findings_of(const std::vector<check::Finding>& findings) {
   std::vector<std::string> rows{check::kListingHeader};
-  for (const check::Finding& finding :
-       check::check_structure(state.table, state.card_notes, state.check_settings)) {
-    rows.push_back(check::listing_row(finding));
-  }
+  for (const check::Finding& finding : findings) rows.push_back(check::listing_row(finding));
   return rows;
 }
 
@@ -198,16 +200,23 @@ struct StructureRun {
   std::unique_ptr<ProgramState> state;
   console::Console console;
   console::DrawingRecord record;  // with --svg
+  std::optional<std::vector<check::Finding>> checked;
+
+  // The check's findings of the structure, checked once for the marks, the rows and the page.
+  const std::vector<check::Finding>& findings() {
+    if (!checked) {
+      checked = check::check_structure(state->table, state->card_notes, state->check_settings);
+    }
+    return *checked;
+  }
 };
 
 // --check: the places of the structure's findings ringed on the picture, as J rings them.
 void mark_findings(StructureRun& run) {
-  ProgramState& state = *run.state;
-  const std::vector<check::Finding> findings =
-      check::check_structure(state.table, state.card_notes, state.check_settings);
+  const ProgramState& state = *run.state;
   const viewer::ViewState& view = state.session.view;
   viewer::draw_finding_marks(run.console.screen, viewer::projection_of(view.phi, view.theta),
-                             state.table, findings);
+                             state.table, run.findings());
 }
 
 void run_structure(StructureRun& run, const Options& options, const ProgramInfo& info,
@@ -288,41 +297,56 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
       return drawn;
     }
     std::string file_name = stem + "-" + std::to_string(n) + ".png";
-    // Written whole or not at all, as a screenshot is; named as the picture it is.
-    if (auto failure = console::write_png(run.console.screen, (folder / file_name).string(),
-                                          saved_part(run.console.screen, options.crop))) {
-      failure->operation = output::kSavePicture;
-      std::ostringstream message;
-      drawn.batch_end = report_platform_failure(message, info.name, *failure);
-      drawn.end_message = message.str();
-      return drawn;
-    }
     std::string svg_name;
-    if (options.svg_beside) {
-      svg_name = stem + "-" + std::to_string(n) + ".svg";
-      if (auto failure =
-              output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+    try {
+      // Written whole or not at all, as a screenshot is; named as the picture it is.
+      if (auto failure = console::write_png(run.console.screen, (folder / file_name).string(),
+                                            saved_part(run.console.screen, options.crop))) {
+        failure->operation = output::kSavePicture;
         std::ostringstream message;
         drawn.batch_end = report_platform_failure(message, info.name, *failure);
         drawn.end_message = message.str();
         return drawn;
       }
-    }
-    output::BookletPicture facts =
-        facts_of(run.state->table, run.state->mirror == Mirror::kX, n, std::move(file_name));
-    facts.unit = unit_of(run.state->card_notes);
-    if (options.check) facts.findings = findings_of(*run.state);
-    facts.page = stem + "-" + std::to_string(n) + ".html";
-    const WebPageOrigin origin{deck.name, deck.path, deck.comment, kPageName, options.check};
-    if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
-                                      (folder / facts.page).string())) {
-      std::ostringstream message;
-      drawn.batch_end = report_platform_failure(message, info.name, *failure);
-      drawn.end_message = message.str();
+      if (options.svg_beside) {
+        svg_name = stem + "-" + std::to_string(n) + ".svg";
+        if (auto failure =
+                output::write_svg(run.console.screen, run.record, (folder / svg_name).string())) {
+          std::ostringstream message;
+          drawn.batch_end = report_platform_failure(message, info.name, *failure);
+          drawn.end_message = message.str();
+          return drawn;
+        }
+      }
+      output::BookletPicture facts =
+          facts_of(run.state->table, run.state->mirror == Mirror::kX, n, file_name);
+      facts.unit = unit_of(run.state->card_notes);
+      if (options.check) facts.findings = findings_of(run.findings());
+      facts.page = stem + "-" + std::to_string(n) + ".html";
+      const WebPageOrigin origin{deck.name,     deck.path,
+                                 deck.comment,  kPageName,
+                                 options.check, options.check ? &run.findings() : nullptr};
+      if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts),
+                                        (folder / facts.page).string())) {
+        std::ostringstream message;
+        drawn.batch_end = report_platform_failure(message, info.name, *failure);
+        drawn.end_message = message.str();
+        return drawn;
+      }
+      facts.svg_file = svg_name;
+      deck.pictures.push_back(std::move(facts));
+    } catch (const std::bad_alloc&) {
+      // A structure read within the memory may not be drawn within it: the deck fails alone all
+      // the same, and leaves none of the structure's files.
+      std::error_code ignored;
+      for (const std::string& name :
+           {file_name, svg_name, stem + "-" + std::to_string(n) + ".html"}) {
+        if (!name.empty()) fs::remove(folder / name, ignored);
+      }
+      deck.refusal = info.name + ": " + printable(to_draw.path) +
+                     ": not enough memory to read and draw the deck";
       return drawn;
     }
-    facts.svg_file = std::move(svg_name);
-    deck.pictures.push_back(std::move(facts));
     if (run.state->end_of_deck_flag) return drawn;
   }
 }
@@ -349,24 +373,34 @@ std::size_t processors_available() {
 // SIGINT, SIGTERM and SIGHUP end a batch as they end any program, once the pictures being
 // written are removed: while the batch runs they are blocked in every thread and taken by a
 // thread of its own, which removes the temporary files, then ends the process by the same
-// signal. A signal the batch was started ignoring stays ignored (the system discards it).
+// signal. A signal the batch was started ignoring stays ignored (the system discards it). The
+// thread sleeps until a signal comes or the batch is done, so that a batch ends as soon as its
+// last page is written.
 class EndingSignals {
  public:
-  // Throws std::system_error when the thread cannot be started; the signals are as they were.
+  // Throws std::system_error when the watch cannot be set up; the signals are as they were.
   EndingSignals() {
     sigemptyset(&signals_);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&signals_, signal);
     pthread_sigmask(SIG_BLOCK, &signals_, &before_);
     try {
+      signal_fd_ = ::signalfd(-1, &signals_, SFD_CLOEXEC);
+      if (signal_fd_ < 0) throw std::system_error(errno, std::generic_category());
+      done_fd_ = ::eventfd(0, EFD_CLOEXEC);
+      if (done_fd_ < 0) throw std::system_error(errno, std::generic_category());
       thread_ = std::thread([this] { watch(); });
     } catch (...) {
+      close_descriptors();
       pthread_sigmask(SIG_SETMASK, &before_, nullptr);
       throw;
     }
   }
   ~EndingSignals() {
-    done_ = true;
+    const std::uint64_t one = 1;
+    while (::write(done_fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
     thread_.join();
+    close_descriptors();
     pthread_sigmask(SIG_SETMASK, &before_, nullptr);
   }
   EndingSignals(const EndingSignals&) = delete;
@@ -374,11 +408,13 @@ class EndingSignals {
 
  private:
   void watch() {
-    // A short wait, so that the batch's end is seen soon after.
-    const timespec tick{0, 50'000'000};
-    while (!done_) {
-      const int signal = sigtimedwait(&signals_, nullptr, &tick);
-      if (signal <= 0) continue;
+    for (;;) {
+      std::array<pollfd, 2> watched{{{signal_fd_, POLLIN, 0}, {done_fd_, POLLIN, 0}}};
+      if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+      if (watched[1].revents != 0) return;
+      signalfd_siginfo info{};
+      if (::read(signal_fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
+      const int signal = static_cast<int>(info.ssi_signo);
       console::remove_temporaries_for_good();
       std::signal(signal, SIG_DFL);
       sigset_t one;
@@ -389,10 +425,16 @@ class EndingSignals {
       std::_Exit(128 + signal);  // not reached: the signal's own action ends the process
     }
   }
+  void close_descriptors() {
+    if (signal_fd_ >= 0) ::close(signal_fd_);
+    if (done_fd_ >= 0) ::close(done_fd_);
+    signal_fd_ = done_fd_ = -1;
+  }
 
   sigset_t signals_{};
   sigset_t before_{};
-  std::atomic<bool> done_{false};
+  int signal_fd_ = -1;
+  int done_fd_ = -1;  // written once the batch is done
   std::thread thread_;
 };
 
@@ -495,6 +537,12 @@ ExitStatus run_batch(const Options& options, const ProgramInfo& info, std::ostre
         {"make folder", options.batch, error ? error.message() : std::strerror(ENOTDIR)});
   }
 
+  // Each structure's screen, deck and page are memory of a few hundred kilobytes asked for and
+  // given back: kept in the heap once asked for, the next structure takes the same pages again
+  // instead of the system mapping, zeroing and unmapping fresh ones each time.
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+
   const std::vector<DeckToDraw> decks = decks_of(options.arguments, info, err);
   std::vector<std::string> stems;
   stems.reserve(decks.size());
@@ -589,7 +637,8 @@ ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::o
   err << run.messages;
   if (run.status != ExitStatus::kOk) return run.status;
   const std::string name = fs::path(options.deck_name).filename().string();
-  WebPageOrigin origin{name, options.deck_name, {}, {}, options.check};
+  WebPageOrigin origin{name, options.deck_name, {},
+                       {},   options.check,     options.check ? &run.findings() : nullptr};
   {
     console::TextFile file;
     if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);

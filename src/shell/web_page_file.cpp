@@ -55,14 +55,20 @@ output::WebPage web_page_of(const ProgramState& state, const ProgramInfo& info,
   }
   if (origin.check) {
     page.checked = true;
-    page.findings = check::check_structure(state.table, state.card_notes, state.check_settings);
+    page.findings =
+        origin.findings != nullptr
+            ? *origin.findings
+            : check::check_structure(state.table, state.card_notes, state.check_settings);
   }
   return page;
 }
 
 std::optional<console::PlatformFailure> write_web_page(const output::WebPage& page,
                                                        const std::string& path) {
-  const std::string text = output::web_page(page);
+  // A batch writes a page a structure: the buffer of the last is kept for the next.
+  thread_local std::string text;
+  text.clear();
+  output::append_web_page(page, text);
   console::ReplacingFile file(path);
   file.write(text.data(), text.size());
   if (const int error_number = file.commit(); error_number != 0) {

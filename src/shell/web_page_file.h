@@ -5,7 +5,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "check/finding.h"
 #include "console/platform_failure.h"
 #include "output/booklet_page.h"
 #include "output/web_page.h"
@@ -22,6 +24,9 @@ struct WebPageOrigin {
   std::string comment;    // its first CM card's text
   std::string booklet;    // the booklet page to link back to; empty: none
   bool check = false;     // list the check's findings
+  // The check's findings of the structure, where the caller has them already; otherwise the
+  // structure is checked for the page.
+  const std::vector<check::Finding>* findings = nullptr;
 };
 
 // The page of the structure in `state`; `facts` gives its number, wire count and extent. The

@@ -76,6 +76,8 @@ ExitStatus list_expanded(ProgramState& state, const std::string& program, std::o
 
 ExitStatus list_wires(ProgramState& state, const std::string& program, std::ostream& out,
                       std::ostream& err) {
+  // The listing shows the wire table alone.
+  state.read_settings.wire_table_only = true;
   return list_each_structure(state, program, out, err,
                              [](std::ostream& o, std::ostream&, const ProgramState& s) {
                                write_structure_listing(o, s.structure_number, s.table);

@@ -2,6 +2,7 @@
 kilobytes before each run. Saves, screenshots, print jobs and listings fail with status 4 and
 the system's reason; nothing half-written is left and the earlier file of the name is kept.
 Skipped when no file system can be mounted here (mounting needs root)."""
+import math
 import os
 import subprocess
 import sys
@@ -11,6 +12,12 @@ from e2e_support import SKIP, main, run, write_deck
 
 DIPOLE = "CE\nGW 1 1 0 0 -.5 0 0 .5 .001\nGE\nEN\n"
 FULL_TABLE = "CE\nGW 1 1 0 0 0 1 0 0 .1\nGM 0 11999 0 0 0 .001 0 0\nGE\nEN\n"
+# Sixty wires from the middle out every way, their labels on: a picture whose file is larger
+# than the room left on the disk.
+STAR = "CE\n" + "".join(
+    f"GW {i + 1} 1 0 0 0 {math.cos(i * .7) * math.cos(i * .31):.3f} "
+    f"{math.sin(i * .7) * math.cos(i * .31):.3f} {math.sin(i * .31):.3f} .001\n"
+    for i in range(60)) + "GE\nEN\n"
 SIZE = 256 * 1024
 EARLIER = b"earlier file\n"
 
@@ -47,20 +54,22 @@ class SmallDisk:
 
 def full_disk_keeps_the_earlier_file(c):
     dipole = write_deck(c.scratch, "dipole.nec", DIPOLE)
+    star = write_deck(c.scratch, "star.nec", STAR)
     env = dict(os.environ, PRINTER="epsonlq")
     cases = (
-        ("T", ["--keys", "t ESC"], "NEC00000.BMP", "save picture NEC00000.BMP"),
-        ("C", ["--keys", "c ESC"], "RAVIRO.PCX", "save picture RAVIRO.PCX"),
-        ("screenshot", ["--keys", "ESC", "--screenshot", "shot.png"], "shot.png",
+        ("T", ["--keys", "t ESC", dipole], "NEC00000.BMP", "save picture NEC00000.BMP"),
+        ("C", ["--keys", "c ESC", dipole], "RAVIRO.PCX", "save picture RAVIRO.PCX"),
+        ("screenshot", ["--keys", "a ESC", "--screenshot", "shot.png", star], "shot.png",
          "write screenshot shot.png"),
-        ("O", ["--keys", "o ESC", "--printer", "LPT1.PRN"], "LPT1.PRN", "print LPT1.PRN"),
+        ("O", ["--keys", "o ESC", "--printer", "LPT1.PRN", dipole], "LPT1.PRN",
+         "print LPT1.PRN"),
     )
     for name, args, target, failure in cases:
         with SmallDisk(c.scratch) as disk:
             with open(os.path.join(disk.path, target), "wb") as f:
                 f.write(EARLIER)
             disk.fill(leave=4096)
-            r = run(os.path.abspath(c.tolvane), [*args, dipole], cwd=disk.path, env=env)
+            r = run(os.path.abspath(c.tolvane), args, cwd=disk.path, env=env)
             assert r.status == 4, (name, r)
             assert r.err == f"tolvane: cannot {failure}: No space left on device\n", (name, r)
             with open(os.path.join(disk.path, target), "rb") as f:

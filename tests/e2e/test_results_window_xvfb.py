@@ -47,7 +47,7 @@ def wait_for_row(display, window, row, wanted, glyphs):
     raise AssertionError(f"row {row} never showed what was wanted; last: {text!r}")
 
 
-def in_window(c, engine, act):
+def in_window(c, engine, act, variables=None):
     deck = os.path.abspath(os.path.join(c.data, "results", "half_wave_dipole.nec"))
     temporary = os.path.join(c.scratch, "tmp")
     os.makedirs(temporary, exist_ok=True)
@@ -56,6 +56,11 @@ def in_window(c, engine, act):
     try:
         env = display.env()
         env["TMPDIR"] = temporary
+        for name, value in (variables or {}).items():  # None: not set
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
         program = Program([os.path.abspath(c.tolvane), "--nec2", "--zoom", "1", "--engine",
                            engine, deck], env, c.scratch)
         window = window_of(display, program)
@@ -92,6 +97,31 @@ def escape_cancels_the_run_and_the_program_goes_on(c):
     assert err == "", err
 
 
+def the_engine_has_the_environment_the_program_was_given(c):
+    """The window's start sets variables for SDL's while (the locale, the compose table): the
+    engine run afterwards sees the user's own, and none that was not set."""
+    require_pil()
+    glyphs = font()
+    seen = os.path.join(c.scratch, "engine_env.txt")
+    engine = write_engine(c, "env.sh", f'env > "{seen}.part" && mv "{seen}.part" "{seen}"\nsleep 30')
+    label = "ENV.SH"
+
+    def act(display, window, program, temporary, deck):
+        xdotool(display, "key", "r")
+        deadline = time.monotonic() + WINDOW_TIMEOUT
+        while not os.path.exists(seen) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        xdotool(display, "key", "Escape")
+        wait_for_row(display, window, 59, lambda t: t == f"{label} CANCELLED"[:79], glyphs)
+        xdotool(display, "key", "Escape")
+
+    in_window(c, engine, act, {"LC_ALL": "C.UTF-8", "XCOMPOSEFILE": None})
+    with open(seen) as f:
+        variables = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+    assert variables.get("LC_ALL") == "C.UTF-8", variables.get("LC_ALL")
+    assert "XCOMPOSEFILE" not in variables, variables["XCOMPOSEFILE"]
+
+
 def finished_run_shows_the_headless_picture(c):
     require_pil()
     glyphs = font()
@@ -125,4 +155,6 @@ if __name__ == "__main__":
         print("skipped: Xvfb, xdotool or nec2c is not installed")
         sys.exit(SKIP)
     signal.signal(signal.SIGTERM, signal.default_int_handler)  # a killed run still stops Xvfb
-    main([escape_cancels_the_run_and_the_program_goes_on, finished_run_shows_the_headless_picture])
+    main([escape_cancels_the_run_and_the_program_goes_on,
+          the_engine_has_the_environment_the_program_was_given,
+          finished_run_shows_the_headless_picture])

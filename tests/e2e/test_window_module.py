@@ -23,7 +23,7 @@ def runs_without_a_window_load_no_window_library(c):
     for args in (["--wires", deck], ["--keys", "PGUP ESC", deck], ["--batch", outdir, deck]):
         loaded = libraries_loaded(c, args)
         assert loaded, args  # the linker did report what it loaded
-        assert any("libpng" in name for name in loaded), (args, loaded)
+        assert any("libz" in name for name in loaded), (args, loaded)
         window = [name for name in loaded if "SDL" in name or "X11" in name or "necview_window" in name]
         assert window == [], (args, window)
 

@@ -286,12 +286,17 @@ def grab_window(display, window):
 def window_shows_the_headless_picture(c):
     """The same keys typed in the window and given as a script give the same screen."""
     yagi = os.path.abspath(os.path.join(c.examples, "yagi3.nec"))
-    cases = [  # the key script, the X keys typed in the window
-        ("RIGHT PGUP 6 n 2 ENTER", ["Right", "Prior", "6", "n", "2", "Return"]),
+    cases = [  # the key script, the X keys typed in the window, variables of the run
+        ("RIGHT PGUP 6 n 2 ENTER", ["Right", "Prior", "6", "n", "2", "Return"], {}),
         # Num Lock is off on a fresh display: the keypad's 9 is the PGUP printed under it.
-        ("PGUP", ["KP_Prior"]),
+        ("PGUP", ["KP_Prior"], {}),
+        # A UTF-8 locale, whose input method composes keys, and a shifted key among the typed.
+        ("PGUP n 2 ENTER + L", ["Prior", "n", "2", "Return", "plus", "L"], {"LC_ALL": "C.UTF-8"}),
+        # A renderer named by the user draws instead of the window's own surface.
+        ("LEFT PGDN 8", ["Left", "Next", "8"],
+         {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}),
     ]
-    for script, typed in cases:
+    for script, typed, variables in cases:
         headless = os.path.join(c.scratch, "headless.png")
         r = subprocess.run([c.tolvane, "--keys", script + " ESC", "--screenshot", headless, yagi],
                            capture_output=True, timeout=60)
@@ -302,8 +307,8 @@ def window_shows_the_headless_picture(c):
         display = VirtualDisplay()
         program = None
         try:
-            program = Program([os.path.abspath(c.tolvane), "--zoom", "1", yagi], display.env(),
-                              c.scratch)
+            env = dict(display.env(), **variables)
+            program = Program([os.path.abspath(c.tolvane), "--zoom", "1", yagi], env, c.scratch)
             window = window_of(display, program)
             xdotool(display, "key", *typed)
             # The window shows the screen once the keys have been taken; wait for it, not a

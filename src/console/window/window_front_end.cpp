@@ -13,6 +13,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -73,6 +74,41 @@ std::string display_drivers() {
   }
   return list;
 }
+
+// An environment variable set for a while, then as it was.
+class TemporaryVariable {
+ public:
+  TemporaryVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~TemporaryVariable() {
+    if (saved_) {
+      ::setenv(name_, saved_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  TemporaryVariable(const TemporaryVariable&) = delete;
+  TemporaryVariable& operator=(const TemporaryVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+// The input method SDL opens as its video starts, made without a compose table. SDL opens the
+// window system's input method in the locale the environment names, and on X Xlib's own parses
+// the locale's table of compose sequences then (half a megabyte in a UTF-8 locale: two thirds of
+// SDL's start). The window takes only ASCII keys (letters, digits, signs), which need no
+// composing: in the C locale, and with an empty table, they come as before. The locale of the
+// process is not touched, and the environment is as it was once SDL's start is over (no other
+// thread runs while the window opens).
+class AsciiInputMethod {
+ private:
+  TemporaryVariable locale_{"LC_ALL", "C"};
+  TemporaryVariable compose_table_{"XCOMPOSEFILE", "/dev/null"};
+};
 
 // The window's keys as the gestures know them; nothing for a key that gives no PC key here (a
 // printable key gives its typed text).
@@ -157,7 +193,10 @@ class WindowFrontEnd final : public FrontEnd {
   int zoom_for(int height) const;
   void upload();
   void draw_picture();
+  SDL_Surface* draw_on_surface();
+  void convert_frame(SDL_Surface* target, int x, int y) const;
   void present();
+  bool output_size(int& width, int& height) const;
   void handle(const SDL_Event& event);
   void handle_mouse(const SDL_Event& event);
   void push_key(std::string key) { pending_.push_back(Input{std::move(key), {}, {}}); }
@@ -174,7 +213,11 @@ class WindowFrontEnd final : public FrontEnd {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  int texture_height_ = 0;
+  // Without a renderer the picture is drawn into the window's own surface (see open_window); a
+  // picture that is scaled there is made in picture_ first.
+  bool on_surface_ = false;
+  SDL_Surface* picture_ = nullptr;
+  int texture_height_ = 0;  // the rows of the screen shown, either way
   // The picture last shown, kept so that the window can be painted again on its own.
   std::vector<std::uint8_t> frame_;
   int frame_height_ = 0;
@@ -217,7 +260,12 @@ bool WindowFrontEnd::start_video() {
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  int started = 0;
+  {
+    const AsciiInputMethod ascii_input;
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  }
+  if (started != 0) {
     mode_failure_ = no_display_reason();
     return false;
   }
@@ -249,18 +297,38 @@ int WindowFrontEnd::zoom_for(int height) const {
 }
 
 bool WindowFrontEnd::make_texture(int height) {
+  if (on_surface_) {
+    if (picture_ != nullptr && picture_->h != height) {
+      SDL_FreeSurface(picture_);
+      picture_ = nullptr;
+    }
+    texture_height_ = height;
+    return true;
+  }
   if (texture_ != nullptr && texture_height_ == height) return true;
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+  // Without an alpha channel the picture is copied onto the window (whose surface has this very
+  // format on a 24-bit X display), not blended pixel by pixel, nor scaled into a surface of its
+  // own first: the same pixels, and at zoom 2 a redraw in 15% less time.
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, height);
   texture_height_ = texture_ != nullptr ? height : 0;
   return texture_ != nullptr;
 }
 
+// The drawing area in pixels: the renderer's, or the window's that its surface has.
+bool WindowFrontEnd::output_size(int& width, int& height) const {
+  if (on_surface_) {
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    return width > 0 && height > 0;
+  }
+  return renderer_ != nullptr && SDL_GetRendererOutputSize(renderer_, &width, &height) == 0;
+}
+
 Placement WindowFrontEnd::placement() const {
   int width = 0;
   int height = 0;
-  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return {};
+  if (!output_size(width, height)) return {};
   return placement_in(width, height, texture_height_);
 }
 
@@ -273,10 +341,7 @@ ScreenPoint WindowFrontEnd::screen_point(int window_x, int window_y) const {
   WindowGeometry geometry;
   geometry.screen_rows = texture_height_;
   SDL_GetWindowSize(window_, &geometry.window_w, &geometry.window_h);
-  if (renderer_ == nullptr ||
-      SDL_GetRendererOutputSize(renderer_, &geometry.output_w, &geometry.output_h) != 0) {
-    return {-1, -1};
-  }
+  if (!output_size(geometry.output_w, geometry.output_h)) return {-1, -1};
   return screen_point_of(window_x, window_y, geometry);
 }
 
@@ -287,15 +352,20 @@ bool WindowFrontEnd::open_window(int height) {
         SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          kScreenWidth * zoom, kShownHeight * zoom, SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr) return false;
-    // A 16-colour picture shown once per key needs no graphics processor: the software renderer
-    // starts at once and loads no GL driver. A renderer the user names is taken instead.
+    // A 16-colour picture shown once per key needs no graphics processor: it is drawn into the
+    // window's own surface, as the software renderer would draw it there, but without a texture
+    // to fill and copy first (a tenth of the time to the first frame). That surface is taken
+    // where it is 32-bit RGB (an X display of 24 or 32 bits); elsewhere the software renderer
+    // draws, which loads no GL driver either. A renderer the user names is taken instead.
     if (!is_set("SDL_RENDER_DRIVER")) {
-      // Without this SDL would put the software renderer's window surface on a GL texture.
+      // Without this SDL would put the window's surface on a GL texture.
       SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      on_surface_ = surface != nullptr && surface->format->format == SDL_PIXELFORMAT_RGB888;
+      if (!on_surface_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) return false;
+    if (!on_surface_ && renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!on_surface_ && renderer_ == nullptr) return false;
     SDL_StartTextInput();
   } else {
     SDL_SetWindowSize(window_, kScreenWidth * zoom, kShownHeight * zoom);
@@ -325,6 +395,7 @@ bool WindowFrontEnd::open_mode(ScreenMode mode) {
 }
 
 void WindowFrontEnd::upload() {
+  // On the window's surface each present takes the kept picture itself.
   if (texture_ == nullptr || frame_height_ != texture_height_) return;
   void* target = nullptr;
   int pitch = 0;
@@ -350,7 +421,52 @@ void WindowFrontEnd::draw_picture() {
   SDL_RenderCopy(renderer_, texture_, nullptr, &rect);
 }
 
+// The kept picture through the palette into a 32-bit RGB surface, its top left corner at (x, y):
+// the very pixels the texture held and the renderer copied.
+void WindowFrontEnd::convert_frame(SDL_Surface* target, int x, int y) const {
+  auto* bytes = static_cast<std::uint8_t*>(target->pixels);
+  const auto pitch = static_cast<std::size_t>(target->pitch);
+  const std::uint8_t* source = frame_.data();
+  for (int row = 0; row < frame_height_; ++row) {
+    auto* pixel = reinterpret_cast<Uint32*>(bytes + static_cast<std::size_t>(y + row) * pitch) + x;
+    for (int column = 0; column < kScreenWidth; ++column)
+      pixel[column] = colours_[*source++ & 0x0FU];
+  }
+}
+
+// The picture scaled and centred on black in the window's surface, by the very calls the software
+// renderer makes for a clear and a copy (a copy of the same size is a plain copy, a scaled one the
+// nearest or the linear stretch of the same format). Nothing when the surface cannot be had.
+SDL_Surface* WindowFrontEnd::draw_on_surface() {
+  SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+  if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888) return nullptr;
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const Placement p = placement_in(surface->w, surface->h, texture_height_);
+  if (p.w <= 0 || p.h <= 0 || frame_height_ != texture_height_) return surface;
+  if (p.w == kScreenWidth && p.h == frame_height_) {
+    convert_frame(surface, p.x, p.y);
+    return surface;
+  }
+  if (picture_ == nullptr) {
+    picture_ =
+        SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, frame_height_, 32, SDL_PIXELFORMAT_RGB888);
+    if (picture_ == nullptr) return surface;
+  }
+  convert_frame(picture_, 0, 0);
+  SDL_Rect rect = rect_of(p);
+  if (p.whole) {
+    SDL_BlitScaled(picture_, nullptr, surface, &rect);
+  } else {
+    SDL_SoftStretchLinear(picture_, nullptr, surface, &rect);
+  }
+  return surface;
+}
+
 void WindowFrontEnd::present() {
+  if (on_surface_) {
+    if (draw_on_surface() != nullptr) SDL_UpdateWindowSurface(window_);
+    return;
+  }
   if (renderer_ == nullptr) return;
   draw_picture();
   SDL_RenderPresent(renderer_);
@@ -557,7 +673,38 @@ void WindowFrontEnd::show_error(const std::string& title, const std::string& tex
   present();
 }
 
+// The renderer's blended fill of white at alpha 112 over a 32-bit RGB surface, as SDL computes it:
+// the colour taken times alpha, then each channel kept for the rest, truncating, the fourth byte
+// cleared.
+void flash_surface(SDL_Surface* surface) {
+  constexpr unsigned kAlpha = 112;
+  constexpr unsigned kKept = 255 - kAlpha;
+  constexpr unsigned kWhite = 255 * kAlpha / 255;
+  auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
+  for (int y = 0; y < surface->h; ++y) {
+    auto* pixel = reinterpret_cast<Uint32*>(bytes + static_cast<std::size_t>(y) *
+                                                        static_cast<std::size_t>(surface->pitch));
+    for (int x = 0; x < surface->w; ++x) {
+      const Uint32 value = pixel[x];
+      const Uint32 r = kKept * ((value >> 16U) & 0xFFU) / 255 + kWhite;
+      const Uint32 g = kKept * ((value >> 8U) & 0xFFU) / 255 + kWhite;
+      const Uint32 b = kKept * (value & 0xFFU) / 255 + kWhite;
+      pixel[x] = (r << 16U) | (g << 8U) | b;
+    }
+  }
+}
+
 void WindowFrontEnd::beep() {
+  if (on_surface_) {
+    if (SDL_Surface* surface = draw_on_surface()) {
+      flash_surface(surface);
+      SDL_UpdateWindowSurface(window_);
+      SDL_Delay(kFlashMs);
+      present();
+      SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
+    return;
+  }
   if (renderer_ == nullptr) return;
   // The bell made visible: a short pale flash over the picture.
   draw_picture();
@@ -574,6 +721,9 @@ void WindowFrontEnd::beep() {
 void WindowFrontEnd::close() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (picture_ != nullptr) SDL_FreeSurface(picture_);
+  picture_ = nullptr;
+  on_surface_ = false;
   if (window_ != nullptr) {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
