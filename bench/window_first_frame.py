@@ -3,20 +3,24 @@
 against a minimal SDL2 program that opens a window of the same size, fills it and shows it once.
 
     bench/window_first_frame.py [--bin build] [--before OTHER_BUILD] [--rounds N] [--core K]
-                                [--deck DECK] [--perf-record FILE]
+                                [--deck DECK] [--gl-baseline]
 
 How the first frame is seen: bench/window/first_frame_probe.so is preloaded into each side. It
 wraps SDL's two ways of showing a frame (SDL_RenderPresent, SDL_UpdateWindowSurface), stamps each
 present with the monotonic clock on a pipe, and ends the process at the first present that shows
 anything but black: the program's picture (its window opens black first) and the baseline's filled
-window. The steps on the way are stamped as they return and listed too. SDL's X11 driver has the frame on the server
-and synchronised before a present returns, so the stamp is the moment the frame is shown. The
-bench reads the clock just before it spawns the side; the figure is the stamp less that.
+window. SDL's X11 driver has the frame on the server and synchronised before a present returns,
+so the stamp is the moment the frame is shown. The bench reads the clock just before it spawns the
+side; the figure is the stamp less that. The steps on the way (the window module loaded, SDL's
+video started, the window and the renderer made) are stamped as they return and listed too, with
+each side's processor time and the X server's.
 
 Everything runs on one core (the bench, the sides and the X server), the sides in turn, round by
 round, so that a busy machine slows all alike; a figure is the median of its rounds, a ratio the
 median of the ratios round by round. --before times the program of another build in the same
-rounds, for before-and-after figures from one machine state."""
+rounds, for before-and-after figures from one machine state. The server runs with -noreset, as a
+desktop's does: a server whose last client leaves resets itself (its keymaps compiled again), and
+that work would fall into the next side's run."""
 import argparse
 import os
 import select

@@ -124,6 +124,8 @@ class Nec2Reading {
 
   StructureResult read() {
     structure_.clear();
+    // Wanted for its wire table alone, the structure's GW wires may be kept as runs.
+    structure_.keep_runs = settings_.wire_table_only;
     first_definition_ = position_.symbols.definitions().size();
     if (!next() || !read_comments() || !read_geometry() || !read_program_cards()) {
       return std::move(result_);
@@ -246,6 +248,7 @@ class Nec2Reading {
       }
       std::int64_t count = 0;
       for (const geometry::Nec2Segment& segment : structure_.segments) count += segment.tag == tag;
+      for (const geometry::GwRun& run : structure_.runs) count += run.tag == tag ? run.ns : 0;
       if (count == 0) {
         return fail("no segment has the tag " + std::to_string(tag) + " that " +
                     fieldtext::double_text(percent) + "% is taken along");
@@ -302,6 +305,8 @@ class Nec2Reading {
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
       const bool for_wire_table = settings_.wire_table_only && kind->name == "GE";
+      // GW's runs are made into segments before any other card works on the structure.
+      if (kind->name != "GW" && !for_wire_table) geometry::make_run_segments(structure_);
       if (auto refused = for_wire_table
                              ? geometry::build_nec2_ge_for_wire_table(card, structure_)
                              : kind->build(card, continued ? &continuation : nullptr, structure_)) {

@@ -29,7 +29,7 @@ bool is_second(End end) { return end % 2 == 1; }
 
 using Point = Vec3;
 
-Point position(const std::vector<Nec2Segment>& segments, End end) {
+Point position(const Nec2Segments& segments, End end) {
   const Nec2Segment& s = segments[segment_of(end)];
   return is_second(end) ? Point{s.x2, s.y2, s.z2} : Point{s.x1, s.y1, s.z1};
 }
@@ -51,7 +51,7 @@ double reach_of(const Nec2Segment& s) {
 // serves the searches over distances that span too many cubes of the grid, or cubes too full.
 class OrderTree {
  public:
-  explicit OrderTree(const std::vector<Nec2Segment>& segments)
+  explicit OrderTree(const Nec2Segments& segments)
       : segments_(segments), ends_(segments.size() * 2) {
     buckets_ = 1;
     while (buckets_ * kBucket < ends_) buckets_ *= 2;
@@ -147,7 +147,7 @@ class OrderTree {
     return first_in(2 * node + 1, middle, high, p, distance, own_reach, from, to, fits);
   }
 
-  const std::vector<Nec2Segment>& segments_;
+  const Nec2Segments& segments_;
   End ends_;
   std::size_t buckets_ = 1;
   std::vector<Node> nodes_;  // from 1: node k's children are 2k and 2k + 1, the buckets last
@@ -224,7 +224,7 @@ class Cubes {
 class EndGrid {
  public:
   // `grounded`: the ends that will be put on the ground, in their order.
-  EndGrid(const std::vector<Nec2Segment>& segments, double cell, const std::vector<End>& grounded)
+  EndGrid(const Nec2Segments& segments, double cell, const std::vector<End>& grounded)
       : segments_(segments), ends_(segments.size() * 2), cubes_(cell) {
     const auto ground_cube = [&](End e) {
       const Point p = position(segments, e);
@@ -366,7 +366,7 @@ class EndGrid {
     return std::nullopt;
   }
 
-  const std::vector<Nec2Segment>& segments_;
+  const Nec2Segments& segments_;
   End ends_;
   Cubes cubes_;
   std::size_t buckets_ = 1;
@@ -386,20 +386,35 @@ double length_of(const Nec2Segment& s) {
 // searches look into one cube; ends lie far further apart than that, save where they meet. The
 // distances are sampled evenly over at most so many segments: the cube's size changes how fast
 // the ends are found, never which.
-double cell_size(const std::vector<Nec2Segment>& segments) {
+double cell_size(const Nec2Segments& segments) {
   constexpr std::size_t kSamples = 1 << 14;
   constexpr double kReachesToACell = 32.0;
   const std::size_t step = segments.size() / kSamples + 1;
   std::vector<double> reaches;
   reaches.reserve(segments.size() / step + 1);
   for (std::size_t i = 0; i < segments.size(); i += step) {
-    reaches.push_back(length_of(segments[i]) * kTouching);
+    reaches.push_back(nec2_reach(segments[i]));
   }
   const std::size_t at = reaches.size() * 9 / 10;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
   const double cell = reaches.empty() ? 1.0 : kReachesToACell * reaches[at];
   return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
+}
+
+// The same for wires kept as runs, from the first segments of evenly sampled runs (a run's
+// segments are as long as one another, or grow by its RDEL).
+double cell_size(const std::vector<GwRun>& runs) {
+  constexpr std::size_t kSamples = 1 << 14;
+  const std::size_t step = runs.size() / kSamples + 1;
+  Nec2Segments sample;
+  sample.reserve(runs.size() / step + 1);
+  for (std::size_t i = 0; i < runs.size(); i += step) {
+    const GwRun& r = runs[i];
+    sample.push_back({r.x1, r.y1, r.z1, r.x1 + r.dx * r.step, r.y1 + r.dy * r.step,
+                      r.z1 + r.dz * r.step, r.rad, r.tag});
+  }
+  return cell_size(sample);
 }
 
 // What each end of a segment is joined to: the next end of the same junction, or none (nothing,
@@ -409,8 +424,8 @@ constexpr JoinedTo kNoEnd = std::numeric_limits<JoinedTo>::max();
 
 // The first end met, going through the segments after `segment` (round to the one before it),
 // first ends before second ends, that lies within `reach` of the point.
-JoinedTo next_touching(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                       std::size_t segment, const Point& p, double reach) {
+JoinedTo next_touching(const Nec2Segments& segments, const EndGrid& grid, std::size_t segment,
+                       const Point& p, double reach) {
   const End from = end_of((segment + 1) % segments.size(), false);
   const auto fits = [&](End e) {
     return segment_of(e) != segment && manhattan(p, position(segments, e)) <= reach;
@@ -427,11 +442,11 @@ std::string ground_reason(std::size_t segment, const char* how) {
 
 // The ends that find_joins puts on the ground: those within their segment's reach of it (where a
 // segment is refused instead, nothing found is used).
-std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
+std::vector<End> grounded_ends(const Nec2Segments& segments) {
   std::vector<End> grounded;
   for (std::size_t i = 0; i < segments.size(); ++i) {
     const Nec2Segment& s = segments[i];
-    const double reach = length_of(s) * kTouching;
+    const double reach = nec2_reach(s);
     if (s.z1 > -reach && s.z1 <= reach) grounded.push_back(end_of(i, false));
     if (s.z2 > -reach && s.z2 <= reach) grounded.push_back(end_of(i, true));
   }
@@ -440,13 +455,13 @@ std::vector<End> grounded_ends(const std::vector<Nec2Segment>& segments) {
 
 // Ground contacts and the joins of every segment end, in segment order; with a ground plane an
 // end near it is put on it as it is met, so that later segments see it there.
-Refused find_joins(std::vector<Nec2Segment>& segments, bool ground, EndGrid& grid,
+Refused find_joins(Nec2Segments& segments, bool ground, EndGrid& grid,
                    std::vector<JoinedTo>& joins) {
   const std::size_t n = segments.size();
   joins.assign(n * 2, kNoEnd);
   for (std::size_t i = 0; i < n; ++i) {
     const Nec2Segment s = segments[i];
-    const double reach = length_of(s) * kTouching;
+    const double reach = nec2_reach(s);
     const Point first{s.x1, s.y1, s.z1};
     const Point second{s.x2, s.y2, s.z2};
     bool first_on_ground = false;
@@ -505,8 +520,8 @@ void quarter_patch(std::vector<Patch>& patches, std::size_t index) {
 // quarters, without end (the engines never finish): such a patch is refused, as are quarters that
 // would make more patches than a structure may hold, so that the quartering is bounded by the
 // patches a structure holds.
-Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& grid,
-                     std::vector<Patch>& patches, std::vector<JoinedTo>& joins) {
+Refused join_patches(const Nec2Segments& segments, const EndGrid& grid, std::vector<Patch>& patches,
+                     std::vector<JoinedTo>& joins) {
   double widest = 0.0;
   std::vector<double> reaches(segments.size());
   for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -549,7 +564,7 @@ Refused join_patches(const std::vector<Nec2Segment>& segments, const EndGrid& gr
 // work is bounded by the ends: a chain that reaches an end an earlier chain went through would
 // follow that chain on to the same place, and ends as it ended (taken there already, unless it
 // was taken from the other end of the same segment, whose chain it would close).
-void meet_junctions(std::vector<Nec2Segment>& segments, const std::vector<JoinedTo>& joins) {
+void meet_junctions(Nec2Segments& segments, const std::vector<JoinedTo>& joins) {
   constexpr std::uint32_t kNoChain = std::numeric_limits<std::uint32_t>::max();
   // The start of the chain that went through each end, and whether that chain was met (false:
   // it was taken before).
@@ -623,6 +638,36 @@ bool means_stay(const Point& p, std::size_t count) {
   return true;
 }
 
+// A segment of no length or of no radius, refused, the segment numbered from 0.
+Refused refused_segment(const Nec2Segment& segment, double length, std::size_t i) {
+  if (!(length > 1.0e-20)) {
+    return refusal("segment " + std::to_string(i + 1) + " has length " +
+                   (length == 0.0 ? std::string("0") : "below 1E-20"));
+  }
+  if (!(segment.rad > 0.0)) {
+    return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
+  }
+  return std::nullopt;
+}
+
+// The first segment of the structure, kept or of its runs, of no length or of no radius.
+Refused refused_segment(const Nec2Structure& structure) {
+  std::size_t i = 0;
+  for (const Nec2Segment& segment : structure.segments) {
+    if (auto refused = refused_segment(segment, length_of(segment), i)) return refused;
+    ++i;
+  }
+  Refused refused;
+  for (const GwRun& run : structure.runs) {
+    for_each_segment(run, [&](const Nec2Segment& segment) {
+      if (!refused) refused = refused_segment(segment, length_of(segment), i);
+      ++i;
+    });
+    if (refused) return refused;
+  }
+  return std::nullopt;
+}
+
 // Whether meeting the junctions (without a ground plane or patches) leaves every end the wire
 // table shows, each wire's first and last end, bit for bit where it is. It does when no end that
 // lies elsewhere is within the reach of an end at that point, nor has that point within its own
@@ -631,23 +676,35 @@ bool means_stay(const Point& p, std::size_t count) {
 // The table's ends are held in every cube within the widest reach of their segments, so that
 // each segment end of a reach no wider finds those near it in its own cube; a wider one looks
 // into the cubes around it. False as well when that would take more than a few looks for every
-// end.
-bool wire_table_ends_stay(const Nec2Structure& structure) {
-  const std::vector<Nec2Segment>& segments = structure.segments;
-  const auto reach = [&](std::size_t i) { return length_of(segments[i]) * kTouching; };
+// end. With the wires kept as runs, a segment of no length or of no radius met on the way is
+// refused in `refused`.
+bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
+  const Nec2Segments& segments = structure.segments;
+  const bool runs = !structure.runs.empty();
+  const auto reach = [](const Nec2Segment& s) { return nec2_reach(s); };
   std::vector<Point> listed;
   listed.reserve(structure.wires.size() * 2);
   double widest = 0.0;
-  for (const Nec2Wire& wire : structure.wires) {
+  for (std::size_t w = 0; w < structure.wires.size(); ++w) {
+    const Nec2Wire& wire = structure.wires[w];
     if (wire.segment_count <= 0) continue;
     const std::size_t last = wire.first_segment + static_cast<std::size_t>(wire.segment_count) - 1;
-    listed.push_back(position(segments, end_of(wire.first_segment, false)));
-    listed.push_back(position(segments, end_of(last, true)));
-    widest = std::max({widest, reach(wire.first_segment), reach(last)});
+    if (runs) {
+      const GwRun& run = structure.runs[w];
+      listed.push_back({run.x1, run.y1, run.z1});
+      listed.push_back({run.x2, run.y2, run.z2});
+      widest = std::max({widest, run.first_reach, run.last_reach});
+      continue;
+    }
+    const Nec2Segment& a = segments[wire.first_segment];
+    const Nec2Segment& b = segments[last];
+    listed.push_back({a.x1, a.y1, a.z1});
+    listed.push_back({b.x2, b.y2, b.z2});
+    widest = std::max({widest, reach(a), reach(b)});
   }
   if (listed.empty()) return true;
   constexpr double kMostCubes = 27.0;
-  const Cubes cubes(std::max(cell_size(segments), 4.0 * widest));
+  const Cubes cubes(std::max(runs ? cell_size(structure.runs) : cell_size(segments), 4.0 * widest));
   // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
   std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
   std::vector<std::uint32_t> held_in;  // and the bucket
@@ -703,15 +760,16 @@ bool wire_table_ends_stay(const Nec2Structure& structure) {
   std::vector<double> own(listed.size(), 0.0);
   std::vector<double> nearest(listed.size(), std::numeric_limits<double>::infinity());
   std::size_t looks = 0;
-  const std::size_t most_looks = 32 * (segments.size() * 2) + 4096;
-  const auto look = [&](const Point& b, double r, std::uint32_t bucket) {
+  const std::size_t most_looks = 32 * (structure.segment_count() * 2) + 4096;
+  // `ends` segment ends at the point, the widest of their reaches `r`.
+  const auto look = [&](const Point& b, std::size_t ends, double r, std::uint32_t bucket) {
     if ((filled[bucket / 64] >> (bucket % 64) & 1) == 0) return true;
     looks += starts[bucket + 1] - starts[bucket];
     if (looks > most_looks) return false;
     for (std::size_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
       const std::uint32_t k = in[at];
       if (same_point(listed[k], b)) {
-        ++count[k];
+        count[k] += ends;
         own[k] = std::max(own[k], r);
         continue;
       }
@@ -721,17 +779,49 @@ bool wire_table_ends_stay(const Nec2Structure& structure) {
     }
     return true;
   };
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const double r = reach(i);
-    for (const bool second : {false, true}) {
-      const Point b = position(segments, end_of(i, second));
-      if (r <= widest) {
-        // The listed ends within `widest` of it are all held in its own cube.
-        if (!look(b, r, static_cast<std::uint32_t>(Cubes::bucket_of(cubes.cube_of(b), buckets)))) {
-          return false;
+  const auto look_at = [&](const Point& b, std::size_t ends, double r) {
+    if (r <= widest) {
+      // The listed ends within `widest` of it are all held in its own cube.
+      return look(b, ends, r,
+                  static_cast<std::uint32_t>(Cubes::bucket_of(cubes.cube_of(b), buckets)));
+    }
+    return each_bucket(b, r, buckets,
+                       [&](std::uint32_t bucket) { return look(b, ends, r, bucket); });
+  };
+  if (runs) {
+    // A run's segments follow one another, each starting where the one before ends: the point
+    // is looked at once for both ends there. Their lengths and radii are looked at on the way.
+    bool stay = true;
+    std::size_t index = 0;
+    for (const GwRun& run : structure.runs) {
+      Point pending{};
+      double pending_reach = 0.0;
+      bool first = true;
+      for_each_segment(run, [&](const Nec2Segment& segment) {
+        if (!stay) return;
+        const double length = length_of(segment);
+        if ((refused = refused_segment(segment, length, index++))) {
+          stay = false;
+          return;
         }
-      } else if (!each_bucket(b, r, buckets,
-                              [&](std::uint32_t bucket) { return look(b, r, bucket); })) {
+        const double r = length * kTouching;  // nec2_reach(segment)
+        const Point a{segment.x1, segment.y1, segment.z1};
+        if (!first && same_point(a, pending)) {
+          stay = look_at(a, 2, std::max(r, pending_reach));
+        } else {
+          stay = (first || look_at(pending, 1, pending_reach)) && look_at(a, 1, r);
+        }
+        first = false;
+        pending = {segment.x2, segment.y2, segment.z2};
+        pending_reach = r;
+      });
+      if (!stay || !look_at(pending, 1, pending_reach)) return false;
+    }
+  } else {
+    for (const Nec2Segment& segment : segments) {
+      const double r = reach(segment);
+      if (!look_at({segment.x1, segment.y1, segment.z1}, 1, r) ||
+          !look_at({segment.x2, segment.y2, segment.z2}, 1, r)) {
         return false;
       }
     }
@@ -744,31 +834,17 @@ bool wire_table_ends_stay(const Nec2Structure& structure) {
   return true;
 }
 
-// A segment of no length or of no radius, refused.
-Refused refused_segment(const std::vector<Nec2Segment>& segments) {
-  for (std::size_t i = 0; i < segments.size(); ++i) {
-    const double length = length_of(segments[i]);
-    if (!(length > 1.0e-20)) {
-      return refusal("segment " + std::to_string(i + 1) + " has length " +
-                     (length == 0.0 ? std::string("0") : "below 1E-20"));
-    }
-    if (!(segments[i].rad > 0.0)) {
-      return refusal("segment " + std::to_string(i + 1) + " has a radius of 0 or below");
-    }
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Refused build_nec2_ge(const Nec2Card& card, Nec2Structure& structure) {
+  make_run_segments(structure);
   structure.ground = card.i1;
   structure.junctions_met = true;
-  std::vector<Nec2Segment>& segments = structure.segments;
+  Nec2Segments& segments = structure.segments;
   // The engines look at lengths and radii once the ends are joined; joining moves no end by
   // more than a thousandth of a segment's length, so they are looked at first, and the search
   // for joined ends never meets a segment of no length.
-  if (auto refused = refused_segment(segments)) return refused;
+  if (auto refused = refused_segment(structure)) return refused;
   if (!segments.empty()) {
     EndGrid grid(segments, cell_size(segments),
                  card.i1 > 0 ? grounded_ends(segments) : std::vector<End>{});
@@ -786,8 +862,15 @@ Refused build_nec2_ge_for_wire_table(const Nec2Card& card, Nec2Structure& struct
   // A ground plane moves ends and refuses segments as the joins are looked for, and patches are
   // quartered: those structures are built whole.
   if (card.i1 > 0 || !structure.patches.empty()) return build_nec2_ge(card, structure);
-  if (auto refused = refused_segment(structure.segments)) return refused;
-  if (!wire_table_ends_stay(structure)) return build_nec2_ge(card, structure);
+  // Kept as runs, the segments' lengths and radii are looked at as the ends are; a refusal found
+  // there comes before anything else GE does, as it does in build_nec2_ge.
+  if (structure.runs.empty()) {
+    if (auto refused = refused_segment(structure)) return refused;
+  }
+  Refused refused;
+  const bool stay = wire_table_ends_stay(structure, refused);
+  if (refused) return refused;
+  if (!stay) return build_nec2_ge(card, structure);
   structure.ground = card.i1;
   structure.junctions_met = false;
   structure.first_changed_segment = 0;

@@ -1,8 +1,12 @@
 #include "geometry/nec2_structure.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
 
 namespace geometry {
 
@@ -28,6 +32,55 @@ std::string value_reason(const char* what, std::size_t number, const char* why) 
 
 }  // namespace
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kWatchedHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kWatchedHeap = true;
+#else
+constexpr bool kWatchedHeap = false;
+#endif
+#else
+constexpr bool kWatchedHeap = false;
+#endif
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeArray = std::size_t{4} << 20;
+
+bool mapped(std::size_t bytes) { return !kWatchedHeap && bytes >= kLargeArray; }
+std::size_t in_huge_pages(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* allocate_large_array(std::size_t bytes) {
+  if (!mapped(bytes)) return ::operator new(bytes);
+  // Mapped a huge page longer than asked, then cut to the huge pages inside it.
+  const std::size_t size = in_huge_pages(bytes);
+  void* const whole =
+      ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (whole == MAP_FAILED) throw std::bad_alloc();
+  char* const start = static_cast<char*>(whole);
+  const std::size_t head =
+      (kHugePage - reinterpret_cast<std::uintptr_t>(whole) % kHugePage) % kHugePage;
+  char* const room = start + head;
+  if (head > 0) ::munmap(start, head);
+  if (const std::size_t tail = kHugePage - head; tail > 0) ::munmap(room + size, tail);
+  ::madvise(room, size, MADV_HUGEPAGE);  // advice only: without huge pages the room is the same
+  return room;
+}
+
+void free_large_array(void* room, std::size_t bytes) noexcept {
+  if (!mapped(bytes)) {
+    ::operator delete(room);
+    return;
+  }
+  ::munmap(room, in_huge_pages(bytes));
+}
+
 void Nec2Structure::clear() {
   segments.clear();
   wires.clear();
@@ -36,6 +89,34 @@ void Nec2Structure::clear() {
   first_changed_segment = 0;
   first_changed_patch = 0;
   junctions_met = true;
+  keep_runs = false;
+  runs.clear();
+  run_segments = 0;
+}
+
+void make_run_segments(Nec2Structure& structure) {
+  structure.keep_runs = false;
+  if (structure.runs.empty()) return;
+  reserve_segments(structure, structure.run_segments);
+  for (const GwRun& run : structure.runs) {
+    for_each_segment(run, [&](const Nec2Segment& s) { structure.segments.push_back(s); });
+  }
+  structure.runs.clear();
+  structure.run_segments = 0;
+  // Their values were checked as GW made them.
+  structure.first_changed_segment = structure.segments.size();
+}
+
+Refused check_segment_values(const Nec2Segment& s, std::size_t i) {
+  for (const double value : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
+    if (const char* why = unfit_value(value)) return refusal(value_reason("segment", i + 1, why));
+  }
+  if (!fits_tag(s.tag)) {
+    return refusal("the card gives segment " + std::to_string(i + 1) + " the tag " +
+                   std::to_string(s.tag) +
+                   ", beyond the range of the wire table's tags (-32768 to 32767)");
+  }
+  return std::nullopt;
 }
 
 Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
@@ -52,17 +133,21 @@ Refused check_nec2_room(const Nec2Structure& structure, std::int64_t more_wires,
                    std::to_string(most) + " a structure may hold");
   };
   if (auto refused =
-          over(structure.segments.size(), more_segments, kMostNec2Segments, "segments")) {
+          over(structure.segment_count(), more_segments, kMostNec2Segments, "segments")) {
     return refused;
   }
   return over(structure.patches.size(), more_patches, kMostPatches, "patches");
 }
 
 void reserve_segments(Nec2Structure& structure, std::size_t more) {
-  std::vector<Nec2Segment>& segments = structure.segments;
+  Nec2Segments& segments = structure.segments;
   const std::size_t needed = segments.size() + more;
   if (needed <= segments.capacity()) return;
-  segments.reserve(std::max(needed, std::min(2 * segments.capacity(), kMostNec2Segments)));
+  std::size_t room = std::max(needed, std::min(2 * segments.capacity(), kMostNec2Segments));
+  // Once the room would be mapped on its own, it is mapped for the most segments a structure
+  // holds: memory is taken only as the segments fill it, and they are never moved again.
+  if (mapped(room * sizeof(Nec2Segment))) room = kMostNec2Segments;
+  segments.reserve(room);
 }
 
 std::array<double, 3> normal_of(const Patch& patch) {
@@ -74,15 +159,7 @@ std::array<double, 3> normal_of(const Patch& patch) {
 
 Refused check_changed_values(Nec2Structure& structure) {
   for (std::size_t i = structure.first_changed_segment; i < structure.segments.size(); ++i) {
-    const Nec2Segment& s = structure.segments[i];
-    for (const double value : {s.x1, s.y1, s.z1, s.x2, s.y2, s.z2, s.rad}) {
-      if (const char* why = unfit_value(value)) return refusal(value_reason("segment", i + 1, why));
-    }
-    if (!fits_tag(s.tag)) {
-      return refusal("the card gives segment " + std::to_string(i + 1) + " the tag " +
-                     std::to_string(s.tag) +
-                     ", beyond the range of the wire table's tags (-32768 to 32767)");
-    }
+    if (auto refused = check_segment_values(structure.segments[i], i)) return refused;
   }
   for (std::size_t i = structure.first_changed_patch; i < structure.patches.size(); ++i) {
     const Patch& p = structure.patches[i];
@@ -99,10 +176,20 @@ Refused check_changed_values(Nec2Structure& structure) {
 void fill_wire_table(const Nec2Structure& structure, WireTable& table, bool next_structure_flag) {
   table.wire_count = 0;
   int index = 0;
-  for (const Nec2Wire& run : structure.wires) {
-    const Nec2Segment& first = structure.segments[run.first_segment];
-    const Nec2Segment& last =
-        structure.segments[run.first_segment + static_cast<std::size_t>(run.segment_count) - 1];
+  for (std::size_t w = 0; w < structure.wires.size(); ++w) {
+    const Nec2Wire& run = structure.wires[w];
+    // Kept as runs, the wires are the runs, one for one: a run's first segment starts at its
+    // first end, with its radius and tag, and its last ends where the card says.
+    Nec2Segment from_run;
+    if (!structure.runs.empty()) {
+      const GwRun& r = structure.runs[w];
+      from_run = {r.x1, r.y1, r.z1, r.x2, r.y2, r.z2, r.rad, r.tag};
+    }
+    const std::size_t last_segment =
+        run.first_segment + static_cast<std::size_t>(run.segment_count) - 1;
+    const Nec2Segment& first =
+        structure.runs.empty() ? structure.segments[run.first_segment] : from_run;
+    const Nec2Segment& last = structure.runs.empty() ? structure.segments[last_segment] : from_run;
     Wire& wire = table.wires[static_cast<std::size_t>(++index)];
     wire.tag = static_cast<std::int16_t>(first.tag);
     wire.segs = static_cast<std::int16_t>(run.segment_count);

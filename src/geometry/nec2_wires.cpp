@@ -77,25 +77,47 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
     dz /= ns;
   }
 
-  reserve_segments(structure, static_cast<std::size_t>(ns));
-  const std::size_t first = structure.segments.size();
-  double x = x1;
-  double y = y1;
-  double z = z1;
-  for (std::int32_t k = 0; k < ns; ++k) {
-    Nec2Segment segment{x, y, z, x + dx * step, y + dy * step, z + dz * step, rad, card.i1};
-    structure.segments.push_back(segment);
-    step *= step_ratio;
-    rad *= radius_ratio;
-    x = segment.x2;
-    y = segment.y2;
-    z = segment.z2;
+  GwRun run{.x1 = x1,
+            .y1 = y1,
+            .z1 = z1,
+            .x2 = x2,
+            .y2 = y2,
+            .z2 = z2,
+            .dx = dx,
+            .dy = dy,
+            .dz = dz,
+            .step = step,
+            .step_ratio = step_ratio,
+            .rad = rad,
+            .radius_ratio = radius_ratio,
+            .ns = ns,
+            .tag = card.i1,
+            .first_reach = 0.0,
+            .last_reach = 0.0};
+  const std::size_t first = structure.segment_count();
+  if (structure.keep_runs && structure.segments.empty()) {
+    // Kept as a run: its segments' values are checked as they are made, as the reading checks
+    // those of a card it has built.
+    Refused refused;
+    std::size_t index = first;
+    for_each_segment(run, [&](const Nec2Segment& segment) {
+      if (!refused) refused = check_segment_values(segment, index);
+      if (index == first || index == first + static_cast<std::size_t>(ns) - 1) {
+        const double reach = nec2_reach(segment);
+        if (index == first) run.first_reach = reach;
+        run.last_reach = reach;
+      }
+      ++index;
+    });
+    if (refused) return refused;
+    structure.runs.push_back(run);
+    structure.run_segments += static_cast<std::size_t>(ns);
+  } else {
+    make_run_segments(structure);
+    reserve_segments(structure, static_cast<std::size_t>(ns));
+    for_each_segment(run,
+                     [&](const Nec2Segment& segment) { structure.segments.push_back(segment); });
   }
-  // The wire ends exactly where the card says, whatever the sum of its steps.
-  Nec2Segment& last = structure.segments.back();
-  last.x2 = x2;
-  last.y2 = y2;
-  last.z2 = z2;
   structure.wires.push_back({first, ns, gc != nullptr, taper});
   return std::nullopt;
 }

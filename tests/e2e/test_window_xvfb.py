@@ -331,6 +331,52 @@ def window_shows_the_headless_picture(c):
             display.stop()
 
 
+def shown_picture(display, window, size, wanted=None):
+    """The window's pixels once it is `size` and shows a picture: the same grab twice running (or
+    the wanted pixels, when given)."""
+    deadline = time.monotonic() + WINDOW_TIMEOUT
+    last = None
+    while time.monotonic() < deadline:
+        seen, seen_size = grab_window(display, window)
+        if seen_size == size and any(seen):
+            if seen == wanted or (wanted is None and seen == last):
+                return seen
+            last = seen
+        time.sleep(0.1)
+    return last
+
+
+def the_windows_surface_shows_what_a_renderer_shows(c):
+    """The picture drawn into the window's own surface is the software renderer's, pixel for
+    pixel, where it is stretched too: the 350 lines at 4:3, a window resized to no whole factor, a
+    whole zoom."""
+    yagi = os.path.abspath(os.path.join(c.examples, "yagi3.nec"))
+    renderer = {"SDL_RENDER_DRIVER": "software", "SDL_FRAMEBUFFER_ACCELERATION": "0"}
+    for args, size, resized in ((["--zoom", "1", "--display", "ega"], (640, 480), False),
+                                (["--zoom", "1"], (900, 560), True),
+                                (["--zoom", "2"], (1280, 960), False)):
+        shown = []
+        for variables in (renderer, {}):
+            display = VirtualDisplay()
+            program = None
+            try:
+                program = Program([os.path.abspath(c.tolvane), *args, yagi],
+                                  dict(display.env(), **variables), c.scratch)
+                window = window_of(display, program)
+                if resized:
+                    xdotool(display, "windowsize", window, *map(str, size))
+                shown.append(shown_picture(display, window, size, shown[0] if shown else None))
+                xdotool(display, "key", "Escape")
+                status, _, err = program.finish()
+                assert status == 0, f"{args}: status {status}\n{err}"
+            finally:
+                if program is not None:
+                    program.kill()
+                display.stop()
+        assert shown[0] is not None, f"{args}: the renderer's window never showed a picture"
+        assert shown[1] == shown[0], f"{args}: the window's surface shows another picture"
+
+
 def destroy_window(display, window):
     """Another client destroys the program's window, as a misbehaving tool could."""
     x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -421,6 +467,7 @@ if __name__ == "__main__":
     main([key_then_close_button_ends_the_run, escape_from_the_keyboard_ends_the_run,
           waiting_for_a_key_does_not_spin, window_is_the_screen_scaled_by_a_whole_factor,
           screenshot_of_a_windowed_run, window_shows_the_headless_picture,
+          the_windows_surface_shows_what_a_renderer_shows,
           display_that_offers_no_mode_opens_no_window,
           display_failing_under_the_window_ends_as_a_platform_failure,
           no_display_at_all_ends_with_the_mode_message])
