@@ -130,8 +130,9 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
       if (wide_fields != WideFields::kShorten) return false;
       fieldtext::FieldText& shorter = texts.shortened[kIndex];
       const float value = card.*std::get<float Card::*>(kField.target);
-      const auto from_field = fieldtext::shortest_text_of_field(texts.texts[kIndex], value);
-      shorter = from_field ? *from_field : fieldtext::shortest_real_text(value);
+      if (!fieldtext::shortest_text_of_field(texts.texts[kIndex], value, shorter)) {
+        shorter = fieldtext::shortest_real_text(value);
+      }
       if (shorter.size > kField.width) return false;
       texts.texts[kIndex] = shorter.view();
     } else {

@@ -180,9 +180,9 @@ FieldText shortest_real_text(float value) {
   return shortest(from_scientific({text.data(), static_cast<std::size_t>(end - text.data())}));
 }
 
-std::optional<FieldText> shortest_text_of_field(std::string_view field, float value) {
+bool shortest_text_of_field(std::string_view field, float value, FieldText& text) {
   constexpr std::size_t kMostDigits = 6;
-  if (!std::isnormal(value)) return std::nullopt;
+  if (!std::isnormal(value)) return false;
   Decimal decimal;
   decimal.negative = std::signbit(value);
   std::size_t i = 0;
@@ -206,7 +206,7 @@ std::optional<FieldText> shortest_text_of_field(std::string_view field, float va
       continue;
     }
     if (!point) ++before_point;
-    if (kept == decimal.digits.size()) return std::nullopt;
+    if (kept == decimal.digits.size()) return false;
     decimal.digits[kept++] = c;
   }
   int exponent = 0;
@@ -215,16 +215,17 @@ std::optional<FieldText> shortest_text_of_field(std::string_view field, float va
     const bool negative = i < n && field[i] == '-';
     if (i < n && (field[i] == '-' || field[i] == '+')) ++i;
     for (; i < n; ++i) {
-      if (exponent > 1000) return std::nullopt;  // no normal float
+      if (exponent > 1000) return false;  // no normal float
       exponent = exponent * 10 + (field[i] - '0');
     }
     if (negative) exponent = -exponent;
   }
   while (kept > 0 && decimal.digits[kept - 1] == '0') --kept;
-  if (kept == 0 || kept > kMostDigits) return std::nullopt;
+  if (kept == 0 || kept > kMostDigits) return false;
   decimal.count = kept;
   decimal.exponent = (before_point > 0 ? before_point - 1 : -zeros_after_point - 1) + exponent;
-  return shortest(decimal);
+  text = shortest(decimal);
+  return true;
 }
 
 FieldText shortest_integer_text(std::int16_t value) {

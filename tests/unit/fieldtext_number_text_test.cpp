@@ -145,18 +145,23 @@ TEST(ShortestTextOfField, IsTheShortestTextOfTheValue) {
     }
     if (number_length(field) != field.size()) continue;
     const float value = read_number_float(field);
-    const auto found = shortest_text_of_field(field, value);
-    if (!found) continue;
+    FieldText found;
+    if (!shortest_text_of_field(field, value, found)) continue;
     ASSERT_TRUE(std::isnormal(value)) << field;
-    ASSERT_EQ(found->view(), shortest_real_text(value).view()) << field;
+    ASSERT_EQ(found.view(), shortest_real_text(value).view()) << field;
   }
   // Too many digits, zeros, values beyond the normal floats: left to the value.
+  FieldText text;
   for (const char* field : {"1.234567", "0.0000", "-0", "1E-40", "1E39", "123.4567E2"}) {
-    EXPECT_FALSE(shortest_text_of_field(field, read_number_float(field))) << field;
+    EXPECT_FALSE(shortest_text_of_field(field, read_number_float(field), text)) << field;
   }
-  EXPECT_EQ(shortest_text_of_field("-4.61500E-01", -0.4615F)->view(), "-.4615");
-  EXPECT_EQ(shortest_text_of_field("0012.5000", 12.5F)->view(), "12.5");
-  EXPECT_EQ(shortest_text_of_field("1.00000D+04", 1e4F)->view(), "1E4");
+  const auto of_field = [](std::string_view field, float value) {
+    FieldText out;
+    return shortest_text_of_field(field, value, out) ? std::string(out.view()) : "(none)";
+  };
+  EXPECT_EQ(of_field("-4.61500E-01", -0.4615F), "-.4615");
+  EXPECT_EQ(of_field("0012.5000", 12.5F), "12.5");
+  EXPECT_EQ(of_field("1.00000D+04", 1e4F), "1E4");
 }
 
 // Every layout of std::to_chars' digits, the shortest kept: the plain form, then one digit before
