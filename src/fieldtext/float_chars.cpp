@@ -282,7 +282,8 @@ constexpr int kNarrowPowers = 11;
   if (fixed_length > scientific_length) return nullptr;
   if (x < 0) {
     // 0.000ddd: at most four zeros after the point here.
-    std::memcpy(out, "0.0000", 6);
+    constexpr std::array<char, 6> kLead{'0', '.', '0', '0', '0', '0'};
+    std::memcpy(out, kLead.data(), kLead.size());
     char* const digits = out + 1 - x;
     std::memcpy(digits, &word, sizeof(word));
     return digits + n;
