@@ -11,10 +11,12 @@ booklet  A booklet of 200 decks (the examples and generated decks of 10 to 12000
          ways.
 small    The same with small decks only: the examples and generated decks of 10 to 100 wires, where
          the cost of each structure's own files and process, not the reading, is what counts.
-wires    `--wires` of a 12000-wire deck as a whole process, against `wc -l` of the same file.
+wires    `--wires` of a 12000-wire deck as a whole process, against `wc -l` of the same file
+         (and with --before, the other build's --wires in the same rounds).
+relaxed  `--relaxed --wires` of the same wires written in 13-column fields, against `wc -l`.
 
     bench/whole_process.py [--bin build] [--before OTHER_BUILD] [--rounds N]
-                           [booklet] [small] [wires]
+                           [booklet] [small] [wires] [relaxed]
 
 Times are wall-clock; a figure is the median of its rounds, the rounds of the two sides taken in
 turn so that a busy machine slows both alike."""
@@ -38,7 +40,14 @@ def gw_card(tag, segs, ends, radius):
     return f"GW{tag:3d}{segs:5d}{fields}{radius:10.4f}\n"
 
 
-def write_generated_deck(path, wires, seed):
+def wide_gw_card(tag, segs, ends, radius):
+    """The same card (the same four decimals) as other programs write it: every real in 13
+    columns, in exponent form."""
+    fields = "".join(f"{float(f'{v:.4f}'):13.5E}" for v in [*ends, radius])
+    return f"GW{tag:5d}{segs:5d}{fields}\n"
+
+
+def write_generated_deck(path, wires, seed, card=gw_card):
     """A deck of `wires` straight wires: a random walk of segments in a box of a few metres,
     each card in fixed columns, as antenna programs write them."""
     rng = random.Random(seed)
@@ -47,7 +56,7 @@ def write_generated_deck(path, wires, seed):
     for i in range(wires):
         step = [rng.uniform(-0.5, 0.5) for _ in range(3)]
         nxt = [max(-9.0, min(9.0, p + s)) for p, s in zip(point, step)]
-        lines.append(gw_card(i % 999 + 1, rng.randint(1, 21), point + nxt, 0.001 + rng.random() * 0.01))
+        lines.append(card(i % 999 + 1, rng.randint(1, 21), point + nxt, 0.001 + rng.random() * 0.01))
         point = nxt
     lines += ["GE 0\n", "EN\n"]
     with open(path, "w") as f:
@@ -150,21 +159,28 @@ def booklet(program, rounds, baseline=None, most=12000):
                   f"{bs / n * 1000:6.2f} ms per deck  {ba / bs:5.1f} times faster")
 
 
-def wires(program, rounds):
+def wires(program, rounds, relaxed=False, baseline=None):
     with tempfile.TemporaryDirectory() as scratch:
         deck = os.path.join(scratch, "w12000.nec")
-        write_generated_deck(deck, 12000, 12000)
-        lister, counter = [], []
+        write_generated_deck(deck, 12000, 12000, wide_gw_card if relaxed else gw_card)
+        options = ["--relaxed", "--wires"] if relaxed else ["--wires"]
+        sides = {"wc -l": ["wc", "-l", deck], " ".join(options): [program, *options, deck]}
+        if baseline:
+            sides["before"] = [baseline, *options, deck]
+        runs = {name: [] for name in sides}
         for _ in range(rounds):
-            lister.append(timed_with_cpu([program, "--wires", deck]))
-            counter.append(timed_with_cpu(["wc", "-l", deck]))
-        t, w = (statistics.median(x[0] for x in runs) for runs in (lister, counter))
-        tc, wc = (statistics.median(x[1] for x in runs) for runs in (lister, counter))
-        print(f"--wires of a 12000-wire deck ({os.path.getsize(deck)} bytes), {rounds} rounds "
-              f"(median), wall-clock and processor time")
-        print(f"  wc -l:    {w * 1000:7.2f} ms  {wc * 1000:7.2f} ms")
-        print(f"  --wires:  {t * 1000:7.2f} ms  {tc * 1000:7.2f} ms   {t / w:4.1f} and "
-              f"{tc / wc:4.1f} times wc -l")
+            for name, command in sides.items():
+                runs[name].append(timed_with_cpu(command))
+        medians = {name: (statistics.median(x[0] for x in r), statistics.median(x[1] for x in r))
+                   for name, r in runs.items()}
+        w, wc = medians["wc -l"]
+        print(f"{' '.join(options)} of a 12000-wire deck ({os.path.getsize(deck)} bytes), {rounds} "
+              f"rounds (median), wall-clock and processor time")
+        for name, (t, tc) in medians.items():
+            ratio = "" if name == "wc -l" else f"   {t / w:4.1f} and {tc / wc:4.1f} times wc -l"
+            print(f"  {name + ':':18s}{t * 1000:7.2f} ms  {tc * 1000:7.2f} ms{ratio}")
+        if baseline:
+            print(f"  (before: {baseline})")
 
 
 def main():
@@ -173,21 +189,23 @@ def main():
     parser.add_argument("--before", help="a folder with the tolvane of another build, timed "
                         "in the same rounds of the booklet")
     parser.add_argument("--rounds", type=int, default=0, help="rounds (default 3 and 50)")
-    parser.add_argument("parts", nargs="*", help="booklet, small, wires (default booklet and "
-                        "wires)")
+    parser.add_argument("parts", nargs="*", help="booklet, small, wires, relaxed (default "
+                        "booklet, wires and relaxed)")
     args = parser.parse_args()
     program = os.path.join(args.bin, "tolvane")
-    parts = args.parts or ["booklet", "wires"]
+    parts = args.parts or ["booklet", "wires", "relaxed"]
     for part in parts:
-        if part not in ("booklet", "small", "wires"):
-            parser.error(f"unknown part {part}: booklet, small or wires")
+        if part not in ("booklet", "small", "wires", "relaxed"):
+            parser.error(f"unknown part {part}: booklet, small, wires or relaxed")
     baseline = os.path.join(args.before, "tolvane") if args.before else None
     if "booklet" in parts:
         booklet(program, args.rounds or 3, baseline)
     if "small" in parts:
         booklet(program, args.rounds or 3, baseline, most=100)
     if "wires" in parts:
-        wires(program, args.rounds or 50)
+        wires(program, args.rounds or 50, baseline=baseline)
+    if "relaxed" in parts:
+        wires(program, args.rounds or 50, relaxed=True, baseline=baseline)
 
 
 if __name__ == "__main__":

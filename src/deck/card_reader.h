@@ -7,14 +7,20 @@
 // part-read.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "deck/card_layouts.h"
 #include "deck/field_texts.h"
+#include "deck/normalisers.h"
+#include "fieldtext/blanks.h"
 #include "fieldtext/number_reading.h"
+#include "fieldtext/number_text.h"
 #include "geometry/refusal.h"
 
 namespace deck {
@@ -65,6 +71,120 @@ geometry::Refused read_card(const CardLayout<Card>& layout, const FieldTexts& te
     }
   }
   return std::nullopt;
+}
+
+// Whether every field of the layout, its tail's included, is read as a number.
+template <typename Card>
+constexpr bool all_numbers(const CardLayout<Card>& layout) {
+  for (const auto fields : {layout.fields, layout.tail}) {
+    for (const Field<Card>& field : fields) {
+      if (field.kind != FieldKind::kInteger && field.kind != FieldKind::kReal) return false;
+    }
+  }
+  return true;
+}
+
+namespace reader_detail {
+
+// Field `K` of the layout's fields, or of its tail.
+template <const auto& Layout, bool Tail, std::size_t K>
+constexpr const auto& plain_field() {
+  if constexpr (Tail) {
+    return Layout.tail[K];
+  } else {
+    return Layout.fields[K];
+  }
+}
+
+// Takes field `K` off the card from `p` on as the normaliser does and reads it as read_field
+// does, when it is a plain number (number_reading.h) that fits its columns and its record; false
+// when it is not. Each field's kind and member are known here when compiling.
+template <const auto& Layout, bool Tail, std::size_t K, typename Card>
+[[gnu::always_inline]] inline bool take_plain_field(const char*& p, const char* end,
+                                                    WideFields wide_fields, FieldTexts& texts,
+                                                    Card& card) {
+  constexpr const auto& kField = plain_field<Layout, Tail, K>();
+  constexpr std::size_t kIndex = Tail ? Layout.fields.size() + K : K;
+  p = fieldtext::after_blanks(p, end);
+  const char* const first = p;
+  if constexpr (std::holds_alternative<std::int16_t Card::*>(kField.target)) {
+    std::int16_t value = 0;
+    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    card.*std::get<std::int16_t Card::*>(kField.target) = value;
+  } else if constexpr (std::holds_alternative<std::int32_t Card::*>(kField.target)) {
+    std::int32_t value = 0;
+    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    card.*std::get<std::int32_t Card::*>(kField.target) = value;
+  } else {
+    static_assert(std::holds_alternative<float Card::*>(kField.target));
+    float value = 0.0F;
+    if (p != end && (p = fieldtext::read_plain_real(p, end, value)) == nullptr) return false;
+    if (!std::isfinite(value)) return false;
+    card.*std::get<float Card::*>(kField.target) = value;
+  }
+  const auto length = static_cast<std::size_t>(p - first);
+  texts.texts[kIndex] = std::string_view(first, length);
+  if (length > kField.width) {
+    // A wide number, written shorter; the value it reads back to is the one read.
+    if constexpr (kField.kind == FieldKind::kReal) {
+      if (wide_fields != WideFields::kShorten) return false;
+      fieldtext::FieldText& shorter = texts.shortened[kIndex];
+      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(kField.target));
+      if (shorter.size > kField.width) return false;
+      texts.texts[kIndex] = shorter.view();
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+template <const auto& Layout, bool Tail, typename Card, std::size_t... K>
+[[gnu::always_inline]] inline bool take_plain_fields(std::index_sequence<K...> /*fields*/,
+                                                     const char*& p, const char* end,
+                                                     WideFields wide_fields, FieldTexts& texts,
+                                                     Card& card) {
+  return (take_plain_field<Layout, Tail, K>(p, end, wide_fields, texts, card) && ...);
+}
+
+}  // namespace reader_detail
+
+// The common card of numbers in one pass: when every field of the card line is a plain number
+// (number_reading.h) that fits its columns (or, shortened, fits them) and its record, the texts
+// are those take_field_texts takes, the record is the one read_card reads from them, no field has
+// anything to note (card_notes.h), and true; `whole_line` then says whether the line holds
+// nothing beside its name, the blanks and those numbers. False for any other card, which the
+// general reading then takes from the start.
+template <const auto& Layout, typename Card>
+bool read_plain_card(std::string_view card_line, WideFields wide_fields, FieldTexts& texts,
+                     Card& card, bool& whole_line) {
+  static_assert(all_numbers(Layout));
+  constexpr std::size_t kFields = Layout.fields.size();
+  texts.count = 0;
+  texts.has_tail = false;
+  if (card_line.size() < 2) return false;
+  const char* p = card_line.data() + 2;
+  const char* const end = card_line.data() + card_line.size();
+  if (!reader_detail::take_plain_fields<Layout, false>(std::make_index_sequence<kFields>(), p, end,
+                                                       wide_fields, texts, card)) {
+    return false;
+  }
+  texts.count = kFields;
+  p = fieldtext::after_blanks(p, end);
+  if constexpr (!Layout.tail.empty()) {
+    if (p != end) {
+      texts.has_tail = true;
+      card.*Layout.has_tail = true;
+      if (!reader_detail::take_plain_fields<Layout, true>(
+              std::make_index_sequence<Layout.tail.size()>(), p, end, wide_fields, texts, card)) {
+        return false;
+      }
+      texts.count += Layout.tail.size();
+      p = fieldtext::after_blanks(p, end);
+    }
+  }
+  whole_line = p == end;
+  return true;
 }
 
 }  // namespace deck

@@ -31,35 +31,77 @@ Refused rotate_as_gm(const geometry::RotationCard& card, const FieldTexts& texts
   return std::nullopt;
 }
 
+// Calls the handler as the row's action does.
+template <typename Card, auto Handle>
+Refused handle(const Card& card, const FieldTexts& texts, geometry::BuildContext& context,
+               std::string& rewritten_card) {
+  if constexpr (std::is_invocable_v<decltype(Handle), const Card&, geometry::BuildContext&>) {
+    static_cast<void>(texts);
+    static_cast<void>(rewritten_card);
+    return Handle(card, context);
+  } else {
+    return Handle(card, texts, context, rewritten_card);
+  }
+}
+
+// None for a card with fields that are no numbers.
+template <const auto& Layout, auto Handle>
+constexpr PlainAction plain_action(bool needs_wire) {
+  using Card = typename std::remove_cvref_t<decltype(Layout)>::CardType;
+  if constexpr (!all_numbers(Layout)) {
+    static_cast<void>(needs_wire);
+    return nullptr;
+  } else {
+    if (needs_wire) {
+      return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
+                geometry::BuildContext& context, std::string& rewritten_card) {
+        PlainOutcome outcome;
+        Card card;
+        outcome.taken =
+            read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+        if (outcome.taken && context.table.wire_count != 0) {
+          outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
+        }
+        return outcome;
+      };
+    }
+    return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
+              geometry::BuildContext& context, std::string& rewritten_card) {
+      PlainOutcome outcome;
+      Card card;
+      outcome.taken =
+          read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+      if (outcome.taken) {
+        outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
+      }
+      return outcome;
+    };
+  }
+}
+
 // The row of the card of `Layout`, handled by `Handle`: either a geometry handler taking the
 // card's record and the build context, or one that also takes the texts and may write a card
 // to be dispatched in its place.
 template <const auto& Layout, auto Handle>
 constexpr CardKind card_row(bool needs_wire) {
   using Card = typename std::remove_cvref_t<decltype(Layout)>::CardType;
-  return CardKind{
-      Layout.name,
-      needs_wire,
-      [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
-        return take_field_texts(Layout, card_line, texts, wide_fields);
-      },
-      [](const FieldTexts& texts, std::string& fixed_card) {
-        write_fixed_card(Layout, texts, fixed_card);
-      },
-      [](const FieldTexts& texts, geometry::BuildContext& context,
-         std::string& rewritten_card) -> Refused {
-        Card card;
-        if (auto refused = read_card(Layout, texts, card)) return refused;
-        if constexpr (std::is_invocable_v<decltype(Handle), const Card&, geometry::BuildContext&>) {
-          static_cast<void>(rewritten_card);
-          return Handle(card, context);
-        } else {
-          return Handle(card, texts, context, rewritten_card);
-        }
-      },
-      [](CardNotes& notes, const FieldTexts& texts, std::string_view card_name, int line) {
-        note_fields(notes, Layout, texts, card_name, line);
-      }};
+  return CardKind{Layout.name,
+                  needs_wire,
+                  [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields) {
+                    return take_field_texts(Layout, card_line, texts, wide_fields);
+                  },
+                  [](const FieldTexts& texts, std::string& fixed_card) {
+                    write_fixed_card(Layout, texts, fixed_card);
+                  },
+                  [](const FieldTexts& texts, geometry::BuildContext& context,
+                     std::string& rewritten_card) -> Refused {
+                    Card card;
+                    if (auto refused = read_card(Layout, texts, card)) return refused;
+                    return handle<Card, Handle>(card, texts, context, rewritten_card);
+                  },
+                  [](CardNotes& notes, const FieldTexts& texts, std::string_view card_name,
+                     int line) { note_fields(notes, Layout, texts, card_name, line); },
+                  plain_action<Layout, Handle>(needs_wire)};
 }
 
 constexpr std::array<CardKind, 6> kCardTable{{

@@ -36,6 +36,20 @@ using CardAction = geometry::Refused (*)(const FieldTexts& texts, geometry::Buil
 using FieldNoter = void (*)(CardNotes& notes, const FieldTexts& texts, std::string_view card_name,
                             int line);
 
+// The card taken and read in one pass where its fields are all plain numbers (read_plain_card),
+// and handed to its handler, or passed over when the card needs a wire and the structure has
+// none: `taken` then, with the handler's refusal, and `whole_line` when the line holds nothing
+// but its name and those numbers. Not taken, the card is read the general way from the start.
+// Such a card has nothing to note.
+struct PlainOutcome {
+  bool taken = false;
+  bool whole_line = false;
+  geometry::Refused refused;
+};
+using PlainAction = PlainOutcome (*)(std::string_view card_line, FieldTexts& texts,
+                                     WideFields wide_fields, geometry::BuildContext& context,
+                                     std::string& rewritten_card);
+
 struct CardKind {
   std::string_view name;
   bool needs_wire = false;  // GX, GR, GM: ignored until the structure has a wire
@@ -43,6 +57,7 @@ struct CardKind {
   FixedCardWriter write_fixed_card = nullptr;
   CardAction act = nullptr;
   FieldNoter note_fields = nullptr;
+  PlainAction act_plain = nullptr;  // for the cards whose fields are all numbers
 };
 
 // The program's card table.

@@ -43,12 +43,22 @@ bool read_line(DeckPosition& position) {
   return true;
 }
 
+std::string_view separators_of(const ReadSettings& settings) {
+  return tabs_separate(settings.reading) ? ",;\t" : ",;";
+}
+
+bool has_separators(std::string_view line, const ReadSettings& settings) {
+  for (const char separator : separators_of(settings)) {
+    if (line.find(separator) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // Free-format cards may separate their fields with commas or semicolons as well as blanks, and
 // in relaxed reading with tabs; these become blanks in place, so that the length and the columns
 // of the line stay as read.
 void blank_separators(std::string& line, const ReadSettings& settings) {
-  const std::string_view separators = tabs_separate(settings.reading) ? ",;\t" : ",;";
-  for (const char separator : separators) {
+  for (const char separator : separators_of(settings)) {
     for (auto at = line.find(separator); at != std::string::npos;
          at = line.find(separator, at + 1)) {
       line[at] = ' ';
@@ -58,9 +68,11 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
 
 // Normalises the card and hands the texts of its fields to its handler, then dispatches any card
 // the handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
+// `plain_line` tells whether the line was a card of plain numbers and nothing else.
 geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
                            geometry::BuildContext& context, std::span<const CardKind> card_kinds,
-                           const ReadSettings& settings) {
+                           const ReadSettings& settings, bool& plain_line) {
+  plain_line = false;
   const WideFields wide_fields =
       settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
@@ -72,18 +84,27 @@ geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
     return refusal;
   };
   for (int rewrites = 0;; ++rewrites) {
-    if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
-      return at_card(std::move(*refused));
-    }
-    if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
-    if (rewrites == 0 && settings.notes != nullptr) {
-      kind->note_fields(*settings.notes, position.field_texts, card_name(card),
-                        position.line_number);
-    }
     // The texts may look into the card written before, so a new one goes beside it.
     position.next_card.clear();
-    if (auto refused = kind->act(position.field_texts, context, position.next_card)) {
-      return at_card(std::move(*refused));
+    PlainOutcome plain;
+    if (kind->act_plain != nullptr) {
+      plain = kind->act_plain(card, position.field_texts, wide_fields, context, position.next_card);
+    }
+    if (plain.taken) {
+      if (rewrites == 0) plain_line = plain.whole_line;
+      if (plain.refused) return at_card(std::move(*plain.refused));
+    } else {
+      if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
+        return at_card(std::move(*refused));
+      }
+      if (kind->needs_wire && context.table.wire_count == 0) return std::nullopt;
+      if (rewrites == 0 && settings.notes != nullptr) {
+        kind->note_fields(*settings.notes, position.field_texts, card_name(card),
+                          position.line_number);
+      }
+      if (auto refused = kind->act(position.field_texts, context, position.next_card)) {
+        return at_card(std::move(*refused));
+      }
     }
     if (position.next_card.empty()) return std::nullopt;
     if (rewrites == kMaxRewrites) {
@@ -173,12 +194,20 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
     return result;
   }
 
-  // The next line of the deck; on a read failure the error is set and the reading stops.
-  const auto next_line = [&position, &result]() { return read_deck_line(position, result); };
+  // The scan for symbols looks at each line as it was read, before its separators are blanked.
+  SymbolWatch& watch = position.symbol_watch;
+  // The next line of the deck; on a read failure the error is set and the reading stops (and so
+  // does the scan, which could not read that line either).
+  const auto next_line = [&position, &result, &watch]() {
+    if (read_deck_line(position, result)) return true;
+    watch.stop_at(position.line_number + 1);
+    return false;
+  };
 
   // Comment cards and anything else before CE are passed over unread.
   while (!file->at_end()) {
     if (!next_line()) return result;
+    watch.look_at(position.card_line, position.line_number);
     if (has_card_name(position.card_line, "CE")) break;
   }
 
@@ -186,20 +215,33 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   bool ended_at_card = false;  // at GS or GE
   while (!file->at_end()) {
     if (!next_line()) return result;
-    blank_separators(position.card_line, settings);
+    // A card of plain numbers shows no symbols, which its reading finds out on the way; any other
+    // line is looked at, as read.
+    if (has_separators(position.card_line, settings)) {
+      watch.look_at(position.card_line, position.line_number);
+      blank_separators(position.card_line, settings);
+    }
     if (has_card_name(position.card_line, "GS") || has_card_name(position.card_line, "GE")) {
+      watch.look_at(position.card_line, position.line_number);
       ended_at_card = true;
       break;
     }
     const CardKind* kind = find_card_kind(card_kinds, position.card_line);
     if (kind == nullptr) {
+      watch.look_at(position.card_line, position.line_number);
       if (notes != nullptr) {
         note_unknown_card(*notes, position.card_line, position.line_number);
       }
       continue;
     }
     const int first_new = context.table.wire_count + 1;
-    result.refusal = dispatch(*kind, position, context, card_kinds, settings);
+    bool plain_line = false;
+    result.refusal = dispatch(*kind, position, context, card_kinds, settings, plain_line);
+    if (plain_line) {
+      watch.pass(position.line_number);
+    } else {
+      watch.look_at(position.card_line, position.line_number);
+    }
     if (result.refusal) return result;
     record_card_line(context.table, first_new, position.line_number);
   }
@@ -218,12 +260,15 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   while (!has_card_name(position.card_line, "NX") && !has_card_name(position.card_line, "EN") &&
          !file->at_end()) {
     if (!next_line()) return result;
+    watch.look_at(position.card_line, position.line_number);
     if (gs_line != 0) note_line_after_gs(*notes, position, card_kinds, settings, gs_line);
     if (notes != nullptr) note_program_card(*notes, position.card_line);
     scan_control_line(position.card_line, position.line_number, settings, result.control_cards);
   }
   result.ended_at_nx = has_card_name(position.card_line, "NX");
   result.end_of_deck = file->at_end() || has_card_name(position.card_line, "EN");
+  // The reading has looked at every line of the file.
+  if (watch.wants(position.line_number + 1) && file->at_end()) watch.complete = true;
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include "deck/control_cards.h"
 #include "deck/program_card.h"
 #include "deck/read_settings.h"
+#include "deck/symbol_use.h"
 #include "fieldtext/expression.h"
 #include "geometry/build_context.h"
 #include "geometry/refusal.h"
@@ -41,6 +42,8 @@ struct DeckPosition {
   bool has_nec2_rest = false;
   // Read as NEC-2 engines read it, the names the deck's SY cards have defined so far.
   fieldtext::Symbols symbols;
+  // Read by the system's reading or the relaxed one, the scan for symbols, made with the reading.
+  SymbolWatch symbol_watch;
 };
 
 struct StructureResult {

@@ -106,6 +106,20 @@ std::optional<SymbolUse> find_symbol_use(console::TextFile& file) {
   return std::nullopt;
 }
 
+void finish_symbol_scan(SymbolWatch& watch) {
+  if (!watch.active || watch.complete) return;
+  watch.complete = true;
+  console::TextFile file;
+  if (!file.open(watch.path)) return;
+  std::string line;
+  int number = 0;
+  while (!file.at_end() && file.read_line(line)) {
+    if (++number <= watch.checked_through) continue;
+    watch.checked_through = number;
+    if ((watch.use = symbol_use_in_line(line, number))) return;
+  }
+}
+
 std::string symbol_use_message(const SymbolUse& use) {
   if (use.defines) {
     return "SY card: this deck defines symbols, which this reading takes as plain numbers; "

@@ -160,6 +160,53 @@ constexpr int kNarrowPowers = 11;
   return false;
 }
 
+// The decimals of six significant digits or fewer that most numbers in decks are, found at once.
+// Any two such decimals read as different normal floats (six digits is what a float is
+// guaranteed to keep), so when the value's nearest decimal of six significant digits reads back
+// to it, that decimal, its zeros taken off, is the only one of so few digits that does, and the
+// shortest. Exact throughout as in few_digits: the value times 10^j (0 <= j <= 10) in a double,
+// the candidate and 10^j as floats. False outside 1e-5 to 1e6, or when the value needs more
+// digits.
+[[gnu::always_inline]] inline bool six_digits(float magnitude, int binary_exponent,
+                                              std::uint32_t& d, int& k) {
+  static constexpr std::array<double, 11> kPowers{1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+                                                  1e6, 1e7, 1e8, 1e9, 1e10};
+  static constexpr std::array<float, 11> kFloatPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
+                                                      1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
+  constexpr double kRounder = 4503599627370496.0;  // 2^52: adding it rounds to a whole number
+  constexpr int kLastPower = 10;
+  // floor(binary_exponent * log10 2): the decimal exponent of the value, or one less.
+  const int below = (binary_exponent * 78913) >> 18;
+  int j = 5 - below;
+  if (j < 0 || j > kLastPower) return false;
+  double scaled = static_cast<double>(magnitude) * kPowers[static_cast<std::size_t>(j)];
+  if (scaled >= 1e6) {
+    if (--j < 0) return false;
+    scaled = static_cast<double>(magnitude) * kPowers[static_cast<std::size_t>(j)];
+  }
+  const double whole = (scaled + kRounder) - kRounder;  // to nearest, halves to even
+  if (whole < 1e5 || whole >= 1e6) return false;
+  if (static_cast<float>(whole) / kFloatPowers[static_cast<std::size_t>(j)] != magnitude) {
+    return false;
+  }
+  auto t = static_cast<std::uint32_t>(whole);
+  k = j;
+  if (t % 10000 == 0) {
+    t /= 10000;
+    k -= 4;
+  }
+  if (t % 100 == 0) {
+    t /= 100;
+    k -= 2;
+  }
+  if (t % 10 == 0) {
+    t /= 10;
+    k -= 1;
+  }
+  d = t;
+  return true;
+}
+
 // The decimals of few digits that most numbers in decks are, found directly: the first j, from
 // the least the size of the value allows, at which the value times 10^j rounded to a whole
 // number d reads back to the value. Where the interval of the numbers that read back is
@@ -199,14 +246,30 @@ constexpr int kNarrowPowers = 11;
   return false;
 }
 
+// The shortest digits of a normal float by the first of the ways above that reaches it.
+[[gnu::always_inline]] inline bool digits_of(float value, std::uint32_t exponent_field,
+                                             std::uint32_t fraction, std::uint32_t& d, int& k) {
+  const int e = static_cast<int>(exponent_field) - 150;
+  return six_digits(std::fabs(value), e + 23, d, k) ||
+         (fraction != 0 && few_digits(std::fabs(value), e + 23, d, k)) ||
+         (e <= 0 && e >= -kMostHalvings &&
+          shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k));
+}
+
 }  // namespace
+
+bool shortest_digits(float value, std::uint32_t& digits, int& k) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
+  if (exponent_field == 0 || exponent_field == 0xFF) return false;
+  return digits_of(value, exponent_field, bits & 0x7FFFFFU, digits, k);
+}
 
 char* float_chars(char* out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const bool negative = (bits >> 31U) != 0;
   const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
   const std::uint32_t fraction = bits & 0x7FFFFFU;
-  const int e = static_cast<int>(exponent_field) - 150;
   std::uint32_t d = 0;
   int k = 0;
   if (exponent_field == 0 && fraction == 0) {
@@ -217,11 +280,9 @@ char* float_chars(char* out, float value) {
   if (exponent_field == 0 || exponent_field == 0xFF) {
     return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
   }
-  const bool found =
-      (fraction != 0 && few_digits(std::fabs(value), e + 23, d, k)) ||
-      (e <= 0 && e >= -kMostHalvings &&
-       shortest_decimal((1U << 23U) | fraction, -e, fraction == 0 && exponent_field > 1, d, k));
-  if (!found) return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  if (!digits_of(value, exponent_field, fraction, d, k)) {
+    return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  }
 
   if (negative) *out++ = '-';
   const int n = digit_count(d);
@@ -245,12 +306,11 @@ char* float_chars(char* out, float value) {
       for (int i = n; i < x + 1; ++i) *out++ = '0';
       return out;
     }
-    // dd.ddd
-    const std::uint32_t split =
-        static_cast<std::uint32_t>(kPowersOfTen[static_cast<std::size_t>(n - x - 1)]);
-    put_digits(out, d / split, x + 1);
+    // dd.ddd: the digits one place on, then those before the point moved back in front of it
+    // (no division by a power of ten known only here).
+    put_digits(out + 1, d, n);
+    for (int i = 0; i <= x; ++i) out[i] = out[i + 1];
     out[x + 1] = '.';
-    put_digits(out + x + 2, d % split, n - x - 1);
     return out + n + 1;
   }
   // d.ddde+xx

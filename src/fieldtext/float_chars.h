@@ -16,6 +16,11 @@ inline constexpr std::size_t kFloatCharsRoom = 32;
 // Writes the text at `out`, which has kFloatCharsRoom characters of room, and returns its end.
 char* float_chars(char* out, float value);
 
+// The fewest decimal digits that read back to a normal float, the nearest of them to it where
+// there are several (those std::to_chars writes): its magnitude is `digits` times 10^-k. False
+// where only std::to_chars finds them (zeros, subnormals, infinities and NaNs too).
+bool shortest_digits(float value, std::uint32_t& digits, int& k);
+
 // float_chars with a memory of the texts it wrote last: decks repeat their values (a chain of
 // wires starts each where the one before ended, radii repeat), and a repeated value's text is
 // copied rather than worked out again. Direct-mapped by the float's bits; finite values only

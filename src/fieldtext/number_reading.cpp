@@ -146,42 +146,42 @@ T parse_in_full(std::string_view text) {
 
 }  // namespace
 
-// The common field first: up to 19 digits with a point and a short exponent, read in one pass;
-// a mantissa and a power of ten both exact in T, joined by one correctly rounded multiplication
-// or division, give the correctly rounded value. Anything else (no digits, many digits, a long
-// exponent, a value beyond the exact powers) is read in full.
+// The common number: up to 19 digits with a point and a short exponent, read in one pass from
+// `p` (blanks already passed over); a mantissa and a power of ten both exact in T, joined by one
+// correctly rounded multiplication or division, give the correctly rounded value. Gives where the
+// reading stopped, or nothing for anything else (no digits, many digits, a long exponent, a value
+// beyond the exact powers), which parse_in_full reads.
 template <typename T>
-T parse(std::string_view text) {
+[[gnu::always_inline]] inline const char* parse_quick(const char* p, const char* const end,
+                                                      T& value) {
   using Powers = ExactPowers<T>;
   constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
   constexpr int kShortExponentDigits = 3;
-  const char* p = text.data();
-  const char* const end = p + text.size();
-  p = after_blanks(p, end);
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) {
     negative = *p == '-';
     ++p;
   }
   std::uint64_t mantissa = 0;
-  std::int64_t digits = 0;
-  for (; p != end; ++p, ++digits) {
+  const char* const whole_start = p;
+  for (; p != end; ++p) {
     const auto digit = static_cast<unsigned char>(*p - '0');
     if (digit > 9) break;
     mantissa = mantissa * 10 + digit;
   }
+  std::int64_t digits = p - whole_start;
   std::int64_t fraction_digits = 0;
   if (p != end && *p == '.') {
-    for (++p; p != end; ++p, ++fraction_digits) {
+    const char* const fraction_start = ++p;
+    for (; p != end; ++p) {
       const auto digit = static_cast<unsigned char>(*p - '0');
       if (digit > 9) break;
       mantissa = mantissa * 10 + digit;
     }
+    fraction_digits = p - fraction_start;
   }
   digits += fraction_digits;
-  if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) {
-    return parse_in_full<T>(text);
-  }
+  if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) return nullptr;
   std::int64_t exponent = 0;
   if (p != end && is_exponent_letter(*p)) {
     const char* q = p + 1;
@@ -194,18 +194,29 @@ T parse(std::string_view text) {
     for (; q != end; ++q, ++exponent_digits) {
       const auto digit = static_cast<unsigned char>(*q - '0');
       if (digit > 9) break;
-      if (exponent_digits == kShortExponentDigits) return parse_in_full<T>(text);
+      if (exponent_digits == kShortExponentDigits) return nullptr;
       exponent = exponent * 10 + digit;
     }
-    if (exponent_negative) exponent = -exponent;  // no digits: 0, the letter not read
+    // No digits: 0, and the letter is not read.
+    if (exponent_digits != 0) p = q;
+    if (exponent_negative) exponent = -exponent;
   }
   const std::int64_t power = exponent - fraction_digits;
-  if (power < -kMaxPower || power > kMaxPower) return parse_in_full<T>(text);
+  if (power < -kMaxPower || power > kMaxPower) return nullptr;
   // Both operands are exact, so the one multiplication or division rounds correctly.
   const auto exact = static_cast<T>(mantissa);
   const T scale = Powers::kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
-  const T value = power < 0 ? exact / scale : exact * scale;
-  return negative ? -value : value;
+  const T magnitude = power < 0 ? exact / scale : exact * scale;
+  value = negative ? -magnitude : magnitude;
+  return p;
+}
+
+template <typename T>
+T parse(std::string_view text) {
+  const char* const end = text.data() + text.size();
+  T value{};
+  if (parse_quick(after_blanks(text.data(), end), end, value) != nullptr) return value;
+  return parse_in_full<T>(text);
 }
 
 double read_number(std::string_view text) { return parse<double>(text); }
@@ -217,6 +228,52 @@ std::size_t number_length(std::string_view text) {
 }
 
 float read_number_float(std::string_view text) { return parse<float>(text); }
+
+const char* read_plain_real(const char* p, const char* end, float& value) {
+  if (const char* stop = parse_quick(p, end, value)) {
+    return stop == end || *stop == ' ' ? stop : nullptr;
+  }
+  const char* const last = at_blank(p, end);
+  const std::string_view text(p, static_cast<std::size_t>(last - p));
+  if (number_length(text) != text.size()) return nullptr;
+  value = parse_in_full<float>(text);
+  return last;
+}
+
+namespace {
+
+template <typename Integer>
+const char* read_plain_whole(const char* p, const char* end, Integer& value) {
+  constexpr std::ptrdiff_t kMostDigits = 9;
+  const bool negative = p != end && *p == '-';
+  if (p != end && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
+  const char* const last = end - p > kMostDigits ? p + kMostDigits : end;
+  std::int64_t whole = 0;
+  for (; p != last; ++p) {
+    const auto digit = static_cast<unsigned char>(*p - '0');
+    if (digit > 9) break;
+    whole = whole * 10 + digit;
+  }
+  // A tenth digit is one too many.
+  if (p == digits || (p != end && *p != ' ')) return nullptr;
+  if (negative) whole = -whole;
+  if (whole < std::numeric_limits<Integer>::min() || whole > std::numeric_limits<Integer>::max()) {
+    return nullptr;
+  }
+  value = static_cast<Integer>(whole);
+  return p;
+}
+
+}  // namespace
+
+const char* read_plain_integer(const char* p, const char* end, std::int16_t& value) {
+  return read_plain_whole(p, end, value);
+}
+
+const char* read_plain_integer(const char* p, const char* end, std::int32_t& value) {
+  return read_plain_whole(p, end, value);
+}
 
 // The number rounded to the nearest integer of type Integer; nothing outside its range.
 namespace {

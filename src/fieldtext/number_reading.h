@@ -42,6 +42,15 @@ inline std::optional<Integer> read_integer_value(std::string_view text) {
   return value;
 }
 
+// The readers of whole cards: the field at `p` (its first character, no blank), which ends at
+// the next blank or at `end`, read only when it is a number and nothing else (number_length takes
+// all of it). Give the end of the field, with the value as read_number_float, or as
+// read_integer_into for a field of a sign and at most nine digits whose value fits; nothing for
+// any other field, which the general reading then takes from its text.
+const char* read_plain_real(const char* p, const char* end, float& value);
+const char* read_plain_integer(const char* p, const char* end, std::int16_t& value);
+const char* read_plain_integer(const char* p, const char* end, std::int32_t& value);
+
 // A real field: the value as a 32-bit float. Nothing when it is not a finite float.
 inline std::optional<float> read_real_value(std::string_view text) {
   const float value = read_number_float(text);

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "fieldtext/float_chars.h"
 
 namespace fieldtext {
 
@@ -108,6 +112,14 @@ FieldText shortest(const Decimal& d) {
   constexpr std::size_t kPlain = ~std::size_t{0};
   std::size_t best = kPlain;
   std::size_t best_length = plain_length(d);
+  // No exponent form is shorter than the digits, the letter and one digit of exponent, and the
+  // plain form wins a tie.
+  if (best_length <= d.count + 2) {
+    FieldText out;
+    if (d.negative) put(out, '-');
+    write_plain(out, d);
+    return out;
+  }
   const auto consider = [&](std::size_t before) {
     const std::size_t length = exponent_length(d, before);
     if (length < best_length) {
@@ -147,8 +159,20 @@ std::string plain_decimal_text(double value, int significant_digits) {
 }
 
 FieldText shortest_real_text(float value) {
-  // std::to_chars without a precision gives the fewest digits that read back to the same
-  // float; the number reading rounds correctly, so it reads them back alike.
+  // The fewest digits that read back to the same float (std::to_chars' without a precision,
+  // found faster where float_chars can); the number reading rounds correctly, so it reads them
+  // back alike.
+  std::uint32_t digits = 0;
+  int k = 0;
+  if (shortest_digits(value, digits, k)) {
+    Decimal decimal;
+    decimal.negative = std::signbit(value);
+    char* const first = decimal.digits.data();
+    decimal.count = static_cast<std::size_t>(
+        std::to_chars(first, first + decimal.digits.size(), digits).ptr - first);
+    decimal.exponent = static_cast<int>(decimal.count) - 1 - k;
+    return shortest(decimal);
+  }
   std::array<char, 32> text{};
   const auto end =
       std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)

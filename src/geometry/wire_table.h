@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "geometry/refusal.h"
@@ -27,14 +31,39 @@ struct Wire {
   float rad = 0.0F;
 };
 
+// Storage for the table that costs nothing until it is filled: a large block of calloc is fresh
+// pages, which the system maps only when they are first written, and an element made with no
+// value is left as those zeros, which are every member's default.
+template <typename T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <typename U>
+  explicit ZeroedAllocator(const ZeroedAllocator<U>& /*other*/) noexcept {}
+  T* allocate(std::size_t n) {
+    if (void* block = std::calloc(n, sizeof(T))) return static_cast<T*>(block);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* block, std::size_t /*n*/) noexcept { std::free(block); }
+  template <typename U>
+  void construct(U* /*at*/) noexcept {
+    static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>);
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+
 struct WireTable {
   WireTable() : wires(kTableCapacity + 1), lines(kTableCapacity + 1) {}
 
-  std::vector<Wire> wires;  // slots 0..12000
+  std::vector<Wire, ZeroedAllocator<Wire>> wires;  // slots 0..12000
   // Beside each slot, the deck line of the card that made its wire (a wire moved in place keeps
   // it; a copy has that of the card that copied it): the deck reader fills it in, and 0 stands
   // where nothing did.
-  std::vector<int> lines;
+  std::vector<int, ZeroedAllocator<int>> lines;
   std::int16_t wire_count = 0;
   float extent = 0.0F;
 };

@@ -431,12 +431,12 @@ ExitStatus list_decks(const Options& options, const ProgramInfo& info, ProgramSt
       }
       status = report_platform_failure(streams.err, info.name, *failure);
     } else if (options.check) {
-      warn_of_symbols(*state, info.name, streams.err);
+      state->warn_of_symbols_when_read = true;
       status = list_findings(*state, info.name, streams.out, streams.err);
     } else if (options.currents) {
       status = list_currents(*state, info.name, streams.out, streams.err);
     } else {
-      warn_of_symbols(*state, info.name, streams.err);
+      state->warn_of_symbols_when_read = true;
       status =
           (options.wires ? list_wires : list_segments)(*state, info.name, streams.out, streams.err);
     }
@@ -527,7 +527,7 @@ int run(const std::vector<std::string>& args, const ProgramInfo& info, WindowFac
     if (const auto failure = open_deck(*state)) {
       return code_of(report_platform_failure(streams.err, info.name, *failure));
     }
-    warn_of_symbols(*state, info.name, streams.err);
+    state->warn_of_symbols_when_read = true;
     if (options.check) return code_of(list_findings(*state, info.name, streams.out, streams.err));
     if (options.currents) {
       return code_of(list_currents(*state, info.name, streams.out, streams.err));

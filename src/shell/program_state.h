@@ -44,6 +44,9 @@ struct ProgramState {
   std::vector<std::string> expanded;  // with --expand: the structure as a plain NEC-2 deck
   // Read by the readings that take no symbols: where the deck first shows them, if it does.
   std::optional<deck::SymbolUse> symbol_use;
+  // A listing warns of them once its first structure has been read, before anything of that
+  // reading is reported: the scan is made with the reading, and the deck read once.
+  bool warn_of_symbols_when_read = false;
   // A model of the MININEC modeller: why it cannot be read, or for each line of the NEC-2 deck it
   // stands for, the model's line that gave it (empty for a deck).
   std::optional<geometry::Refusal> model_refusal;

@@ -93,11 +93,14 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
   // a symbol deck read without --nec2 is warned of. A pipe would lose what it read.
   std::optional<console::PlatformFailure> failure;
   if (take_model(state, path, failure)) return failure;
+  // The scan is made as the reading goes, and finished when its answer is wanted.
   std::error_code error;
   if (state.read_settings.reading != deck::Reading::kNec2 &&
       std::filesystem::is_regular_file(path, error)) {
-    console::TextFile scan;
-    if (scan.open(path)) state.symbol_use = deck::find_symbol_use(scan);
+    state.symbol_use.reset();
+    deck::SymbolWatch& watch = state.position.symbol_watch;
+    watch.active = true;
+    watch.path = path;
   }
   return std::nullopt;
 }
@@ -112,7 +115,15 @@ void open_deck_bytes(ProgramState& state, std::string bytes) {
   start_reading(state);
 }
 
-void warn_of_symbols(const ProgramState& state, const std::string& program, std::ostream& err) {
+void finish_symbol_scan(ProgramState& state) {
+  deck::SymbolWatch& watch = state.position.symbol_watch;
+  if (!watch.active) return;
+  deck::finish_symbol_scan(watch);
+  state.symbol_use = watch.use;
+}
+
+void warn_of_symbols(ProgramState& state, const std::string& program, std::ostream& err) {
+  finish_symbol_scan(state);
   if (!state.symbol_use) return;
   err << program << ": " << printable(deck_file_name(state)) << ", line " << state.symbol_use->line
       << ", " << deck::symbol_use_message(*state.symbol_use) << '\n';

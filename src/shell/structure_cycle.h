@@ -29,9 +29,13 @@ std::optional<console::PlatformFailure> open_deck_file(ProgramState& state,
 // exactly as it would read a file of those bytes).
 void open_deck_bytes(ProgramState& state, std::string bytes);
 
+// Finishes the scan for symbols that the reading of a deck file makes as it goes (reading what
+// the reading has not reached), so that state.symbol_use holds its answer.
+void finish_symbol_scan(ProgramState& state);
+
 // One line on `err` when a reading that takes no symbols has opened a deck that defines or uses
-// them: where, and which reading reads them.
-void warn_of_symbols(const ProgramState& state, const std::string& program, std::ostream& err);
+// them: where, and which reading reads them (the scan finished first).
+void warn_of_symbols(ProgramState& state, const std::string& program, std::ostream& err);
 
 // What stops the run while a structure is read: a refused card (or a structure that holds no
 // wire, "No GW, GA, or GH cards!"), or a deck that cannot be read, named by its file name.

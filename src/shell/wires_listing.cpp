@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "fieldtext/float_chars.h"
@@ -24,8 +26,9 @@ constexpr std::size_t kLongestRow =
 void write_structure_listing(std::ostream& out, int structure_number,
                              const geometry::WireTable& table) {
   out << "# structure " << structure_number << '\n' << "TAG\tSEGS\tX1\tY1\tZ1\tX2\tY2\tZ2\tRAD\n";
-  std::vector<char> piece(kPiece + kLongestRow);
-  char* const begin = piece.data();
+  // Left unset: only what is written is touched.
+  const std::unique_ptr<char[]> piece(new char[kPiece + kLongestRow]);
+  char* const begin = piece.get();
   char* p = begin;
   fieldtext::RecentFloatTexts recent;
   for (int i = 1; i <= table.wire_count; ++i) {
@@ -48,8 +51,14 @@ void write_structure_listing(std::ostream& out, int structure_number,
 
 ExitStatus list_each_structure(ProgramState& state, const std::string& program, std::ostream& out,
                                std::ostream& err, const StructureWriter& write) {
-  for (;;) {
+  for (bool first = true;; first = false) {
     const auto stop = read_next_structure(state);
+    if (first) {
+      finish_symbol_scan(state);
+      if (std::exchange(state.warn_of_symbols_when_read, false)) {
+        warn_of_symbols(state, program, err);
+      }
+    }
     report_skipped_cards(err, program, state);
     if (stop) {
       // The rows before the error go out first; a listing that could not be written is the

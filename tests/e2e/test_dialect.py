@@ -143,6 +143,45 @@ def the_other_readings_say_the_deck_holds_symbols(c):
             "this reading takes as plain numbers; --nec2 reads them\n") in check.out, check.out
 
 
+def the_warning_names_the_first_use_wherever_it_is(c):
+    """The scan for symbols goes with the reading of the listing; it still finds the first use in
+    the whole file and tells of it before the listing and before a refusal."""
+    wire = "GW 1 5 0 0 0 0 0 1 .01\n"
+    cases = [
+        ("after_en.nec", "CE\n" + wire + "GE\nEN\nSY x=1\n", "line 5, SY card: this deck defines"),
+        ("second.nec", "CE\n" + wire + "GE\nNX\nCE\nGW 1 5 0 0 0 0 0 x*2 .01\nGE\nEN\n",
+         "line 6, GW card: this deck writes expressions"),
+        ("commas.nec", "CE\n" + wire + "GW,2,5,0,0,0,0,0,1,2*x\nGE\nEN\n",
+         "line 3, GW card: this deck writes expressions"),
+        ("refused.nec", "CE\nGW 1 5 0 0 0 0 0 1 12345678901\nGE\nEN\nSY x=1\n",
+         "line 5, SY card: this deck defines"),
+    ]
+    for name, text, told in cases:
+        deck = write_deck(c.scratch, name, text)
+        for listing in (["--wires"], ["--segments"], ["--relaxed", "--wires"]):
+            r = run(c.tolvane, [*listing, deck])
+            first, _, rest = r.err.partition("\n")
+            assert first.startswith(f"tolvane: {deck}, {told}"), (name, listing, r.err)
+            assert "reads them" not in rest, (name, listing, r.err)
+            if name == "refused.nec" and "--relaxed" not in listing:
+                assert r.status == 1 and r.out == "", r
+                assert rest.startswith("\nRAD parameter on GW card longer than 10 characters.\n"), \
+                    r.err
+            else:
+                assert r.status == 0 and r.out.startswith("# structure 1\n"), (name, r)
+        if name != "refused.nec":
+            check = run(c.tolvane, ["--check", deck])
+            assert "warning\tsymbols\t" in check.out, (name, check.out)
+    # Several decks listed by one run: each told of after its own name, and only those with
+    # symbols.
+    plain = write_deck(c.scratch, "plain_one.nec", "CE\n" + wire + "GE\nEN\n")
+    after_en = os.path.join(c.scratch, "after_en.nec")
+    r = run(c.tolvane, ["--wires", plain, after_en])
+    assert r.status == 0 and r.err == (f"tolvane: {after_en}, line 5, SY card: this deck defines "
+                                       "symbols, which this reading takes as plain numbers; --nec2 "
+                                       "reads them\n"), r.err
+
+
 def the_real_style_decks_read_and_draw(c):
     require_pil()
     for name in ("parametric_yagi.nec", "trap_dipole.nec", "gr_vertical.nec",
@@ -164,4 +203,4 @@ def the_real_style_decks_read_and_draw(c):
 
 main([errors_name_the_line_card_field_and_reason, the_dialect_reads_as_written,
       expand_writes_the_plain_deck_nec2c_runs, the_other_readings_say_the_deck_holds_symbols,
-      the_real_style_decks_read_and_draw])
+      the_warning_names_the_first_use_wherever_it_is, the_real_style_decks_read_and_draw])

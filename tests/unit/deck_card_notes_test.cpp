@@ -41,8 +41,9 @@ std::vector<Structure> read_all(const std::string& path, bool relaxed, CardNotes
     structures.push_back({result.stopped(), deck_test::stop_message(result),
                           std::vector<std::uint8_t>(
                               bytes, bytes + reader.table.wires.size() * sizeof(geometry::Wire)),
-                          reader.table.lines, reader.table.wire_count, reader.table.extent,
-                          reader.position.card_line, reader.position.line_number});
+                          std::vector<int>(reader.table.lines.begin(), reader.table.lines.end()),
+                          reader.table.wire_count, reader.table.extent, reader.position.card_line,
+                          reader.position.line_number});
     if (result.stopped() || result.end_of_deck) break;
   }
   return structures;

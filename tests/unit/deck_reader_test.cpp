@@ -373,10 +373,12 @@ geometry::Refused rewrite_as_gm(const FieldTexts& texts, geometry::BuildContext&
   return std::nullopt;
 }
 
-// A row of the program's table with another action.
+// A row of the program's table with another action (and so without the one-pass action, which
+// calls the row's own handler).
 CardKind with_action(std::size_t row, CardAction act) {
   CardKind kind = card_table()[row];
   kind.act = act;
+  kind.act_plain = nullptr;
   return kind;
 }
 

@@ -118,6 +118,48 @@ TEST(FloatChars, RecentTextsAreTheTextsOfTheValues) {
   }
 }
 
+// The digits and exponent of std::to_chars' scientific form, "d.ddde+XX", where shortest_digits
+// finds any (and, with `must_find`, it must); the bit patterns where they differ.
+std::vector<std::uint32_t> differing_digits(std::uint64_t first, std::uint64_t last,
+                                            std::uint64_t step, bool must_find = false) {
+  std::vector<std::uint32_t> bad;
+  for (std::uint64_t bits = first; bits <= last && bad.size() < 10; bits += step) {
+    const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    std::uint32_t digits = 0;
+    int k = 0;
+    if (!shortest_digits(value, digits, k)) {
+      if (must_find) bad.push_back(static_cast<std::uint32_t>(bits));
+      continue;
+    }
+    std::array<char, 64> text{};
+    const char* const end =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+            .ptr;
+    std::string expected;
+    const char* p = text.data();
+    if (*p == '-') ++p;
+    for (; *p != 'e'; ++p) {
+      if (*p != '.') expected += *p;
+    }
+    const int exponent = std::stoi(std::string(p + 1, end));
+    const std::string found = std::to_string(digits);
+    if (found != expected || static_cast<int>(found.size()) - 1 - k != exponent) {
+      bad.push_back(static_cast<std::uint32_t>(bits));
+    }
+  }
+  return bad;
+}
+
+TEST(FloatChars, ShortestDigitsAreThoseOfToCharsScientificForm) {
+  // A spread over every bit pattern, and the values around those decks hold most.
+  EXPECT_EQ(differing_digits(0, 0xFFFFFFFFU, 4093), std::vector<std::uint32_t>{});
+  for (const float around : {1e-5F, 0.001F, 0.4615F, 1.0F, 9.99999F, 100000.0F, 999999.0F}) {
+    const auto bits = std::bit_cast<std::uint32_t>(around);
+    EXPECT_EQ(differing_digits(bits - 5000, bits + 5000, 1, true), std::vector<std::uint32_t>{})
+        << around;
+  }
+}
+
 // Every float: --gtest_also_run_disabled_tests --gtest_filter=FloatChars.DISABLED_*
 TEST(FloatChars, DISABLED_AgreesWithToCharsOnEveryFloat) {
   const unsigned workers = std::max(1U, std::thread::hardware_concurrency());
@@ -129,6 +171,8 @@ TEST(FloatChars, DISABLED_AgreesWithToCharsOnEveryFloat) {
       const std::uint64_t first = w * slice;
       const std::uint64_t last = std::min<std::uint64_t>(first + slice - 1, 0xFFFFFFFFU);
       bad[w] = differing(first, last, 1);
+      const auto digits = differing_digits(first, last, 1);
+      bad[w].insert(bad[w].end(), digits.begin(), digits.end());
     });
   }
   for (auto& thread : threads) thread.join();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -122,6 +123,65 @@ TEST(ShortestRealText, ReadsBackToTheSameFloatWithTheFewestDigits) {
       const std::string_view fewer_text(fewer.data(), static_cast<std::size_t>(end - fewer.data()));
       ASSERT_NE(read_number_float(fewer_text), value) << text.view() << " vs " << fewer_text;
     }
+  }
+}
+
+// Every layout of std::to_chars' digits, the shortest kept: the plain form, then one digit before
+// the point, then the most digits before it down to two, then none, the first of a length winning.
+std::string every_layout_tried(float value) {
+  std::array<char, 64> text{};
+  const char* const end =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
+          .ptr;
+  const std::string scientific(static_cast<const char*>(text.data()), end);
+  const bool negative = scientific.front() == '-';
+  const auto e = scientific.find('e');
+  std::string digits;
+  for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+    if (scientific[i] != '.') digits += scientific[i];
+  }
+  const int x = std::stoi(scientific.substr(e + 1));
+  const int n = static_cast<int>(digits.size());
+  // Appended piece by piece: g++ 12 warns falsely about a literal added to a string.
+  std::string best;
+  if (x >= n - 1) {
+    const int zeros = x - n + 1;
+    best.append(digits).append(static_cast<std::size_t>(zeros), '0');
+  } else if (x >= 0) {
+    const int before_point = x + 1;
+    const auto point = static_cast<std::size_t>(before_point);
+    best.append(digits, 0, point).append(1, '.').append(digits, point);
+  } else {
+    best.append(1, '.').append(static_cast<std::size_t>(-x - 1), '0').append(digits);
+  }
+  const auto consider = [&](int before) {
+    const auto b = static_cast<std::size_t>(before);
+    std::string form(digits, 0, b);
+    if (before < n) form.append(1, '.').append(digits, b);
+    form.append(1, 'E').append(std::to_string(x - before + 1));
+    if (form.size() < best.size()) best = form;
+  };
+  consider(1);
+  for (int before = n; before >= 2; --before) consider(before);
+  consider(0);
+  if (negative) best.insert(0, 1, '-');
+  return best;
+}
+
+// The texts over a spread of every bit pattern and around the values decks hold most.
+TEST(ShortestRealText, IsTheShortestLayoutOfTheFewestDigits) {
+  const auto check = [](std::uint64_t first, std::uint64_t last, std::uint64_t step) {
+    for (std::uint64_t bits = first; bits <= last; bits += step) {
+      const auto value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+      if (!std::isfinite(value)) continue;
+      ASSERT_EQ(std::string(shortest_real_text(value).view()), every_layout_tried(value)) << bits;
+    }
+  };
+  check(0, 0xFFFFFFFFU, 4093);
+  for (const float around : {1e-5F, 0.001F, 0.0547F, 0.4615F, 1.0F, 9.99999F, 12345.0F, 1e6F}) {
+    const auto bits = std::bit_cast<std::uint32_t>(around);
+    check(bits - 3000, bits + 3000, 1);
+    check((bits | 0x80000000U) - 3000, (bits | 0x80000000U) + 3000, 1);
   }
 }
 
