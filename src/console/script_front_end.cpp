@@ -38,6 +38,12 @@ Input ScriptFrontEnd::wait_input(const Screen& screen) {
   return Input{read_key(), {}, {}};
 }
 
+const std::string* ScriptFrontEnd::next_key() const {
+  if (next_pointer_ < script_.pointer.size() && script_.pointer[next_pointer_].keys_before <= next_)
+    return nullptr;
+  return next_ < script_.keys.size() ? &script_.keys[next_] : nullptr;
+}
+
 // Headless: the bell is counted by the console and heard by nobody.
 void ScriptFrontEnd::beep() {}
 

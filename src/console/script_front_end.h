@@ -23,6 +23,9 @@ class ScriptFrontEnd final : public FrontEnd {
   Input wait_input(const Screen& screen) override;
 
   int shows() const { return shows_; }
+  // The key the next wait_input gives, when it gives a key of the script; none when a pointer
+  // action or the script's end (an ESC) comes first.
+  const std::string* next_key() const;
 
  private:
   KeyScript script_;

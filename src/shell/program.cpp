@@ -179,10 +179,16 @@ viewer::KeyOutcome run_view_loop(ProgramState& state, console::Console& console,
   context.results_action = [&](viewer::ViewContext&) {
     return toggle_results(state, console, info.name, err, state.live_window);
   };
+  // A key script's next key that only changes the view has the picture drawn again at once:
+  // the picture before it would be covered unseen, and is not drawn.
+  const auto* script = dynamic_cast<const console::ScriptFrontEnd*>(console.front);
   for (;;) {
     rewrite_results_rows(state, console);
-    viewer::draw_picture(console.screen, viewer::scene_of(context));
-    state.picture_drawn = true;
+    const std::string* next = script != nullptr ? script->next_key() : nullptr;
+    if (next == nullptr || !viewer::only_redraws(viewer::key_character(*next))) {
+      viewer::draw_picture(console.screen, viewer::scene_of(context));
+      state.picture_drawn = true;
+    }
     viewer::KeyOutcome outcome = viewer::KeyOutcome::kWait;
     while (outcome == viewer::KeyOutcome::kWait) {
       outcome = viewer::act_on_input(context, console::wait_input(console));

@@ -292,20 +292,23 @@ constexpr KeyMatch letter(char lower) { return {lower, true}; }
 struct KeyRow {
   KeyMatch match;
   KeyOutcome (*act)(ViewContext& c);
+  // The key changes the view (and the panel) without looking at the screen, and always asks
+  // for the picture to be drawn again, over the whole picture area.
+  bool only_redraws = false;
 };
 
 // Every key the loop acts on, in the order the keys are tested: the first row that matches
 // acts. A capital letter whose code is a scan code is taken by the scan code's row ("G" is
 // HOME); a key that no row matches draws the picture again.
 constexpr KeyRow kKeyTable[] = {
-    {{scan::kEnd}, [](ViewContext&) { return KeyOutcome::kRedraw; }},
+    {{scan::kEnd}, [](ViewContext&) { return KeyOutcome::kRedraw; }, true},
     {{scan::kHome},
      [](ViewContext& c) {
        return c.next_structure_flag ? KeyOutcome::kNextStructure : KeyOutcome::kWait;
      }},
     {letter('t'), [](ViewContext& c) { return write_picture(c, PictureKey::kBmpFile); }},
-    {{scan::kPgUp}, [](ViewContext& c) { return change_scale(c, kScaleStep); }},
-    {{scan::kPgDn}, [](ViewContext& c) { return change_scale(c, 1.0 / kScaleStep); }},
+    {{scan::kPgUp}, [](ViewContext& c) { return change_scale(c, kScaleStep); }, true},
+    {{scan::kPgDn}, [](ViewContext& c) { return change_scale(c, 1.0 / kScaleStep); }, true},
     // The digits move the picture as they lie on the keypad: x, then y, in tenths moved.
     {{'6'}, [](ViewContext& c) { return shift(c, -1, 0); }},
     {{'4'}, [](ViewContext& c) { return shift(c, 1, 0); }},
@@ -316,7 +319,7 @@ constexpr KeyRow kKeyTable[] = {
     {{'3'}, [](ViewContext& c) { return shift(c, -1, 1); }},
     {{'1'}, [](ViewContext& c) { return shift(c, 1, 1); }},
     {{'0'}, reset_shifts},
-    {letter('f'), fit},
+    {letter('f'), fit, true},
     {{scan::kRight}, turn_right},
     {{scan::kLeft}, turn_left},
     {{scan::kUp}, turn_up},
@@ -390,6 +393,13 @@ bool writes_output(char key) {
   // END shares its code with a capital O and is tested before it.
   return letter('t').matches(key) || letter('c').matches(key) ||
          (letter('o').matches(key) && key != scan::kEnd);
+}
+
+bool only_redraws(char key) {
+  for (const KeyRow& row : kKeyTable) {
+    if (row.match.matches(key)) return row.only_redraws;
+  }
+  return false;
 }
 
 KeyOutcome act_on_key(ViewContext& c, char key) {

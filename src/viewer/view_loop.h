@@ -114,6 +114,9 @@ KeyOutcome act_on_key(ViewContext& context, char key_character);
 
 // Whether the key writes outside the screen: a picture file (T, C) or a print job (O).
 bool writes_output(char key_character);
+// Whether the key only changes the view and has the whole picture drawn again (END, PGUP, PGDN,
+// F): a picture drawn just before it is covered before anyone sees it.
+bool only_redraws(char key_character);
 // The view actions. Each changes the view as the keys do (the panel and the data line follow)
 // and says where the loop goes on.
 // Turns PHI by `phi_by` degrees, taken mod 360, and THETA by `theta_by`, held within 0 to 180.

@@ -83,6 +83,24 @@ TEST(ScriptFrontEnd, PointerActionsComeInTheirPlaceAndWaitsForAKeyPassOverThem) 
   }
 }
 
+TEST(ScriptFrontEnd, TheNextKeyIsTheOneTheNextWaitGives) {
+  std::string error;
+  const auto script = parse_key_script("a CLICK(4,5) b", error);
+  ASSERT_TRUE(script.has_value()) << error;
+  ScriptFrontEnd front(*script, DisplayOffer::kVga);
+  Screen screen;
+  ASSERT_NE(front.next_key(), nullptr);
+  EXPECT_EQ(*front.next_key(), "a");
+  EXPECT_EQ(front.wait_input(screen).key, "a");
+  EXPECT_EQ(front.next_key(), nullptr);  // the click comes first
+  EXPECT_TRUE(front.wait_input(screen).pointer);
+  ASSERT_NE(front.next_key(), nullptr);
+  EXPECT_EQ(*front.next_key(), "b");
+  EXPECT_EQ(front.wait_input(screen).key, "b");
+  EXPECT_EQ(front.next_key(), nullptr);  // the script's end: an ESC, not one of its keys
+  EXPECT_EQ(front.wait_input(screen).key, kEsc);
+}
+
 TEST(ScriptFrontEnd, AFrontEndWithoutAPointerGivesKeysAsInputs) {
   // The interface's own wait_input, as a front end of keys alone has it.
   class KeysOnly final : public FrontEnd {

@@ -17,5 +17,18 @@ TEST(OutputKeys, AreThePictureAndPrintKeysOnly) {
   }
 }
 
+// A key script's picture before one of these keys is covered by the next at once, and is not
+// drawn: they change the view, look at nothing on the screen and always draw again.
+TEST(OutputKeys, OnlyTheViewKeysOnlyRedraw) {
+  for (const char* token : {"END", "PGUP", "PGDN", "f", "F"}) {
+    EXPECT_TRUE(only_redraws(key_character(viewer_test::script_of(token).keys.at(0)))) << token;
+  }
+  // O (printing) shares END's code but is a letter; F9 (a save) ends in a capital C.
+  for (const char* token : {"O", "o", "t", "c", "F9", "HOME", "ESC", "+", "n", "a", "j", "r",
+                            "RIGHT", "1", "0", "b", "v", "d"}) {
+    EXPECT_FALSE(only_redraws(key_character(viewer_test::script_of(token).keys.at(0)))) << token;
+  }
+}
+
 }  // namespace
 }  // namespace viewer
