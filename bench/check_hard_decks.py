@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Whole-process time and peak memory of `tolvane --check` on decks that are hard for a pair
 search, beside `tolvane --wires` of the same deck (goal: the check within a few times the
-listing, in bounded memory): stacked copies of one wire, thick wires of many segments, and a
-mesh of many wires of many segments. With --other BINARY, the same runs of a second build side
-by side (an earlier commit's, say); its runs end after --limit seconds and are held to
---memory megabytes.
+listing, in bounded memory): stacked copies of one wire, thick wires of many segments, a
+mesh of many wires of many segments, and piles, stars and fans of wires that all meet. With
+--other BINARY, the same runs of a second build side by side (an earlier commit's, say); its
+runs end after --limit seconds and are held to --memory megabytes. Pin it to one core
+(taskset -c K).
 
     bench/check_hard_decks.py [--bin build] [--other OLD/tolvane] [--runs 3] [--keep FOLDER]
 """
@@ -47,6 +48,14 @@ DECKS = [
     ("2 wires, 32767 segs, radius 10", thick_deck(2)),
     ("4 wires, 32767 segs, radius 10", thick_deck(4)),
     ("mesh, 12000 wires x 10000 segs", mesh_deck()),
+    # The shapes of the deck fuzzer's slow decks, which GM builds from one card: every wire
+    # meets every other, so the pairs to try grow with the square of the wires.
+    ("pile, 4000 thick wires turned about Z",
+     "CE\nGW 1 5 .05 0 .022 .5 .02 .022 .5\nGM 0 3999 0 0 .09 0 0 0 0\nGE 0\nEN\n"),
+    ("star, 4000 wires at one node",
+     "CE\nGW 1 5 0 0 0 0 0 .5 .005\nGM 0 3999 .09 .045 0 0 0 0 0\nGE 0\nEN\n"),
+    ("fan, 200 wires of 752 segs",
+     "CE\nGW 1 752 0 509 0 .25 .509 0 0\nGM 0 199 0 .025 0 0 0 0 0\nGE 0\nEN\n"),
 ]
 
 

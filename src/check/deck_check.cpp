@@ -272,6 +272,41 @@ class Rows {
     }
   }
 
+  // A pair's hit, made into a finding (its note written) only where it is listed.
+  void add_hit(const PairHitAt& hit, int a, int line, int b, int other_line, std::int64_t count) {
+    const auto finding = [&] {
+      Finding f;
+      f.kind = hit.kind;
+      f.wire = a;
+      f.seg = hit.seg;
+      f.line = line;
+      f.other_wire = b;
+      f.other_seg = hit.other_seg;
+      f.other_line = other_line;
+      f.value = hit.value;
+      f.note = hit_note({hit.kind, hit.value, hit.limit});
+      return f;
+    };
+    if (all_) {
+      add(finding(), count);
+      return;
+    }
+    const auto [at, made] = groups_.try_emplace(Key{hit.kind, line, other_line});
+    Group& g = at->second;
+    g.count += count;
+    if (made) {
+      g.first = finding();
+      g.worst = hit.value;
+      return;
+    }
+    if (std::tuple(a, hit.seg, kind_name(hit.kind), b, hit.other_seg) < wire_order(g.first)) {
+      g.first = finding();
+    }
+    if (!g.worst || (smaller_is_worse(hit.kind) ? hit.value < *g.worst : hit.value > *g.worst)) {
+      g.worst = hit.value;
+    }
+  }
+
   std::vector<Finding> take() {
     std::vector<Finding> rows = std::move(listed_);
     for (auto& [key, g] : groups_) {
@@ -368,19 +403,7 @@ PairCount ordered_pairs(const std::vector<int>& low, const std::vector<int>& hig
 // The hits of wire a (from the card on `line`) against wire b, for `count` such pairs.
 void add_hits(Rows& rows, int a, int line, int b, int other_line,
               const std::vector<PairHitAt>& hits, std::int64_t count) {
-  for (const PairHitAt& hit : hits) {
-    Finding f;
-    f.kind = hit.kind;
-    f.wire = a;
-    f.seg = hit.seg;
-    f.line = line;
-    f.other_wire = b;
-    f.other_seg = hit.other_seg;
-    f.other_line = other_line;
-    f.value = hit.value;
-    f.note = hit_note({hit.kind, hit.value, hit.limit});
-    rows.add(f, count);
-  }
+  for (const PairHitAt& hit : hits) rows.add_hit(hit, a, line, b, other_line, count);
 }
 
 void add_pairs(Rows& rows, const LineRun& low, const LineRun& high,

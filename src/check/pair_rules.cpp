@@ -193,6 +193,7 @@ PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& co
 Junctions::Junctions(std::span<const CheckedWire> wires) {
   segs_.reserve(wires.size());
   for (const CheckedWire& wire : wires) segs_.push_back(wire.segs);
+  wire_end_node_.assign(2 * wires.size(), kNoNode);
   first_node_.assign(wires.size() + 1, 0);
 }
 
@@ -204,13 +205,44 @@ std::uint64_t node_key(std::uint32_t wire, int end) {
 
 }  // namespace
 
+std::uint32_t Junctions::node(std::uint32_t wire, int end) {
+  const auto made = static_cast<std::uint32_t>(node_keys_.size());
+  std::uint32_t* slot = nullptr;
+  if (end == 0 || end == segs_[wire]) {
+    slot = &wire_end_node_[2 * std::size_t{wire} + (end == 0 ? 0 : 1)];
+  } else {
+    slot = &inner_.try_emplace(node_key(wire, end), kNoNode).first->second;
+  }
+  if (*slot == kNoNode) {
+    *slot = made;
+    node_keys_.push_back(node_key(wire, end));
+    up_.push_back(made);
+  }
+  return *slot;
+}
+
+std::uint32_t Junctions::top(std::uint32_t id) {
+  std::uint32_t root = id;
+  while (up_[root] != root) root = up_[root];
+  // Every node on the way pointed at the root, so that chains stay short.
+  while (up_[id] != root) {
+    const std::uint32_t next = up_[id];
+    up_[id] = root;
+    id = next;
+  }
+  return root;
+}
+
 void Junctions::join(std::uint32_t a, int end, std::uint32_t b, int other_end) {
-  joins_.push_back({a, end, b, other_end});
+  const std::uint32_t p = top(node(a, end));
+  const std::uint32_t q = top(node(b, other_end));
+  up_[std::max(p, q)] = std::min(p, q);
   settled_ = false;
 }
 
 void Junctions::join_to_copies(std::uint32_t a) {
-  copied_.push_back(a);
+  node(a, 0);
+  node(a, segs_[a]);
   settled_ = false;
 }
 
@@ -229,51 +261,34 @@ std::uint32_t Junctions::root(std::uint32_t id) const {
 
 void Junctions::settle() const {
   if (settled_) return;
-  // The ends bucketed by wire (a counting sort), then each wire's few sorted and made unique.
+  // The nodes bucketed by wire (a counting sort), then each wire's few sorted by end; each node
+  // then points straight at its root's place, so that finding a root is one step.
   std::vector<std::uint32_t> count(first_node_.size(), 0);
-  const auto each_end = [this](auto&& take) {
-    for (const Join& j : joins_) {
-      take(j.a, j.end);
-      take(j.b, j.other_end);
-    }
-    for (const std::uint32_t a : copied_) {
-      take(a, 0);
-      take(a, segs_[a]);
-    }
-  };
-  each_end([&count](std::uint32_t wire, int) { ++count[wire + 1]; });
+  for (const std::uint64_t key : node_keys_) ++count[(key >> 32U) + 1];
   for (std::size_t w = 1; w < count.size(); ++w) count[w] += count[w - 1];
-  std::vector<std::uint64_t> bucketed(count.back());
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> bucketed(node_keys_.size());
   std::vector<std::uint32_t> next(count.begin(), count.end() - 1);
-  each_end([&](std::uint32_t wire, int end) { bucketed[next[wire]++] = node_key(wire, end); });
-  keys_.clear();
-  first_node_[0] = 0;
+  for (std::uint32_t id = 0; id < node_keys_.size(); ++id) {
+    bucketed[next[node_keys_[id] >> 32U]++] = {node_keys_[id], id};
+  }
+  keys_.resize(bucketed.size());
+  std::vector<std::uint32_t> place(bucketed.size());
   for (std::size_t w = 0; w + 1 < count.size(); ++w) {
-    const auto begin = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w]);
-    const auto end = bucketed.begin() + static_cast<std::ptrdiff_t>(count[w + 1]);
-    std::sort(begin, end);
-    keys_.insert(keys_.end(), begin, std::unique(begin, end));
-    first_node_[w + 1] = static_cast<std::uint32_t>(keys_.size());
+    std::sort(bucketed.begin() + static_cast<std::ptrdiff_t>(count[w]),
+              bucketed.begin() + static_cast<std::ptrdiff_t>(count[w + 1]));
+    first_node_[w + 1] = count[w + 1];
+  }
+  first_node_[0] = 0;
+  for (std::uint32_t k = 0; k < bucketed.size(); ++k) {
+    keys_[k] = bucketed[k].first;
+    place[bucketed[k].second] = k;
   }
   parent_.resize(keys_.size());
-  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = k;
-  for (const Join& j : joins_) {
-    const std::uint32_t p = id_of(j.a, j.end);
-    const std::uint32_t q = id_of(j.b, j.other_end);
-    // The later root under the earlier, and every node on the way pointed at it, so that
-    // chains stay short.
-    const std::uint32_t top = std::min(root(p), root(q));
-    for (std::uint32_t id : {p, q}) {
-      while (parent_[id] != id) {
-        const std::uint32_t up = parent_[id];
-        parent_[id] = top;
-        id = up;
-      }
-      parent_[id] = top;
-    }
+  for (std::uint32_t id = 0; id < node_keys_.size(); ++id) {
+    std::uint32_t root = id;
+    while (up_[root] != root) root = up_[root];
+    parent_[place[id]] = place[root];
   }
-  // Every node straight under its root, so that finding a root is one step.
-  for (std::uint32_t k = 0; k < parent_.size(); ++k) parent_[k] = root(k);
   settled_ = true;
 }
 

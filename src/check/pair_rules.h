@@ -98,15 +98,16 @@ class Junctions {
   std::uint32_t root(std::uint32_t id) const;
   static constexpr std::uint32_t kNoNode = 0xFFFFFFFFU;
 
-  struct Join {
-    std::uint32_t a;
-    int end;
-    std::uint32_t b;
-    int other_end;
-  };
+  // The node of a wire's end or of a segment end along it, made when first joined; joined
+  // nodes are merged at once, so that the memory held grows with the ends joined, not with the
+  // joins (every pair of the wires that meet at one node).
+  std::uint32_t node(std::uint32_t wire, int end);
+  std::uint32_t top(std::uint32_t id);
   std::vector<int> segs_;
-  std::vector<Join> joins_;
-  std::vector<std::uint32_t> copied_;
+  std::vector<std::uint32_t> wire_end_node_;                // two a wire: end 0, end SEGS
+  std::unordered_map<std::uint64_t, std::uint32_t> inner_;  // the other segment ends
+  std::vector<std::uint64_t> node_keys_;                    // wire and end of each node made
+  std::vector<std::uint32_t> up_;                           // the merged nodes, as a forest
   mutable bool settled_ = true;
   // Wire and end of each node, ascending: every end joined to another wire's, or to a copy's.
   mutable std::vector<std::uint64_t> keys_;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -300,6 +301,62 @@ bool is_first_meeting(const Pieces& all, std::uint32_t p, std::uint32_t q) {
 
 }  // namespace
 
+namespace {
+
+// Where the line p + t u comes within `reach` of the piece x0-x1 (a capsule: the balls about its
+// ends and the cylinder about it between them): the least and greatest t, or none. Rounding is
+// not allowed for here; segments_near makes sure of what it takes from this.
+std::optional<std::pair<double, double>> capsule_meets(const Vec3& p, const Vec3& u, const Vec3& x0,
+                                                       const Vec3& x1, double reach) {
+  double lo = std::numeric_limits<double>::infinity();
+  double hi = -std::numeric_limits<double>::infinity();
+  // |q0 + t q1| <= reach, for t within [from, to].
+  const auto take = [&](const Vec3& q0, const Vec3& q1, double from, double to) {
+    const double a = dot(q1, q1);
+    const double b = dot(q0, q1);
+    const double c = dot(q0, q0) - reach * reach;
+    double low = from;
+    double high = to;
+    if (a > 0.0) {
+      const double discriminant = b * b - a * c;
+      if (!(discriminant >= 0.0)) return;
+      const double root = std::sqrt(discriminant);
+      low = std::max(low, (-b - root) / a);
+      high = std::min(high, (-b + root) / a);
+    } else if (!(c <= 0.0)) {
+      return;
+    }
+    if (!(low <= high)) return;
+    lo = std::min(lo, low);
+    hi = std::max(hi, high);
+  };
+  const double infinity = std::numeric_limits<double>::infinity();
+  take(p - x0, u, -infinity, infinity);
+  const Vec3 v = x1 - x0;
+  const double e = dot(v, v);
+  if (e > 0.0) {
+    take(p - x1, u, -infinity, infinity);
+    // Across the axis, where the line's point lies between the ends along it.
+    const Vec3 r = p - x0;
+    const double along_r = dot(r, v) / e;
+    const double along_u = dot(u, v) / e;
+    double from = -infinity;
+    double to = infinity;
+    if (along_u != 0.0) {
+      from = -along_r / along_u;
+      to = (1.0 - along_r) / along_u;
+      if (from > to) std::swap(from, to);
+    } else if (!(along_r >= 0.0 && along_r <= 1.0)) {
+      from = infinity;
+    }
+    if (from <= to) take(r - v * along_r, u - v * along_u, from, to);
+  }
+  if (!(lo <= hi)) return std::nullopt;
+  return std::pair(lo, hi);
+}
+
+}  // namespace
+
 SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& x1,
                            double distance) {
   const Vec3 u = wire.p2 - wire.p1;
@@ -337,8 +394,9 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
     }
   }
   double best = away(t);
-  for (const double end : {0.0, 1.0}) {
-    const double d = away(end);
+  const double at_start = away(0.0);
+  const double at_end = away(1.0);
+  for (const auto& [end, d] : {std::pair(0.0, at_start), std::pair(1.0, at_end)}) {
     if (d < best) {
       best = d;
       t = end;
@@ -348,62 +406,114 @@ SegmentRange segments_near(const CheckedWire& wire, const Vec3& x0, const Vec3& 
   // A wire of a few segments is taken whole: its segments are tried one by one.
   constexpr int kFewSegments = 4;
   if (wire.segs <= kFewSegments) return {1, wire.segs};
-  // The distance along the wire is convex: the part within reach is one interval about t. Its
-  // bounds are found by halving, to a quarter of a segment, and then widened by a segment.
-  const int halvings = static_cast<int>(std::bit_width(static_cast<unsigned>(wire.segs))) + 2;
-  double low = 0.0;
-  if (away(0.0) > reach_squared) {
-    double outside = 0.0;
+  // The distance along the wire is convex: the part within reach is one interval about t. Each
+  // bound is found to a quarter of a segment, and then widened by a segment: where the line meets
+  // the capsule about the piece, when the distances an eighth of a segment either side of that
+  // place show the bound between them (rounding may have moved it), else by halving.
+  const double eighth = 0.125 / wire.segs;
+  const std::optional<std::pair<double, double>> meets = capsule_meets(wire.p1, u, x0, x1, reach);
+  // The bound between the end and t: a point outside reach, within a quarter of a segment of it.
+  const auto bound = [&](double end, double at_end_squared, double guess) {
+    if (at_end_squared <= reach_squared) return end;
+    if (std::isfinite(guess)) {
+      const bool low_end = end < t;
+      const double outside = low_end ? guess - eighth : guess + eighth;
+      // t itself is within reach.
+      const double inside = low_end ? std::min(guess + eighth, t) : std::max(guess - eighth, t);
+      const bool past_end = low_end ? outside <= end : outside >= end;
+      if ((low_end ? outside < inside : outside > inside) &&
+          (inside == t || away(inside) <= reach_squared) &&
+          (past_end || away(outside) > reach_squared)) {
+        return past_end ? end : outside;
+      }
+    }
+    const int halvings = static_cast<int>(std::bit_width(static_cast<unsigned>(wire.segs))) + 2;
+    double outside = end;
     double inside = t;
     for (int k = 0; k < halvings; ++k) {
       const double mid = 0.5 * (outside + inside);
       (away(mid) <= reach_squared ? inside : outside) = mid;
     }
-    low = outside;
-  }
-  double high = 1.0;
-  if (away(1.0) > reach_squared) {
-    double inside = t;
-    double outside = 1.0;
-    for (int k = 0; k < halvings; ++k) {
-      const double mid = 0.5 * (outside + inside);
-      (away(mid) <= reach_squared ? inside : outside) = mid;
-    }
-    high = outside;
-  }
+    return outside;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double low = bound(0.0, at_start, meets ? meets->first : nan);
+  const double high = bound(1.0, at_end, meets ? meets->second : nan);
   const double n = wire.segs;
   const auto first = static_cast<int>(std::clamp(std::floor(low * n), 1.0, n));
   const auto last = static_cast<int>(std::clamp(std::floor(high * n) + 2.0, 1.0, n));
   return {first, last};
 }
 
-void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
-                Junctions& junctions) {
-  if (!pairs_with_others(a) || !pairs_with_others(b)) return;
-  const double joining = kJoiningFraction * std::min(a.length, b.length);
-  // Each wire end of one against the segment ends of the other, as the pair rules measure them.
-  const auto ends_against = [&](const CheckedWire& w, std::uint32_t iw, const CheckedWire& other,
-                                std::uint32_t io, bool other_ends_done) {
-    constexpr int kFewSegments = 4;
-    for (const int end : {0, w.segs}) {
-      const Vec3 point = segment_end(w, end);
-      const SegmentRange near = other.segs <= kFewSegments
-                                    ? SegmentRange{1, other.segs}
-                                    : segments_near(other, point, point, joining);
-      for (int k = near.first - 1; k <= near.last; ++k) {
-        // Wire end against wire end was tried from the other side already.
-        if (other_ends_done && (k == 0 || k == other.segs)) continue;
-        if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
-          junctions.join(iw, end, io, k);
-        }
-      }
+namespace {
+
+// Joins, in the junctions, end `end` of wire w to each segment end of the other wire within the
+// joining distance of it, as the pair rules measure them; the other's wire ends too unless
+// `other_ends_done`.
+void join_end(const CheckedWire& w, std::uint32_t iw, int end, const CheckedWire& other,
+              std::uint32_t io, bool other_ends_done, Junctions& junctions) {
+  constexpr int kFewSegments = 4;
+  const double joining = kJoiningFraction * std::min(w.length, other.length);
+  const Vec3 point = segment_end(w, end);
+  // A segment end lies on the other's axis: an end farther from that is joined to none.
+  const double scale =
+      std::max({std::fabs(other.p1.x), std::fabs(other.p1.y), std::fabs(other.p1.z),
+                std::fabs(other.p2.x), std::fabs(other.p2.y), std::fabs(other.p2.z),
+                std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+  const double reach = joining * (1.0 + kReachSlack) + scale * 1e-9;
+  if (point_segment_squared_distance(point, other.p1, other.p2) > reach * reach) return;
+  SegmentRange near = other.segs <= kFewSegments ? SegmentRange{1, other.segs} : SegmentRange{};
+  // The joining distance is at most a thousandth of the other's segments: only the segment end
+  // nearest the point's foot on the other wire can lie within it (one more on either side is
+  // tried, for rounding).
+  const Vec3 along = other.p2 - other.p1;
+  const double foot = dot(point - other.p1, along) / dot(along, along);
+  if (other.segs > kFewSegments && std::isfinite(foot)) {
+    const double nearest = std::round(std::clamp(foot, -1.0, 2.0) * other.segs);
+    const int k = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(other.segs)));
+    near = {k, std::min(k + 1, other.segs)};
+  } else if (other.segs > kFewSegments) {
+    near = segments_near(other, point, point, joining);
+  }
+  for (int k = near.first - 1; k <= near.last; ++k) {
+    if (other_ends_done && (k == 0 || k == other.segs)) continue;
+    if (k >= 0 && squared_distance(point, segment_end(other, k)) <= joining * joining) {
+      junctions.join(iw, end, io, k);
     }
-  };
-  ends_against(a, ia, b, ib, false);
-  ends_against(b, ib, a, ia, true);
+  }
 }
 
+}  // namespace
+
 namespace {
+
+// The segments of the wire that may lie within `distance` of one segment of another: those whose
+// stretch along the wire meets the segment's foot on it, widened by the distance, and one more
+// on either side (for rounding). Where that is more than a few segments, because the other's
+// segment is long beside this wire's or crosses it at a slant, segments_near finds fewer.
+SegmentRange segments_beside(const CheckedWire& wire, const Segment& s, double distance) {
+  constexpr int kMostBeside = 8;
+  const Vec3 u = wire.p2 - wire.p1;
+  const double squared_length = dot(u, u);
+  const double scale = std::max({std::fabs(wire.p1.x), std::fabs(wire.p1.y), std::fabs(wire.p1.z),
+                                 std::fabs(wire.p2.x), std::fabs(wire.p2.y), std::fabs(wire.p2.z),
+                                 std::fabs(s.a.x), std::fabs(s.a.y), std::fabs(s.a.z),
+                                 std::fabs(s.b.x), std::fabs(s.b.y), std::fabs(s.b.z)});
+  const double reach = distance * (1.0 + kReachSlack) + scale * 1e-9;
+  const double foot_a = dot(s.a - wire.p1, u) / squared_length;
+  const double foot_b = dot(s.b - wire.p1, u) / squared_length;
+  const double widen = reach / std::sqrt(squared_length);
+  const double low = std::min(foot_a, foot_b) - widen;
+  const double high = std::max(foot_a, foot_b) + widen;
+  const double n = wire.segs;
+  if (std::isfinite(low) && std::isfinite(high)) {
+    if (high < 0.0 || low > 1.0) return {1, 0};
+    const SegmentRange range{static_cast<int>(std::clamp(std::floor(low * n), 1.0, n)),
+                             static_cast<int>(std::clamp(std::floor(high * n) + 2.0, 1.0, n))};
+    if (range.last - range.first < kMostBeside) return range;
+  }
+  return segments_near(wire, s.a, s.b, distance);
+}
 
 void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
                const Junctions* junctions, std::vector<PairHitAt>& first) {
@@ -426,17 +536,6 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
     return junctions == nullptr ? classify_pair(sa, sb)
                                 : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
   };
-  // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
-  constexpr int kFewPairs = 16;
-  if (a.segs * b.segs <= kFewPairs) {
-    for (int i = 1; i <= a.segs; ++i) {
-      const Segment sa = segment_of(a, i);
-      for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
-    }
-    std::sort(first.begin(), first.end(),
-              [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
-    return;
-  }
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
   // apart they can only cross, or miss each other by an open end.
@@ -444,11 +543,27 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   const double radii = std::max(a.rad, 0.0) + std::max(b.rad, 0.0);
   const double touching = radii > 0.0 ? radii : kJoiningFraction * shorter;
   const double missing = std::max(near, radii);
+  // Wires that come nowhere within any of these distances show no rule: most of the pairs in a
+  // pile of wires that only their boxes bring together.
+  const double widest = std::max({near, touching, junctions != nullptr ? missing : near});
+  const SegmentRange any = segments_near(a, b.p1, b.p2, widest);
+  if (any.last < any.first) return;
+  // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
+  constexpr int kFewPairs = 16;
+  if (a.segs * b.segs <= kFewPairs) {
+    for (int i = any.first; i <= any.last; ++i) {
+      const Segment sa = segment_of(a, i);
+      for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
+    }
+    std::sort(first.begin(), first.end(),
+              [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+    return;
+  }
 
   const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
   for (int i = near_a.first; i <= near_a.last; ++i) {
     const Segment sa = segment_of(a, i);
-    const SegmentRange near_b = segments_near(b, sa.a, sa.b, near);
+    const SegmentRange near_b = segments_beside(b, sa, near);
     for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify(i, j, sa));
   }
   // The segments at open ends, against every segment an open end can miss.
@@ -457,14 +572,14 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       if (!junctions->open(ia, end)) continue;
       const int i = end == 0 ? 1 : a.segs;
       const Segment sa = segment_of(a, i);
-      const SegmentRange range = segments_near(b, sa.a, sa.b, missing);
+      const SegmentRange range = segments_beside(b, sa, missing);
       for (int j = range.first; j <= range.last; ++j) add(i, j, classify(i, j, sa));
     }
     for (const int end : {0, b.segs}) {
       if (!junctions->open(ib, end)) continue;
       const int j = end == 0 ? 1 : b.segs;
       const Segment sb = segment_of(b, j);
-      const SegmentRange range = segments_near(a, sb.a, sb.b, missing);
+      const SegmentRange range = segments_beside(a, sb, missing);
       for (int i = range.first; i <= range.last; ++i) add(i, j, classify(i, j, segment_of(a, i)));
     }
   }
@@ -477,10 +592,9 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       });
       if (crossing != first.end() && crossing->seg < i) break;
       const Segment sa = segment_of(a, i);
-      const SegmentRange touching_b = segments_near(b, sa.a, sa.b, touching);
+      const SegmentRange touching_b = segments_beside(b, sa, touching);
       const bool searched_near = i >= near_a.first && i <= near_a.last;
-      const SegmentRange near_b =
-          searched_near ? segments_near(b, sa.a, sa.b, near) : SegmentRange{};
+      const SegmentRange near_b = searched_near ? segments_beside(b, sa, near) : SegmentRange{};
       bool found = false;
       for (int j = touching_b.first; j <= touching_b.last && !found; ++j) {
         if (searched_near && j >= near_b.first && j <= near_b.last) {
@@ -583,48 +697,81 @@ WireClasses classes_of(std::span<const CheckedWire> wires) {
   return out;
 }
 
-void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
-                        const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
-  const Pieces all = pieces_of(wires, settings);
-  const std::vector<Piece>& pieces = all.pieces;
-  const Grid grid(pieces);
-  // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that each
-  // lie in one cell meet only there.
-  const auto stopped = [&settings] {
-    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
-  };
-  const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
-    const Piece& p = pieces[k];
-    const Piece& q = pieces[other];
-    if (q.wire == p.wire || !overlap(p.box, q.box)) return;
-    if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
-      return;
+namespace {
+
+// The pieces of the wires in their grid: the pairs of wires whose boxes meet, and the wires whose
+// boxes hold a point.
+class NearSearch {
+ public:
+  NearSearch(std::span<const CheckedWire> wires, const SearchSettings& settings)
+      : wires_(wires), all_(pieces_of(wires, settings)), grid_(all_.pieces) {}
+
+  // Calls `visit(low, high)` once for each pair of wires whose boxes meet; false when stopped.
+  template <typename Visit>
+  bool for_each_pair(const SearchSettings& settings, Visit&& visit) const {
+    const std::vector<Piece>& pieces = all_.pieces;
+    const auto stopped = [&settings] {
+      return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
+    };
+    // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that
+    // each lie in one cell meet only there.
+    const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
+      const Piece& p = pieces[k];
+      const Piece& q = pieces[other];
+      if (q.wire == p.wire || !overlap(p.box, q.box)) return;
+      if (!(p.one_cell && q.one_cell && p.level == q.level) && !is_meeting_cell(p, q, cell)) {
+        return;
+      }
+      const bool in_order = wires_[p.wire].number < wires_[q.wire].number;
+      const std::uint32_t low = in_order ? k : other;
+      const std::uint32_t high = in_order ? other : k;
+      if (is_first_meeting(all_, low, high)) visit(pieces[low].wire, pieces[high].wire);
+    };
+    // Pieces of one level meet in the cells they share.
+    for (const Grid::Cell& cell : grid_.cells()) {
+      if (stopped()) return false;
+      const std::span<const std::uint32_t> in_cell = grid_.pieces_in(cell);
+      for (std::size_t i = 0; i < in_cell.size(); ++i) {
+        for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+      }
     }
-    const bool in_order = wires[p.wire].number < wires[q.wire].number;
-    const std::uint32_t low = in_order ? k : other;
-    const std::uint32_t high = in_order ? other : k;
-    if (is_first_meeting(all, low, high)) visit(pieces[low].wire, pieces[high].wire);
-  };
-  // Pieces of one level meet in the cells they share.
-  for (const Grid::Cell& cell : grid.cells()) {
-    if (stopped()) return;
-    const std::span<const std::uint32_t> in_cell = grid.pieces_in(cell);
-    for (std::size_t i = 0; i < in_cell.size(); ++i) {
-      for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+    // A piece meets the coarser ones in the cells of their level that its box lies in.
+    if (grid_.levels().size() > 1) {
+      for (std::uint32_t k = 0; k < pieces.size(); ++k) {
+        if (stopped()) return false;
+        for (const int level : grid_.levels()) {
+          if (level <= pieces[k].level) continue;
+          for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
+            for (const std::uint32_t other : grid_.pieces_in(cell)) meet(k, other, cell);
+          });
+        }
+      }
     }
+    return true;
   }
-  // A piece meets the coarser ones in the cells of their level that its box lies in.
-  if (grid.levels().size() > 1) {
-    for (std::uint32_t k = 0; k < pieces.size(); ++k) {
-      if (stopped()) return;
-      for (const int level : grid.levels()) {
-        if (level <= pieces[k].level) continue;
-        for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
-          for (const std::uint32_t other : grid.pieces_in(cell)) meet(k, other, cell);
-        });
+
+  // Calls `visit(wire)` for each wire with a box that holds the point (once or more).
+  template <typename Visit>
+  void for_each_holding(const Vec3& point, Visit&& visit) const {
+    const Box at{point, point};
+    for (const int level : grid_.levels()) {
+      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, cells_per_unit(level)))) {
+        if (overlap(all_.pieces[k].box, at)) visit(all_.pieces[k].wire);
       }
     }
   }
+
+ private:
+  std::span<const CheckedWire> wires_;
+  Pieces all_;
+  Grid grid_;
+};
+
+}  // namespace
+
+void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
+                        const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
+  NearSearch(wires, settings).for_each_pair(settings, visit);
 }
 
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
@@ -640,18 +787,32 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   }
   const std::span<const CheckedWire> firsts =
       classes.size() == wires.size() ? wires : std::span<const CheckedWire>(copied_firsts);
-  // The junctions first, over every near pair, which are kept for the rules after.
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> near_pairs;
-  for_each_near_pair(firsts, settings,
-                     [&](std::uint32_t c, std::uint32_t d) { near_pairs.emplace_back(c, d); });
   const auto stopped = [&settings] {
     return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
   };
+  // The junctions first: each wire end against the wires whose boxes hold it (a wire it joins
+  // lies within its reach of the end); then the rules over the near pairs, as the grid finds
+  // them, so that the memory held does not grow with the pairs (a pile of wires that all meet).
+  const NearSearch near(firsts, settings);
   Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
-  for (const auto& [c, d] : near_pairs) join_wires(firsts[c], c, firsts[d], d, junctions);
+  constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+  std::vector<std::uint32_t> tried(firsts.size(), kNone);  // by the end numbered here
+  for (std::uint32_t c = 0; c < firsts.size(); ++c) {
+    if (stopped()) return;
+    if (!pairs_with_others(firsts[c])) continue;
+    for (const int end : {0, firsts[c].segs}) {
+      const std::uint32_t stamp = 2 * c + (end == 0 ? 0U : 1U);
+      near.for_each_holding(segment_end(firsts[c], end), [&](std::uint32_t d) {
+        if (d == c || tried[d] == stamp || !pairs_with_others(firsts[d])) return;
+        tried[d] = stamp;
+        join_end(firsts[c], c, end, firsts[d], d, false, junctions);
+      });
+    }
+  }
+  tried = {};
   std::vector<PairHitAt> hits;
   ClassPair pair;
   pair.hits = &hits;
@@ -668,10 +829,7 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     if (stopped()) return;
     if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  for (const auto& [c, d] : near_pairs) {
-    if (stopped()) return;
-    visit_pair(c, d);
-  }
+  near.for_each_pair(settings, visit_pair);
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,

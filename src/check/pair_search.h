@@ -12,6 +12,9 @@
 // segments can be joined, overlap or leave a gap it looks for the first crossing only. The work
 // grows with the wires and the segments near other wires, not with the segments of thick or
 // long wires, nor with their square. Wires of one geometry (stacked copies) are paired once.
+// The junctions come first, from each wire end against the wires whose boxes hold it; the pairs
+// are then visited as the grid finds them, none kept, so that a pile of wires that all meet
+// takes time with its pairs but no memory.
 #pragma once
 
 #include <atomic>
@@ -58,11 +61,6 @@ struct PairHitAt {
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b,
                                       std::uint32_t ib, const Junctions* junctions);
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b);
-
-// Joins, in the junctions, each wire end of a or b that lies within the joining distance of a
-// segment end of the other.
-void join_wires(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
-                Junctions& junctions);
 
 // The wires grouped by geometry: equal ends, SEGS and RAD.
 struct WireClasses {

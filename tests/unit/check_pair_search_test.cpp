@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <random>
@@ -196,6 +198,73 @@ TEST(PairSearch, ThickLongWiresAndCopiesAgreeWithEveryPair) {
     SearchSettings settings;
     settings.segments_per_piece = per_piece;
     expect_same(search_pairs(wires, settings), brute, per_piece);
+  }
+}
+
+// The shapes of the piles the deck fuzzer builds with GM: many wires meeting at one node, long
+// wires of many segments fanning out from one point at small angles, and thick and thin wires
+// turned about one axis, every one crossing every other; and all three in one structure.
+TEST(PairSearch, StarsFansAndPilesAgreeWithEveryPair) {
+  const auto f = [](double v) { return static_cast<float>(v); };
+  std::vector<std::vector<geometry::Wire>> shapes(4);
+  for (int k = 0; k < 30; ++k) {
+    // From the origin to points spread over a sphere; a few close together (small angles) and
+    // of very different segment lengths.
+    const double turn = k * 2.399963;
+    const double rise = 1.0 - 2.0 * (k + 0.5) / 30.0;
+    const double across = std::sqrt(1.0 - rise * rise);
+    const double length = k % 7 == 0 ? 0.05 : 1.0 + 0.1 * (k % 3);
+    const auto segs = static_cast<std::int16_t>(1 + k % 12);
+    const float rad = k % 5 == 0 ? 0.05F : 0.001F;
+    shapes[0].push_back({static_cast<std::int16_t>(k), segs, 0, 0, 0,
+                         f(length * across * std::cos(turn)), f(length * across * std::sin(turn)),
+                         f(length * rise), rad});
+    if (k % 10 == 0) {
+      shapes[0].push_back({static_cast<std::int16_t>(k), 3, 0, 0, 0, f(std::cos(turn) * 0.9),
+                           f(std::sin(turn) * 0.9 + 0.05), f(rise), rad});
+    }
+  }
+  for (int k = 0; k < 12; ++k) {
+    const double angle = k * 0.01;
+    const auto segs = static_cast<std::int16_t>(k % 4 == 0 ? 61 : 60);
+    shapes[1].push_back({static_cast<std::int16_t>(k), segs, 0, 509, 0, f(0.25 * std::cos(angle)),
+                         0.509F, f(0.25 * std::sin(angle)), k % 3 == 0 ? 0.0F : 1.23456e-5F});
+    shapes[1].push_back({static_cast<std::int16_t>(k), 60, f(k * 0.001), 0, 0,
+                         f(k * 0.001 + 0.5 * std::cos(angle)), 0, f(0.5 * std::sin(angle)), 0});
+  }
+  for (int k = 0; k < 25; ++k) {
+    const double angle = k * 7.0 * 3.14159265358979 / 180.0;
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    shapes[2].push_back({static_cast<std::int16_t>(k), 5, f(0.05 * c), f(0.05 * s), 0.022F,
+                         f(0.5 * c - 0.02 * s), f(0.5 * s + 0.02 * c), 0.022F,
+                         k % 2 == 0 ? 0.5F : 0.003F});
+    shapes[2].push_back({static_cast<std::int16_t>(k), 6, f(-0.3 * c), f(-0.3 * s), f(k * 1e-3),
+                         f(0.3 * c), f(0.3 * s), f(k * 1e-3), 0.001F});
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t w = 0; w < shapes[k].size(); w += 2) shapes[3].push_back(shapes[k][w]);
+  }
+  std::map<FindingKind, int> seen;
+  for (std::size_t shape = 0; shape < shapes.size(); ++shape) {
+    geometry::WireTable table;
+    for (const geometry::Wire& w : shapes[shape]) {
+      table.wires[static_cast<std::size_t>(++table.wire_count)] = w;
+    }
+    const std::vector<CheckedWire> wires = checked_wires(table);
+    const std::vector<Finding> brute = brute_force_pairs(wires);
+    EXPECT_GE(brute.size(), 20U) << shape;
+    for (const Finding& found : brute) ++seen[found.kind];
+    for (const int per_piece : {0, 4}) {
+      SearchSettings settings;
+      settings.segments_per_piece = per_piece;
+      expect_same(search_pairs(wires, settings), brute, static_cast<int>(shape));
+    }
+  }
+  for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
+                                 FindingKind::kJunctionRatio, FindingKind::kJunctionAngle,
+                                 FindingKind::kNearMiss, FindingKind::kEndOnWire}) {
+    EXPECT_GT(seen[kind], 0) << kind_name(kind);
   }
 }
 
