@@ -129,7 +129,10 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
     if constexpr (kField.kind == FieldKind::kReal) {
       if (wide_fields != WideFields::kShorten) return false;
       fieldtext::FieldText& shorter = texts.shortened[kIndex];
-      shorter = fieldtext::shortest_real_text(card.*std::get<float Card::*>(kField.target));
+      const float value = card.*std::get<float Card::*>(kField.target);
+      if (!fieldtext::shortest_text_of_field(texts.texts[kIndex], value, shorter)) {
+        shorter = fieldtext::shortest_real_text(value);
+      }
       if (shorter.size > kField.width) return false;
       texts.texts[kIndex] = shorter.view();
     } else {

@@ -167,8 +167,9 @@ constexpr int kNarrowPowers = 11;
 // shortest. Exact throughout as in few_digits: the value times 10^j (0 <= j <= 10) in a double,
 // the candidate and 10^j as floats. False outside 1e-5 to 1e6, or when the value needs more
 // digits.
-[[gnu::always_inline]] inline bool six_digits(float magnitude, int binary_exponent,
-                                              std::uint32_t& d, int& k) {
+// The candidate is the six digits `whole` at 10^-j, zeros at its end included.
+[[gnu::always_inline]] inline bool six_digit_candidate(float magnitude, int binary_exponent,
+                                                       std::uint32_t& six, int& j_found) {
   static constexpr std::array<double, 11> kPowers{1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
                                                   1e6, 1e7, 1e8, 1e9, 1e10};
   static constexpr std::array<float, 11> kFloatPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
@@ -189,8 +190,15 @@ constexpr int kNarrowPowers = 11;
   if (static_cast<float>(whole) / kFloatPowers[static_cast<std::size_t>(j)] != magnitude) {
     return false;
   }
-  auto t = static_cast<std::uint32_t>(whole);
-  k = j;
+  six = static_cast<std::uint32_t>(whole);
+  j_found = j;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool six_digits(float magnitude, int binary_exponent,
+                                              std::uint32_t& d, int& k) {
+  std::uint32_t t = 0;
+  if (!six_digit_candidate(magnitude, binary_exponent, t, k)) return false;
   if (t % 10000 == 0) {
     t /= 10000;
     k -= 4;
@@ -246,6 +254,50 @@ constexpr int kNarrowPowers = 11;
   return false;
 }
 
+// Six digits as characters in the low six bytes of a word, the first lowest.
+[[gnu::always_inline]] inline std::uint64_t six_characters(std::uint32_t six) {
+  const std::uint32_t high = six / 10000;
+  const std::uint32_t rest = six - high * 10000;
+  const std::uint32_t middle = rest / 100;
+  const std::uint32_t low = rest - middle * 100;
+  const auto pair = [](std::uint32_t two) {
+    std::uint16_t chars = 0;
+    std::memcpy(&chars, kDigitPairs.data() + std::size_t{2} * two, sizeof(chars));
+    return std::uint64_t{chars};
+  };
+  return pair(high) | (pair(middle) << 16U) | (pair(low) << 32U);
+}
+
+// Writes the value `six` times 10^-j (six digits, the first not zero) in fixed notation where
+// that is no longer than scientific, as the end of float_chars does, and gives its end; nothing
+// where scientific notation is shorter. The digits are written as one word and stand where the
+// layout wants them; the zeros at their end are found from the word rather than divided off.
+[[gnu::always_inline]] inline char* write_six_digits(char* out, std::uint32_t six, int j) {
+  constexpr std::uint64_t kZeros = 0x0000303030303030U;  // six '0' characters
+  const std::uint64_t word = six_characters(six);
+  const int n = 8 - std::countl_zero(word ^ kZeros) / 8;  // digits up to the last not zero
+  const int x = 5 - j;  // the decimal exponent of the first, -5 to 5
+  const int scientific_length = n + (n > 1 ? 1 : 0) + 4;
+  const int fixed_length = x < 0 ? n + 1 - x : (n <= x + 1 ? x + 1 : n + 1);
+  if (fixed_length > scientific_length) return nullptr;
+  if (x < 0) {
+    // 0.000ddd: at most four zeros after the point here.
+    constexpr std::array<char, 6> kLead{'0', '.', '0', '0', '0', '0'};
+    std::memcpy(out, kLead.data(), kLead.size());
+    char* const digits = out + 1 - x;
+    std::memcpy(digits, &word, sizeof(word));
+    return digits + n;
+  }
+  std::memcpy(out, &word, sizeof(word));
+  // ddd000: the six characters hold the whole number's digits, zeros included.
+  if (n <= x + 1) return out + x + 1;
+  // dd.ddd
+  const std::uint64_t after = word >> (8U * static_cast<unsigned>(x + 1));
+  std::memcpy(out + x + 2, &after, sizeof(after));
+  out[x + 1] = '.';
+  return out + n + 1;
+}
+
 // The shortest digits of a normal float by the first of the ways above that reaches it.
 [[gnu::always_inline]] inline bool digits_of(float value, std::uint32_t exponent_field,
                                              std::uint32_t fraction, std::uint32_t& d, int& k) {
@@ -279,6 +331,16 @@ char* float_chars(char* out, float value) {
   }
   if (exponent_field == 0 || exponent_field == 0xFF) {
     return std::to_chars(out, out + kFloatCharsRoom, value).ptr;
+  }
+  {
+    std::uint32_t six = 0;
+    int j = 0;
+    if (six_digit_candidate(std::fabs(value), static_cast<int>(exponent_field) - 127, six, j)) {
+      if (char* const end = write_six_digits(out + (negative ? 1 : 0), six, j)) {
+        if (negative) *out = '-';
+        return end;
+      }
+    }
   }
   if (!digits_of(value, exponent_field, fraction, d, k)) {
     return std::to_chars(out, out + kFloatCharsRoom, value).ptr;

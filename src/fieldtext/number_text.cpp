@@ -180,6 +180,54 @@ FieldText shortest_real_text(float value) {
   return shortest(from_scientific({text.data(), static_cast<std::size_t>(end - text.data())}));
 }
 
+bool shortest_text_of_field(std::string_view field, float value, FieldText& text) {
+  constexpr std::size_t kMostDigits = 6;
+  if (!std::isnormal(value)) return false;
+  Decimal decimal;
+  decimal.negative = std::signbit(value);
+  std::size_t i = 0;
+  const std::size_t n = field.size();
+  if (i < n && (field[i] == '+' || field[i] == '-')) ++i;
+  // The digits from the first that is not zero to the last that is not, and the place of the
+  // first counted from the point.
+  int before_point = 0;       // digits before the point, from the first that is not zero on
+  int zeros_after_point = 0;  // zeros between the point and the first digit that is not zero
+  bool point = false;
+  std::size_t kept = 0;  // digits kept, trailing zeros among them
+  for (; i < n; ++i) {
+    const char c = field[i];
+    if (c == '.') {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') break;
+    if (kept == 0 && c == '0') {
+      if (point) ++zeros_after_point;
+      continue;
+    }
+    if (!point) ++before_point;
+    if (kept == decimal.digits.size()) return false;
+    decimal.digits[kept++] = c;
+  }
+  int exponent = 0;
+  if (i < n) {  // the exponent: a letter, a sign, digits (all of them there, the field being read)
+    ++i;
+    const bool negative = i < n && field[i] == '-';
+    if (i < n && (field[i] == '-' || field[i] == '+')) ++i;
+    for (; i < n; ++i) {
+      if (exponent > 1000) return false;  // no normal float
+      exponent = exponent * 10 + (field[i] - '0');
+    }
+    if (negative) exponent = -exponent;
+  }
+  while (kept > 0 && decimal.digits[kept - 1] == '0') --kept;
+  if (kept == 0 || kept > kMostDigits) return false;
+  decimal.count = kept;
+  decimal.exponent = (before_point > 0 ? before_point - 1 : -zeros_after_point - 1) + exponent;
+  text = shortest(decimal);
+  return true;
+}
+
 FieldText shortest_integer_text(std::int16_t value) {
   std::array<char, 8> text{};
   const char* const end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;

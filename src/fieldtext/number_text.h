@@ -23,6 +23,14 @@ struct FieldText {
 // A finite 32-bit float: the text reads back to the same float, its sign included (-0 stays -0).
 FieldText shortest_real_text(float value);
 
+// The same text found from the field that was read, without looking at the float: a decimal of
+// six significant digits or fewer reads as a float (a normal one) that no other decimal of so
+// few digits reads as, so those digits are the fewest that read back to it. `field` is a number
+// and nothing else (number_length takes all of it) and `value` the float it reads as. False,
+// `text` left as it was, when the field has more digits, or the value is zero or not a normal
+// float.
+bool shortest_text_of_field(std::string_view field, float value, FieldText& text);
+
 // A 16-bit integer: the text reads back to the same value as an integer field.
 FieldText shortest_integer_text(std::int16_t value);
 

@@ -126,6 +126,44 @@ TEST(ShortestRealText, ReadsBackToTheSameFloatWithTheFewestDigits) {
   }
 }
 
+// The text found from the field is the text found from its value, on random fields of the
+// forms decks write, up to eight digits (so that some have too many).
+TEST(ShortestTextOfField, IsTheShortestTextOfTheValue) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> count(0, 8);
+  std::uniform_int_distribution<int> exponent(-45, 40);
+  for (int n = 0; n < 300000; ++n) {
+    std::string field;
+    if (n % 3 == 0) field += n % 2 == 0 ? '-' : '+';
+    for (int k = count(random) % 5; k > 0; --k) field += static_cast<char>('0' + digit(random));
+    if (n % 4 != 0) field += '.';
+    for (int k = count(random); k > 0; --k) field += static_cast<char>('0' + digit(random));
+    if (n % 2 == 1) {
+      field += "EeDd"[n % 4];
+      field.append(std::to_string(exponent(random)));
+    }
+    if (number_length(field) != field.size()) continue;
+    const float value = read_number_float(field);
+    FieldText found;
+    if (!shortest_text_of_field(field, value, found)) continue;
+    ASSERT_TRUE(std::isnormal(value)) << field;
+    ASSERT_EQ(found.view(), shortest_real_text(value).view()) << field;
+  }
+  // Too many digits, zeros, values beyond the normal floats: left to the value.
+  FieldText text;
+  for (const char* field : {"1.234567", "0.0000", "-0", "1E-40", "1E39", "123.4567E2"}) {
+    EXPECT_FALSE(shortest_text_of_field(field, read_number_float(field), text)) << field;
+  }
+  const auto of_field = [](std::string_view field, float value) {
+    FieldText out;
+    return shortest_text_of_field(field, value, out) ? std::string(out.view()) : "(none)";
+  };
+  EXPECT_EQ(of_field("-4.61500E-01", -0.4615F), "-.4615");
+  EXPECT_EQ(of_field("0012.5000", 12.5F), "12.5");
+  EXPECT_EQ(of_field("1.00000D+04", 1e4F), "1E4");
+}
+
 // Every layout of std::to_chars' digits, the shortest kept: the plain form, then one digit before
 // the point, then the most digits before it down to two, then none, the first of a length winning.
 std::string every_layout_tried(float value) {
