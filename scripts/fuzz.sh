@@ -82,8 +82,9 @@ if [[ -n "$runs" ]]; then
     # on the stack); no memory given back to the system on a timer (that maps a buffer at a
     # moment the machine's speed sets, and every later mapping lies elsewhere); no alternate
     # signal stack (AddressSanitizer maps one for libFuzzer's memory-watch thread when that
-    # thread first runs, a moment the scheduler sets). A stack overflow still fails the run,
-    # without writing its input. The fuzzer runs in fixed-TARGET/run and the target's own folder
+    # thread first runs, a moment the scheduler sets); no report of slow inputs (writing one
+    # allocates, and whether an input is slow depends on the load). A stack overflow fails the
+    # run without writing its input. The fuzzer runs in fixed-TARGET/run and the target's own folder
     # is made beside it (fuzz/own_folder.h), so that the relative names reach the same files from
     # both: a crash or a time-out is written while the input runs in its folder.
     rm -rf "$build/corpus-fixed-$target" "$build/fixed-$target"
@@ -99,9 +100,9 @@ if [[ -n "$runs" ]]; then
     (cd "$build/fixed-$target/run" && env -i PATH=/usr/bin:/bin TMPDIR=.. \
       ASAN_OPTIONS="$ASAN_OPTIONS:allocator_release_to_os_interval_ms=-1:use_sigaltstack=0" \
       UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "../../fuzz/${target}_fuzzer" "${limits[@]}" \
-      -artifact_prefix=../../artifacts/ -purge_allocator_interval=-1 -seed="${FUZZ_SEED:-1}" \
-      -runs="$runs" -reload=0 "$@" "../../corpus-fixed-$target" "../../seeds-$target") 2>&1 |
-      tee "$log"
+      -artifact_prefix=../../artifacts/ -purge_allocator_interval=-1 -report_slow_units=100000 \
+      -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 "$@" "../../corpus-fixed-$target" \
+      "../../seeds-$target") 2>&1 | tee "$log"
     status=${PIPESTATUS[0]}
     set -e
     rm -rf "$build/fixed-$target"
