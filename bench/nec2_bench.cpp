@@ -1,7 +1,7 @@
 // Reading one structure as NEC-2 engines read it, GE's joining of segment ends included, through
 // the deck file and the deck reader with the nec2 setting:
 // - a chain of 12000 GW wires of 5 segments, each starting where the one before ends (60000
-//   segments, 60000 junctions);
+//   segments, 60000 junctions), also as the wire listing reads it (its wire table alone);
 // - a wire grid of 70 by 70 cells, four wires meeting at each inner node (9940 wires);
 // - a wire of 32767 segments and 29 copies of it beside it (983 010 segments, about the most a
 //   structure may hold);
@@ -69,7 +69,7 @@ constexpr const char* kShortAndLong =
     "EN\n";
 
 void read_nec2_structure(benchmark::State& state, const std::string& name, const std::string& text,
-                         std::size_t segments) {
+                         std::size_t segments, bool wire_table_only = false) {
   const DeckFile deck(name, text);
   console::TextFile file;
   if (!file.open(deck.path())) {
@@ -82,6 +82,7 @@ void read_nec2_structure(benchmark::State& state, const std::string& name, const
   position.file = &file;
   deck::ReadSettings settings;
   settings.reading = deck::Reading::kNec2;
+  settings.wire_table_only = wire_table_only;
   for (auto _ : state) {
     if (!deck::rewind_deck(position)) {
       state.SkipWithError("rewind failed");
@@ -90,7 +91,7 @@ void read_nec2_structure(benchmark::State& state, const std::string& name, const
     table.wire_count = 0;
     geometry::BuildContext context{table, false, &structure};
     const deck::StructureResult result = deck::read_structure(position, context, settings);
-    if (result.stopped() || structure.segments.size() != segments) {
+    if (result.stopped() || structure.segment_count() != segments) {
       state.SkipWithError("the deck did not read as its segments");
       break;
     }
@@ -103,6 +104,11 @@ void read_nec2_structure(benchmark::State& state, const std::string& name, const
 }
 
 BENCHMARK_CAPTURE(read_nec2_structure, chain_of_12000_wires, "chain", chain_deck(), 60000)
+    ->Unit(benchmark::kMillisecond);
+// The same read for the wire listing: the wires kept as runs, GE's junctions left unmet where
+// they move no listed end.
+BENCHMARK_CAPTURE(read_nec2_structure, chain_of_12000_wires_for_the_wire_listing, "chain",
+                  chain_deck(), 60000, true)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(read_nec2_structure, grid_of_9940_wires, "grid", grid_deck(), 9940)
     ->Unit(benchmark::kMillisecond);

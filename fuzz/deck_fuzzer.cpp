@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "console/script_front_end.h"
 #include "geometry/nec2_structure.h"
 #include "geometry/wire_table.h"
+#include "own_folder.h"
 #include "shell/program.h"
 #include "shell/program_state.h"
 #include "shell/segments_listing.h"
@@ -102,17 +102,8 @@ void set_printer(std::uint8_t settings, std::uint8_t print_byte) {
   set("TYPE", (print_byte & 8U) != 0 ? " ibm " : nullptr);
 }
 
-// Picture files and print jobs land in a folder of the process's own, made once; the print
-// jobs of one run are removed before the next, so the folder stays small.
-void work_in_own_folder() {
-  static const bool moved = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "necview_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
-    return true;
-  }();
-  (void)moved;
-  ::unlink(kPrinterDevice);
-}
+// The print jobs of one run are removed before the next, so the folder stays small.
+void remove_print_jobs() { ::unlink(kPrinterDevice); }
 
 // Whatever the deck, the table the run leaves holds at most its capacity, and every entry of it
 // finite values: a handler that refuses a card leaves the entries as they were.
@@ -191,7 +182,8 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   }
   const std::string_view deck = input;
 
-  work_in_own_folder();
+  const InOwnFolder in_own_folder;
+  remove_print_jobs();
   set_printer(settings, print_byte);
   const shell::ProgramInfo info{
       "fuzz", (settings & kMirrorBit) != 0 ? shell::Mirror::kX : shell::Mirror::kNone};

@@ -1,16 +1,12 @@
 // The command-line fuzzer: the input's bytes, split at NUL bytes, are the arguments after the
 // program's name. The value of --keys-file is taken as the text of a key script file that the
-// target writes into a folder of its own, so that the option reads what the input holds and no
-// file of the machine. Whatever the arguments, the options parsed keep their ranges and the
-// refusal's message reaches the terminal without a control character of its text.
-#include <stdlib.h>
-#include <unistd.h>
-
+// target writes into a folder of its own (own_folder.h), so that the option reads what the input
+// holds and no file of the machine. Whatever the arguments, the options parsed keep their ranges
+// and the refusal's message reaches the terminal without a control character of its text.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +14,7 @@
 #include <vector>
 
 #include "console/key_script.h"
+#include "own_folder.h"
 #include "shell/options.h"
 #include "shell/report.h"
 
@@ -25,20 +22,14 @@ namespace {
 
 constexpr std::string_view kKeysFile = "--keys-file";
 
-const std::string& key_file_path() {
-  static const std::string path = [] {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "necview_options_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    return pattern + "/keys.txt";
-  }();
-  return path;
-}
+// In the input's own folder (see own_folder.h): the name is the same in every run, whatever
+// the folder.
+constexpr const char* kKeyFile = "keys.txt";
 
 // The value becomes the file's text; the argument names the file instead.
 void write_key_file(std::string& value) {
-  std::ofstream(key_file_path(), std::ios::binary | std::ios::trunc) << value;
-  value = key_file_path();
+  std::ofstream(kKeyFile, std::ios::binary | std::ios::trunc) << value;
+  value = kKeyFile;
 }
 
 std::vector<std::string> arguments_of(std::string_view input) {
@@ -88,6 +79,7 @@ void check_refusal(const std::string& why) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const fuzz::InOwnFolder in_own_folder;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::string error;
   if (const auto script = console::parse_key_script(input, error)) {

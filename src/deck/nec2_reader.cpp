@@ -83,15 +83,18 @@ bool next_card(DeckPosition& position, StructureResult& result) {
       position.has_nec2_rest = false;
     } else {
       if (position.file->at_end() || !read_deck_line(position, result)) return false;
-      text = position.card_line;
+      text = std::move(position.card_line);  // given back below as the card
     }
     const auto keep_rest = [&position](std::string rest) {
       position.nec2_rest = std::move(rest);
       position.has_nec2_rest = true;
     };
     const std::size_t cr = text.find('\r');
-    std::string line = text.substr(0, cr);
-    if (cr != std::string::npos) keep_rest(text.substr(cr + 1));
+    if (cr != std::string::npos) {
+      keep_rest(text.substr(cr + 1));
+      text.resize(cr);
+    }
+    std::string& line = text;
     if (line.empty() || line[0] == ' ' || line[0] == '#' || line[0] == '\'' || line[0] == '!') {
       continue;  // no card, or a comment line of the symbol-deck dialect
     }
@@ -213,7 +216,8 @@ class Nec2Reading {
     card.i2 = integers[1];
     // Only a deck being expanded needs the card written out (the shortest text of each field).
     if (settings_.expand) expand(plain_card(card_name(position_.card_line), integers, card.f));
-    engine_card_ = engine_text(integers, card.f);
+    // A wire table alone is never given to an engine.
+    if (!settings_.wire_table_only) engine_card_ = engine_text(integers, card.f);
     return true;
   }
 
@@ -300,7 +304,9 @@ class Nec2Reading {
       const GeometryKind* kind = geometry_kind();
       if (kind == nullptr || !read_card_fields(card)) return false;
       const int line = position_.line_number;
-      result_.geometry_cards.push_back({line, std::string(kind->name), std::move(engine_card_)});
+      if (!settings_.wire_table_only) {
+        result_.geometry_cards.push_back({line, std::string(kind->name), std::move(engine_card_)});
+      }
       geometry::Nec2Card continuation;
       const bool continued = kind->takes_continuation != nullptr && kind->takes_continuation(card);
       if (continued && !read_continuation(*kind, continuation)) return false;
@@ -351,8 +357,10 @@ class Nec2Reading {
                          " card here");
     }
     if (!read_card_fields(continuation)) return false;
-    result_.geometry_cards.push_back(
-        {position_.line_number, std::string(kind.continuation), std::move(engine_card_)});
+    if (!settings_.wire_table_only) {
+      result_.geometry_cards.push_back(
+          {position_.line_number, std::string(kind.continuation), std::move(engine_card_)});
+    }
     return true;
   }
 

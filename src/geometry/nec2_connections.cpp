@@ -705,35 +705,55 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   if (listed.empty()) return true;
   constexpr double kMostCubes = 27.0;
   const Cubes cubes(std::max(runs ? cell_size(structure.runs) : cell_size(segments), 4.0 * widest));
-  // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
-  std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
-  std::vector<std::uint32_t> held_in;  // and the bucket
-  const auto each_bucket = [&](const Point& p, double distance, std::size_t buckets, auto visit) {
+  // The cubes of a box about a point, each handed to `visit` with its mixed index and the
+  // buckets seen so far (two cubes may share a bucket); false when the box holds too many cubes,
+  // or where `visit` gives false.
+  struct Seen {
+    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> buckets{};
+    std::size_t count = 0;
+    // Whether the bucket is met for the first time, and from now on not.
+    bool first_time(std::uint32_t bucket) {
+      auto* const end = buckets.begin() + static_cast<std::ptrdiff_t>(count);
+      if (std::find(buckets.begin(), end, bucket) != end) return false;
+      buckets[count++] = bucket;
+      return true;
+    }
+  };
+  const auto each_cube = [&](const Point& p, double distance, auto visit) {
     Cubes::Index low{};
     Cubes::Index high{};
     cubes.span(p, distance, low, high);
     if (Cubes::count(low, high) > kMostCubes) return false;
-    std::array<std::uint32_t, static_cast<std::size_t>(kMostCubes)> seen{};
-    std::size_t seen_count = 0;
+    Seen seen;
     for (std::int64_t x = low.x; x <= high.x; ++x) {
       for (std::int64_t y = low.y; y <= high.y; ++y) {
         for (std::int64_t z = low.z; z <= high.z; ++z) {
-          const auto bucket =
-              static_cast<std::uint32_t>(Cubes::bucket_of(Cubes::mixed({x, y, z}), buckets));
-          auto* const end = seen.begin() + static_cast<std::ptrdiff_t>(seen_count);
-          if (std::find(seen.begin(), end, bucket) != end) continue;
-          seen[seen_count++] = bucket;
-          if (!visit(bucket)) return false;
+          if (!visit(Cubes::mixed({x, y, z}), seen)) return false;
         }
       }
     }
     return true;
   };
+  // Which cubes hold a listed end, by 20 bits of their mixed index, in few enough bytes to stay
+  // near at hand: most segment ends find their cube empty there.
+  constexpr int kCubeBits = 20;
+  std::vector<std::uint64_t> taken((std::size_t{1} << kCubeBits) / 64, 0);
+  const auto bit_of = [](std::uint64_t cube) { return cube >> (64 - kCubeBits); };
+  const auto is_taken = [&](std::uint64_t cube) {
+    return (taken[bit_of(cube) / 64] >> (bit_of(cube) % 64) & 1) != 0;
+  };
+  // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
   const std::size_t buckets = 4 * listed.size();
+  std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
+  std::vector<std::uint32_t> held_in;  // and the bucket
   for (std::size_t k = 0; k < listed.size(); ++k) {
-    const bool held = each_bucket(listed[k], widest, buckets, [&](std::uint32_t bucket) {
-      holders.push_back(static_cast<std::uint32_t>(k));
-      held_in.push_back(bucket);
+    const bool held = each_cube(listed[k], widest, [&](std::uint64_t cube, Seen& seen) {
+      taken[bit_of(cube) / 64] |= std::uint64_t{1} << (bit_of(cube) % 64);
+      const auto bucket = static_cast<std::uint32_t>(Cubes::bucket_of(cube, buckets));
+      if (seen.first_time(bucket)) {
+        holders.push_back(static_cast<std::uint32_t>(k));
+        held_in.push_back(bucket);
+      }
       return true;
     });
     if (!held) return false;
@@ -748,12 +768,6 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   }
   holders = {};
   held_in = {};
-  // Which buckets hold any, in few enough bytes to stay in the nearest cache: most ends find
-  // theirs empty there.
-  std::vector<std::uint64_t> filled(buckets / 64 + 1, 0);
-  for (std::size_t b = 0; b < buckets; ++b) {
-    if (starts[b + 1] != starts[b]) filled[b / 64] |= std::uint64_t{1} << (b % 64);
-  }
   // For each end of the table: the ends at its point, the widest reach among them, and the
   // nearest end that lies elsewhere.
   std::vector<std::size_t> count(listed.size(), 0);
@@ -763,7 +777,6 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   const std::size_t most_looks = 32 * (structure.segment_count() * 2) + 4096;
   // `ends` segment ends at the point, the widest of their reaches `r`.
   const auto look = [&](const Point& b, std::size_t ends, double r, std::uint32_t bucket) {
-    if ((filled[bucket / 64] >> (bucket % 64) & 1) == 0) return true;
     looks += starts[bucket + 1] - starts[bucket];
     if (looks > most_looks) return false;
     for (std::size_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
@@ -782,11 +795,15 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   const auto look_at = [&](const Point& b, std::size_t ends, double r) {
     if (r <= widest) {
       // The listed ends within `widest` of it are all held in its own cube.
-      return look(b, ends, r,
-                  static_cast<std::uint32_t>(Cubes::bucket_of(cubes.cube_of(b), buckets)));
+      const std::uint64_t cube = cubes.cube_of(b);
+      return !is_taken(cube) ||
+             look(b, ends, r, static_cast<std::uint32_t>(Cubes::bucket_of(cube, buckets)));
     }
-    return each_bucket(b, r, buckets,
-                       [&](std::uint32_t bucket) { return look(b, ends, r, bucket); });
+    return each_cube(b, r, [&](std::uint64_t cube, Seen& seen) {
+      if (!is_taken(cube)) return true;
+      const auto bucket = static_cast<std::uint32_t>(Cubes::bucket_of(cube, buckets));
+      return !seen.first_time(bucket) || look(b, ends, r, bucket);
+    });
   };
   if (runs) {
     // A run's segments follow one another, each starting where the one before ends: the point

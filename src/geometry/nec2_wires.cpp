@@ -100,8 +100,17 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
     // those of a card it has built.
     Refused refused;
     std::size_t index = first;
+    const bool tag_fits = card.i1 >= std::numeric_limits<std::int16_t>::min() &&
+                          card.i1 <= std::numeric_limits<std::int16_t>::max();
     for_each_segment(run, [&](const Nec2Segment& segment) {
-      if (!refused) refused = check_segment_values(segment, index);
+      // A sum of the magnitudes within the 32-bit range holds every value within it, and none
+      // that is no number: most segments are told at once.
+      const double sum = std::fabs(segment.x1) + std::fabs(segment.y1) + std::fabs(segment.z1) +
+                         std::fabs(segment.x2) + std::fabs(segment.y2) + std::fabs(segment.z2) +
+                         std::fabs(segment.rad);
+      const bool plainly_fits =
+          tag_fits && sum <= static_cast<double>(std::numeric_limits<float>::max());
+      if (!refused && !plainly_fits) refused = check_segment_values(segment, index);
       if (index == first || index == first + static_cast<std::size_t>(ns) - 1) {
         const double reach = nec2_reach(segment);
         if (index == first) run.first_reach = reach;
