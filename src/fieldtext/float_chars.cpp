@@ -397,22 +397,14 @@ RecentFloatTexts::RecentFloatTexts() {
   for (Entry& entry : entries_) entry = {kNaN, 0, {}};
 }
 
-char* RecentFloatTexts::write(char* out, float value) {
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  // Fibonacci hashing: the top bits of the product mix all of the bits.
-  Entry& entry = entries_[(bits * 2654435761U) >> (32U - kIndexBits)];
-  if (entry.bits != bits) {
-    char* const end = float_chars(out, value);
-    const auto length = static_cast<std::size_t>(end - out);
-    if (length > kLongest) return end;  // cannot be; kept out of the table all the same
-    entry.bits = bits;
-    entry.length = static_cast<std::uint8_t>(length);
-    std::memcpy(entry.text.data(), out, length);
-    return end;
-  }
-  // All of the entry: the room behind `out` holds it.
-  std::memcpy(out, entry.text.data(), kLongest);
-  return out + entry.length;
+char* RecentFloatTexts::write_new(char* out, float value, Entry& entry) {
+  char* const end = float_chars(out, value);
+  const auto length = static_cast<std::size_t>(end - out);
+  if (length > kLongest) return end;  // cannot be; kept out of the table all the same
+  entry.bits = std::bit_cast<std::uint32_t>(value);
+  entry.length = static_cast<std::uint8_t>(length);
+  std::memcpy(entry.text.data(), out, length);
+  return end;
 }
 
 }  // namespace fieldtext

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace fieldtext {
 
@@ -28,8 +30,17 @@ bool shortest_digits(float value, std::uint32_t& digits, int& k);
 class RecentFloatTexts {
  public:
   RecentFloatTexts();
-  // As float_chars: `out` has kFloatCharsRoom characters of room.
-  char* write(char* out, float value);
+  // As float_chars: `out` has kFloatCharsRoom characters of room. A repeated value is copied
+  // here, where the caller's loop sees it.
+  char* write(char* out, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    // Fibonacci hashing: the top bits of the product mix all of the bits.
+    Entry& entry = entries_[(bits * 2654435761U) >> (32U - kIndexBits)];
+    if (entry.bits != bits) return write_new(out, value, entry);
+    // All of the entry: the room behind `out` holds it.
+    std::memcpy(out, entry.text.data(), kLongest);
+    return out + entry.length;
+  }
 
  private:
   static constexpr unsigned kIndexBits = 8;
@@ -40,6 +51,8 @@ class RecentFloatTexts {
     std::uint8_t length;
     std::array<char, kLongest> text;
   };
+  char* write_new(char* out, float value, Entry& entry);
+
   std::array<Entry, kEntries> entries_;
 };
 
