@@ -61,6 +61,10 @@ limits=(-timeout=20 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=1 -prin
 # An input slower than 10 s is written as slow-unit-*: shown, but not a find, since how slow it
 # is depends on the machine's load.
 finds() { ls "$build/artifacts" | grep -cv '^slow-unit-' || true; }
+# The replay and the fixed run give the test command its verdict, which must not turn on the
+# machine's load: an input that takes 15 s on a busy machine is no time-out there, while an
+# endless one still ends the run, after two minutes.
+verdict_limits=("${limits[@]}" -timeout=120)
 before=$(finds)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
@@ -69,7 +73,7 @@ if [[ -n "$runs" ]]; then
   if [[ $target == deck ]]; then
     echo "replaying tests/data/fuzz/"
     inputs=("$root"/tests/data/fuzz/*)
-    "$build/fuzz/${target}_fuzzer" "${limits[@]}" -artifact_prefix="$build/artifacts/" \
+    "$build/fuzz/${target}_fuzzer" "${verdict_limits[@]}" -artifact_prefix="$build/artifacts/" \
       "${inputs[@]}" || status=$?
   fi
   if [[ $status -eq 0 ]]; then
@@ -99,7 +103,8 @@ if [[ -n "$runs" ]]; then
     set +e
     (cd "$build/fixed-$target/run" && env -i PATH=/usr/bin:/bin TMPDIR=.. \
       ASAN_OPTIONS="$ASAN_OPTIONS:allocator_release_to_os_interval_ms=-1:use_sigaltstack=0" \
-      UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "../../fuzz/${target}_fuzzer" "${limits[@]}" \
+      UBSAN_OPTIONS="$UBSAN_OPTIONS" "${fixed[@]}" "../../fuzz/${target}_fuzzer" \
+      "${verdict_limits[@]}" \
       -artifact_prefix=../../artifacts/ -purge_allocator_interval=-1 -report_slow_units=100000 \
       -seed="${FUZZ_SEED:-1}" -runs="$runs" -reload=0 "$@" "../../corpus-fixed-$target" \
       "../../seeds-$target") 2>&1 | tee "$log"
