@@ -287,7 +287,7 @@ def _in_private_dev(c, dipole, folder):
     if shutil.which("unshare") is None:
         return "unshare is not installed"
     inner = [sys.executable, os.path.abspath(__file__), PRIVATE_DEV, os.path.abspath(c.tolvane),
-             dipole, folder, str(os.stat("/dev").st_dev)]
+             dipole, folder, str(os.stat("/dev").st_dev), os.readlink("/proc/self/ns/mnt")]
     reasons = []
     # As root the namespace is the system's own kind; otherwise a user namespace may give one.
     for unshare in (["unshare", "--mount", "--propagation", "private"],
@@ -304,10 +304,15 @@ def _in_private_dev(c, dipole, folder):
     return "; ".join(reasons)
 
 
-def _devices_in_private_dev(tolvane, dipole, folder, outer_dev):
+def _devices_in_private_dev(tolvane, dipole, folder, outer_dev, outer_namespace):
     """Runs in its own mount namespace: mounts a file system of its own on /dev, with the
     stdout link the system has, and checks that a device named there is written into. Exits
     SKIP, touching nothing, when /dev cannot be made private."""
+    # Nothing is mounted unless this process is in a mount namespace apart from the test's, so
+    # that the system's /dev is never covered, whoever starts it.
+    if os.readlink("/proc/self/ns/mnt") == outer_namespace:
+        print("not in a mount namespace of its own")
+        sys.exit(1)
     if os.stat("/dev").st_dev != int(outer_dev):
         print("not started on the system's /dev")
         sys.exit(1)
