@@ -1,6 +1,13 @@
 #include "shell/check_listing.h"
 
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 #include "check/deck_check.h"
@@ -11,6 +18,55 @@
 
 namespace shell {
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnHeap = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnHeap = false;
+#else
+constexpr bool kOwnHeap = true;
+#endif
+#else
+constexpr bool kOwnHeap = true;
+#endif
+
+// The check of a large structure asks for a few megabytes in many pieces, and the system maps
+// each 4 kB page of them on its first touch: for 12000 wires a thousand faults, more time than
+// the rules. The heap is grown here once by a room that is then advised into huge pages (one
+// fault per 2 MB) and kept (nothing below 32 MB goes to a mapping of its own or back to the
+// system), so that what one step of the check gives back the next one takes again. Advice only:
+// without huge pages the heap is the same.
+void grow_heap_in_huge_pages() {
+  static void* held = nullptr;
+  // The sanitizers' allocator keeps no heap of the system's break; once is enough.
+  if (!kOwnHeap || held != nullptr) return;
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  ::mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the most it takes
+  ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+  ::mallopt(M_TOP_PAD, 32 << 20);
+  // The break moved up to a huge page's edge first (the pages skipped are never touched).
+  const auto now = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t first = (now + kHugePage - 1) / kHugePage * kHugePage;
+  if (first > now &&
+      ::sbrk(static_cast<std::intptr_t>(first - now)) == reinterpret_cast<void*>(-1)) {
+    return;
+  }
+  // The heap grows from there by a block of nearly a huge page and the room. The block is kept,
+  // untouched: the system has mapped its first page already (malloc writes its size there), so
+  // that huge page can no longer be one; the room after it is advised while no page of it is.
+  held = std::malloc(kHugePage - 4096);
+  const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t room = first + kHugePage;
+  const std::uintptr_t last = after / kHugePage * kHugePage;
+  if (held != nullptr && last > room) {
+    ::madvise(reinterpret_cast<void*>(room), last - room, MADV_HUGEPAGE);
+  }
+}
+
+}  // namespace
+
 void write_check_listing(std::ostream& out, int structure_number,
                          const std::vector<check::Finding>& findings) {
   out << "# structure " << structure_number << '\n' << check::kListingHeader << '\n';
@@ -20,6 +76,7 @@ void write_check_listing(std::ostream& out, int structure_number,
 ExitStatus list_findings(ProgramState& state, const std::string& program, std::ostream& out,
                          std::ostream& err) {
   state.read_settings.notes = &state.card_notes;
+  grow_heap_in_huge_pages();
   bool error_found = false;
   const ExitStatus status = list_each_structure(
       state, program, out, err,
