@@ -795,15 +795,14 @@ class NearSearch {
     return true;
   }
 
-  // Calls `visit(wire)` for each wire with a box that holds the point (once or more).
-  template <typename Visit>
-  void for_each_holding(const Vec3& point, Visit&& visit) const {
+  // Whether a box of the wire holds the point.
+  bool holds(std::uint32_t wire, const Vec3& point) const {
     const Box at{point, point};
-    for (const auto& [level, per_unit] : grid_.levels()) {
-      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, per_unit))) {
-        if (overlap(all_.pieces[k].box, at)) visit(all_.pieces[k].wire);
-      }
+    const std::uint32_t first = all_.first_of_wire[wire];
+    for (std::uint32_t k = first; k < first + all_.count_of_wire[wire]; ++k) {
+      if (overlap(all_.pieces[k].box, at)) return true;
     }
+    return false;
   }
 
  private:
@@ -836,28 +835,36 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
   };
   // The junctions first: each wire end against the wires whose boxes hold it (a wire it joins
-  // lies within its reach of the end); then the rules over the near pairs, as the grid finds
-  // them, so that the memory held does not grow with the pairs (a pile of wires that all meet).
+  // lies within its reach of the end), which are among the wires whose boxes meet its own; then
+  // the rules over those pairs. The pairs are kept from the one pass to the other up to a bound;
+  // beyond it the grid finds them again, so that the memory held does not grow with the pairs (a
+  // pile of wires that all meet).
   const NearSearch near(firsts, settings);
   Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
-  constexpr std::uint32_t kNone = 0xFFFFFFFFU;
-  std::vector<std::uint32_t> tried(firsts.size(), kNone);  // by the end numbered here
-  for (std::uint32_t c = 0; c < firsts.size(); ++c) {
-    if (stopped()) return;
-    if (!pairs_with_others(firsts[c])) continue;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
+  bool all_kept = true;
+  const auto join_ends = [&](std::uint32_t c, std::uint32_t d) {
     for (const int end : {0, firsts[c].segs}) {
-      const std::uint32_t stamp = 2 * c + (end == 0 ? 0U : 1U);
-      near.for_each_holding(segment_end(firsts[c], end), [&](std::uint32_t d) {
-        if (d == c || tried[d] == stamp || !pairs_with_others(firsts[d])) return;
-        tried[d] = stamp;
+      if (near.holds(d, segment_end(firsts[c], end))) {
         join_end(firsts[c], c, end, firsts[d], d, false, junctions);
-      });
+      }
     }
-  }
-  tried = {};
+  };
+  const bool done = near.for_each_pair(settings, [&](std::uint32_t c, std::uint32_t d) {
+    join_ends(c, d);
+    join_ends(d, c);
+    if (!all_kept) return;
+    if (kept.size() < settings.pairs_kept) {
+      kept.emplace_back(c, d);
+    } else {
+      all_kept = false;
+      kept = {};
+    }
+  });
+  if (!done) return;
   std::vector<PairHitAt> hits;
   ClassPair pair;
   pair.hits = &hits;
@@ -874,7 +881,15 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     if (stopped()) return;
     if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  near.for_each_pair(settings, visit_pair);
+  if (!all_kept) {
+    near.for_each_pair(settings, visit_pair);
+    return;
+  }
+  constexpr std::size_t kPairsBetweenStops = 4096;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    if (k % kPairsBetweenStops == 0 && stopped()) return;
+    visit_pair(kept[k].first, kept[k].second);
+  }
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,

@@ -13,11 +13,13 @@
 // grows with the wires and the segments near other wires, not with the segments of thick or
 // long wires, nor with their square. Wires of one geometry (stacked copies) are paired once.
 // The junctions come first, from each wire end against the wires whose boxes hold it; the pairs
-// are then visited as the grid finds them, none kept, so that a pile of wires that all meet
-// takes time with its pairs but no memory.
+// are then visited again for the rules, kept from the one pass to the other up to a bound and
+// found again by the grid beyond it, so that a pile of wires that all meet takes time with its
+// pairs but no more memory.
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <vector>
@@ -32,6 +34,9 @@ struct SearchSettings {
   int segments_per_piece = 0;
   // Set from another thread to end the search early; what it has found by then is incomplete.
   const std::atomic<bool>* stop = nullptr;
+  // The most pairs of wires kept from finding the junctions to trying the rules; beyond it the
+  // grid finds the pairs again.
+  std::size_t pairs_kept = std::size_t{1} << 19;
 };
 
 // A run of segments first..last of a wire; empty when last < first.

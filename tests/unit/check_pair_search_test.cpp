@@ -138,6 +138,12 @@ TEST(PairSearch, AgreesWithEveryPairOnRandomStructures) {
       settings.segments_per_piece = per_piece;
       expect_same(search_pairs(wires, settings), brute, deck);
     }
+    // The pairs found again by the grid for the rules, none or only a few of them kept.
+    for (const std::size_t kept : {std::size_t{0}, std::size_t{3}}) {
+      SearchSettings settings;
+      settings.pairs_kept = kept;
+      expect_same(search_pairs(wires, settings), brute, deck);
+    }
   }
   // The structures meet in every way a pair rule tells apart.
   for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
@@ -258,9 +264,12 @@ TEST(PairSearch, StarsFansAndPilesAgreeWithEveryPair) {
     EXPECT_GE(brute.size(), 20U) << shape;
     for (const Finding& found : brute) ++seen[found.kind];
     for (const int per_piece : {0, 4}) {
-      SearchSettings settings;
-      settings.segments_per_piece = per_piece;
-      expect_same(search_pairs(wires, settings), brute, static_cast<int>(shape));
+      for (const std::size_t kept : {std::size_t{1} << 19, std::size_t{0}, std::size_t{7}}) {
+        SearchSettings settings;
+        settings.segments_per_piece = per_piece;
+        settings.pairs_kept = kept;
+        expect_same(search_pairs(wires, settings), brute, static_cast<int>(shape));
+      }
     }
   }
   for (const FindingKind kind : {FindingKind::kOverlap, FindingKind::kCrossing, FindingKind::kGap,
