@@ -167,6 +167,19 @@ class Cubes {
 
   Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
   std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
+  // The same for a point whose coordinates lie within `near` cubes of the origin, where no
+  // coordinate is held and the cube is the whole part of the quotient as the conversion to an
+  // integer gives it, one less where that rounded up.
+  static constexpr double kNear = 4503599627370496.0;  // 2^52
+  double cubes_out(double v) const { return std::fabs(v) * inverse_ + 1.0; }
+  std::uint64_t near_cube_of(const Point& p) const {
+    const auto near = [this](double v) {
+      const double cube = v * inverse_ + kOffset;
+      const auto whole = static_cast<std::int64_t>(cube);
+      return static_cast<double>(whole) > cube ? whole - 1 : whole;
+    };
+    return mixed({near(p.x), near(p.y), near(p.z)});
+  }
 
   // The lowest and highest cubes of the box of `distance` about the point, widened by a few units
   // in the last place, so that every point whose distance along the axes rounds to within it
@@ -675,6 +688,7 @@ Refused refused_segment(const Nec2Structure& structure) {
 struct RunBounds {
   bool sure = false;
   double widest_reach = 0.0;
+  double farthest = 0.0;  // no point of the run lies further from the origin along an axis
 };
 
 RunBounds bounds_of(const GwRun& run) {
@@ -694,8 +708,21 @@ RunBounds bounds_of(const GwRun& run) {
   if (!(step - tolerance >= 1.0e-19)) return bounds;
   const double length = std::sqrt(run.dx * run.dx + run.dy * run.dy + run.dz * run.dz);
   bounds.widest_reach = (length + 2.0 * tolerance) * kTouching * (1.0 + 1.0e-9);
-  bounds.sure = std::isfinite(bounds.widest_reach);
+  bounds.farthest = most + tolerance;
+  bounds.sure = std::isfinite(bounds.widest_reach) && std::isfinite(bounds.farthest);
   return bounds;
+}
+
+// The reaches of the run's first and last segment, from the segments made.
+std::array<double, 2> end_reaches(const GwRun& run) {
+  std::array<double, 2> reaches{};
+  std::int32_t k = 0;
+  for_each_segment(run, [&](const Nec2Segment& segment) {
+    if (k == 0) reaches[0] = nec2_reach(segment);
+    if (k == run.ns - 1) reaches[1] = nec2_reach(segment);
+    ++k;
+  });
+  return reaches;
 }
 
 // Whether meeting the junctions (without a ground plane or patches) leaves every end the wire
@@ -704,8 +731,9 @@ RunBounds bounds_of(const GwRun& run) {
 // reach, and every mean of the ends there is the point: a junction is a chain of joins each within
 // the joining end's reach, so a chain that takes in an end at the point takes in only ends there.
 // The table's ends are held in every cube within `hold` of them (a little more than the widest
-// reach of their segments), so that each segment end of a reach no wider finds those near it in
-// its own cube; a wider one looks into the cubes around it. False as well when that would take
+// reach of their segments, or than what a run's segments are sure to reach at most), so that
+// each segment end of a reach no wider finds those near it in its own cube; a wider one looks
+// into the cubes around it. False as well when that would take
 // more than a few looks for every end. With the wires kept as runs, a segment of no length or of
 // no radius met on the way is refused in `refused`.
 bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
@@ -735,7 +763,12 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
       const GwRun& run = structure.runs[w];
       list({run.x1, run.y1, run.z1});
       list({run.x2, run.y2, run.z2});
-      widest = std::max({widest, run.first_reach, run.last_reach});
+      if (const RunBounds bounds = bounds_of(run); bounds.sure) {
+        widest = std::max(widest, bounds.widest_reach);
+      } else {
+        const std::array<double, 2> ends = end_reaches(run);
+        widest = std::max({widest, ends[0], ends[1]});
+      }
       continue;
     }
     const Nec2Segment& a = segments[wire.first_segment];
@@ -857,24 +890,32 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
         // and the reaches of the segments on either side are worked out only where the cube may
         // hold a listed end.
         index += static_cast<std::size_t>(run.ns);
-        if (!look_at({run.x1, run.y1, run.z1}, 1, run.first_reach)) return false;
-        Point before{run.x1, run.y1, run.z1};
-        Point p = before;
+        const Point a{run.x1, run.y1, run.z1};
+        const Point b{run.x2, run.y2, run.z2};
+        const Point d{run.dx, run.dy, run.dz};
+        const auto reach_from = [&](const Point& from, const Point& to) {
+          return length_of({from.x, from.y, from.z, to.x, to.y, to.z, run.rad, run.tag}) *
+                 kTouching;
+        };
+        const auto step_from = [&](const Point& p) {
+          return Point{p.x + d.x, p.y + d.y, p.z + d.z};
+        };
+        const double first_reach = reach_from(a, run.ns == 1 ? b : step_from(a));
+        if (!look_at(a, 1, first_reach)) return false;
+        // Within 2^52 cubes of the origin the cube is found without holding the coordinates.
+        const bool near = cubes.cubes_out(bounds.farthest) < Cubes::kNear;
+        Point before = a;
+        Point p = a;
         for (std::int32_t k = 1; k < run.ns; ++k) {
-          p = {p.x + run.dx, p.y + run.dy, p.z + run.dz};
-          if (is_taken(cubes.cube_of(p))) {
-            const Point after = k + 1 == run.ns ? Point{run.x2, run.y2, run.z2}
-                                                : Point{p.x + run.dx, p.y + run.dy, p.z + run.dz};
-            const double r_before =
-                length_of({before.x, before.y, before.z, p.x, p.y, p.z, run.rad, run.tag}) *
-                kTouching;
-            const double r_after =
-                length_of({p.x, p.y, p.z, after.x, after.y, after.z, run.rad, run.tag}) * kTouching;
+          p = step_from(p);
+          if (is_taken(near ? cubes.near_cube_of(p) : cubes.cube_of(p))) {
+            const double r_before = reach_from(before, p);
+            const double r_after = reach_from(p, k + 1 == run.ns ? b : step_from(p));
             if (!look_at(p, 2, std::max(r_after, r_before))) return false;
           }
           before = p;
         }
-        if (!look_at({run.x2, run.y2, run.z2}, 1, run.last_reach)) return false;
+        if (!look_at(b, 1, run.ns == 1 ? first_reach : reach_from(before, b))) return false;
         continue;
       }
       // A run's segments follow one another, each starting where the one before ends: the

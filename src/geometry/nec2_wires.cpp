@@ -117,9 +117,7 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
             .rad = rad,
             .radius_ratio = radius_ratio,
             .ns = ns,
-            .tag = card.i1,
-            .first_reach = 0.0,
-            .last_reach = 0.0};
+            .tag = card.i1};
   const std::size_t first = structure.segment_count();
   if (structure.keep_runs && structure.segments.empty()) {
     // Kept as a run: its segments' values are checked as they are made, as the reading checks
@@ -129,34 +127,18 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
     const bool tag_fits = card.i1 >= std::numeric_limits<std::int16_t>::min() &&
                           card.i1 <= std::numeric_limits<std::int16_t>::max();
     make_room_for_runs(structure);
-    if (tag_fits && plainly_fits(run)) {
-      // Only the reaches of the first and last segment are wanted.
+    if (!(tag_fits && plainly_fits(run))) {
       for_each_segment(run, [&](const Nec2Segment& segment) {
-        if (index == first) run.first_reach = nec2_reach(segment);
-        if (index == first + static_cast<std::size_t>(ns) - 1) run.last_reach = nec2_reach(segment);
+        // A sum of the magnitudes within the 32-bit range holds every value within it, and none
+        // that is no number: most segments are told at once.
+        const double sum = std::fabs(segment.x1) + std::fabs(segment.y1) + std::fabs(segment.z1) +
+                           std::fabs(segment.x2) + std::fabs(segment.y2) + std::fabs(segment.z2) +
+                           std::fabs(segment.rad);
+        const bool fits = tag_fits && sum <= static_cast<double>(std::numeric_limits<float>::max());
+        if (!refused && !fits) refused = check_segment_values(segment, index);
         ++index;
       });
-      structure.runs.push_back(run);
-      structure.run_segments += static_cast<std::size_t>(ns);
-      structure.wires.push_back({first, ns, gc != nullptr, taper});
-      return std::nullopt;
     }
-    for_each_segment(run, [&](const Nec2Segment& segment) {
-      // A sum of the magnitudes within the 32-bit range holds every value within it, and none
-      // that is no number: most segments are told at once.
-      const double sum = std::fabs(segment.x1) + std::fabs(segment.y1) + std::fabs(segment.z1) +
-                         std::fabs(segment.x2) + std::fabs(segment.y2) + std::fabs(segment.z2) +
-                         std::fabs(segment.rad);
-      const bool plainly_fits =
-          tag_fits && sum <= static_cast<double>(std::numeric_limits<float>::max());
-      if (!refused && !plainly_fits) refused = check_segment_values(segment, index);
-      if (index == first || index == first + static_cast<std::size_t>(ns) - 1) {
-        const double reach = nec2_reach(segment);
-        if (index == first) run.first_reach = reach;
-        run.last_reach = reach;
-      }
-      ++index;
-    });
     if (refused) return refused;
     structure.runs.push_back(run);
     structure.run_segments += static_cast<std::size_t>(ns);
