@@ -50,18 +50,19 @@ void grow_heap_in_huge_pages() {
   const auto now = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   const std::uintptr_t first = (now + kHugePage - 1) / kHugePage * kHugePage;
   if (first > now &&
-      ::sbrk(static_cast<std::intptr_t>(first - now)) == reinterpret_cast<void*>(-1)) {
+      reinterpret_cast<std::intptr_t>(::sbrk(static_cast<std::intptr_t>(first - now))) == -1) {
     return;
   }
   // The heap grows from there by a block of nearly a huge page and the room. The block is kept,
   // untouched: the system has mapped its first page already (malloc writes its size there), so
   // that huge page can no longer be one; the room after it is advised while no page of it is.
   held = std::malloc(kHugePage - 4096);
-  const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  char* const end = static_cast<char*>(::sbrk(0));
+  const auto after = reinterpret_cast<std::uintptr_t>(end);
   const std::uintptr_t room = first + kHugePage;
   const std::uintptr_t last = after / kHugePage * kHugePage;
   if (held != nullptr && last > room) {
-    ::madvise(reinterpret_cast<void*>(room), last - room, MADV_HUGEPAGE);
+    ::madvise(end - (after - room), last - room, MADV_HUGEPAGE);
   }
 }
 
