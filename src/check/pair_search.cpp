@@ -554,7 +554,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   const auto classify = [&](int i, int j, const Segment& sa) {
     const Segment sb = segment_of(b, j);
     return junctions == nullptr ? classify_pair(sa, sb)
-                                : classify_pair(sa, sb, *junctions, ia, i, ib, j);
+                                : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
   };
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
@@ -584,7 +584,13 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
     const double gap_squared = x * x + y * y + z * z;
     if (std::isfinite(gap_squared) && std::isfinite(reach)) {
       if (gap_squared > reach * reach) return;
-      add(1, 1, classify(1, 1, segment_of(a, 1)));
+      // Joined at their ends (a mesh's wires at its nodes), the rules ask nothing of the
+      // junctions.
+      const Segment sa = segment_of(a, 1);
+      const Segment sb = segment_of(b, 1);
+      add(1, 1,
+          junctions != nullptr && !ends_joined(sa, sb) ? classify(1, 1, sa)
+                                                       : classify_pair(sa, sb));
       std::sort(first.begin(), first.end(),
                 [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
       return;
@@ -751,13 +757,15 @@ class NearSearch {
   NearSearch(std::span<const CheckedWire> wires, const SearchSettings& settings)
       : wires_(wires), all_(pieces_of(wires, settings)), grid_(all_.pieces) {}
 
-  // Calls `visit(low, high)` once for each pair of wires whose boxes meet; false when stopped.
+  // Calls `visit(low, high)` once for each pair of wires whose boxes meet, while it returns
+  // true; false when stopped, or ended so.
   template <typename Visit>
   bool for_each_pair(const SearchSettings& settings, Visit&& visit) const {
     const std::vector<Piece>& pieces = all_.pieces;
     const auto stopped = [&settings] {
       return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
     };
+    bool ended = false;
     // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that
     // each lie in one cell meet only there.
     const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
@@ -770,15 +778,18 @@ class NearSearch {
       const bool in_order = wires_[p.wire].number < wires_[q.wire].number;
       const std::uint32_t low = in_order ? k : other;
       const std::uint32_t high = in_order ? other : k;
-      if (is_first_meeting(all_, low, high)) visit(pieces[low].wire, pieces[high].wire);
+      if (is_first_meeting(all_, low, high)) ended = !visit(pieces[low].wire, pieces[high].wire);
     };
     // Pieces of one level meet in the cells they share.
     for (const Grid::Cell& cell : grid_.cells()) {
       if (stopped()) return false;
       const std::span<const std::uint32_t> in_cell = grid_.pieces_in(cell);
       for (std::size_t i = 0; i < in_cell.size(); ++i) {
-        for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
+        for (std::size_t j = i + 1; j < in_cell.size() && !ended; ++j) {
+          meet(in_cell[i], in_cell[j], cell.key);
+        }
       }
+      if (ended) return false;
     }
     // A piece meets the coarser ones in the cells of their level that its box lies in.
     if (grid_.levels().size() > 1) {
@@ -787,12 +798,26 @@ class NearSearch {
         for (const auto& [level, per_unit] : grid_.levels()) {
           if (level <= pieces[k].level) continue;
           for_each_cell(pieces[k].box, level, per_unit, [&](const CellKey& cell) {
-            for (const std::uint32_t other : grid_.pieces_in(cell)) meet(k, other, cell);
+            for (const std::uint32_t other : grid_.pieces_in(cell)) {
+              if (!ended) meet(k, other, cell);
+            }
           });
         }
+        if (ended) return false;
       }
     }
     return true;
+  }
+
+  // Calls `visit(wire)` for each wire with a box that holds the point (once or more).
+  template <typename Visit>
+  void for_each_holding(const Vec3& point, Visit&& visit) const {
+    const Box at{point, point};
+    for (const auto& [level, per_unit] : grid_.levels()) {
+      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, per_unit))) {
+        if (overlap(all_.pieces[k].box, at)) visit(all_.pieces[k].wire);
+      }
+    }
   }
 
   // Whether a box of the wire holds the point.
@@ -815,7 +840,10 @@ class NearSearch {
 
 void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
                         const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
-  NearSearch(wires, settings).for_each_pair(settings, visit);
+  NearSearch(wires, settings).for_each_pair(settings, [&visit](std::uint32_t a, std::uint32_t b) {
+    visit(a, b);
+    return true;
+  });
 }
 
 void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
@@ -837,15 +865,14 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   // The junctions first: each wire end against the wires whose boxes hold it (a wire it joins
   // lies within its reach of the end), which are among the wires whose boxes meet its own; then
   // the rules over those pairs. The pairs are kept from the one pass to the other up to a bound;
-  // beyond it the grid finds them again, so that the memory held does not grow with the pairs (a
-  // pile of wires that all meet).
+  // beyond it (a pile of wires that all meet) each end is looked up in the grid instead and the
+  // grid finds the pairs again, so that the memory held does not grow with the pairs.
   const NearSearch near(firsts, settings);
   Junctions junctions(firsts);
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (classes.members(c).size() > 1 && pairs_with_others(firsts[c])) junctions.join_to_copies(c);
   }
   std::vector<std::pair<std::uint32_t, std::uint32_t>> kept;
-  bool all_kept = true;
   const auto join_ends = [&](std::uint32_t c, std::uint32_t d) {
     for (const int end : {0, firsts[c].segs}) {
       if (near.holds(d, segment_end(firsts[c], end))) {
@@ -853,18 +880,33 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
       }
     }
   };
-  const bool done = near.for_each_pair(settings, [&](std::uint32_t c, std::uint32_t d) {
+  const bool all_kept = near.for_each_pair(settings, [&](std::uint32_t c, std::uint32_t d) {
+    if (kept.size() >= settings.pairs_kept) return false;
     join_ends(c, d);
     join_ends(d, c);
-    if (!all_kept) return;
-    if (kept.size() < settings.pairs_kept) {
-      kept.emplace_back(c, d);
-    } else {
-      all_kept = false;
-      kept = {};
-    }
+    kept.emplace_back(c, d);
+    return true;
   });
-  if (!done) return;
+  if (stopped()) return;
+  if (!all_kept) {
+    // More pairs than are kept (a pile of wires that all meet): each wire end against the wires
+    // whose boxes hold it, found in the grid, which is quicker than the pairs there are then.
+    kept = {};
+    constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+    std::vector<std::uint32_t> tried(firsts.size(), kNone);  // by the end numbered here
+    for (std::uint32_t c = 0; c < firsts.size(); ++c) {
+      if (stopped()) return;
+      if (!pairs_with_others(firsts[c])) continue;
+      for (const int end : {0, firsts[c].segs}) {
+        const std::uint32_t stamp = 2 * c + (end == 0 ? 0U : 1U);
+        near.for_each_holding(segment_end(firsts[c], end), [&](std::uint32_t d) {
+          if (d == c || tried[d] == stamp || !pairs_with_others(firsts[d])) return;
+          tried[d] = stamp;
+          join_end(firsts[c], c, end, firsts[d], d, false, junctions);
+        });
+      }
+    }
+  }
   std::vector<PairHitAt> hits;
   ClassPair pair;
   pair.hits = &hits;
@@ -876,6 +918,7 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     pair.first_c = &firsts[c];
     pair.first_d = &firsts[d];
     visit(pair);
+    return true;
   };
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
     if (stopped()) return;

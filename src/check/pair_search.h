@@ -12,10 +12,10 @@
 // segments can be joined, overlap or leave a gap it looks for the first crossing only. The work
 // grows with the wires and the segments near other wires, not with the segments of thick or
 // long wires, nor with their square. Wires of one geometry (stacked copies) are paired once.
-// The junctions come first, from each wire end against the wires whose boxes hold it; the pairs
-// are then visited again for the rules, kept from the one pass to the other up to a bound and
-// found again by the grid beyond it, so that a pile of wires that all meet takes time with its
-// pairs but no more memory.
+// The junctions come first, from each wire end against the wires whose boxes hold it, tried in
+// the pairs the grid finds; the pairs are kept for the rules up to a bound. Beyond it each end
+// is looked up in the grid and the grid finds the pairs again for the rules, so that a pile of
+// wires that all meet takes time with its pairs but no memory.
 #pragma once
 
 #include <atomic>

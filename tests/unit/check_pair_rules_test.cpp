@@ -175,5 +175,46 @@ TEST_P(PairRules, HoldWithTheirValues) {
 
 INSTANTIATE_TEST_SUITE_P(WorkedCases, PairRules, ::testing::ValuesIn(rule_cases()));
 
+// Segments joined at their ends: ends_joined tells them as the rules do (just within and just
+// beyond the joining distance, a thousandth of the shorter segment), and then the rules give the
+// same hits whatever the pair's context.
+TEST(PairRules, EndsJoinedAreThoseWhoseRulesAskNoContext) {
+  const auto segment = [](Vec3 a, Vec3 b) { return Segment{a, b, distance(a, b), 0.001}; };
+  struct JoinCase {
+    Segment a;
+    Segment b;
+    bool joined;
+  };
+  const std::vector<JoinCase> cases{
+      {segment({0, 0, 0}, {1, 0, 0}), segment({1, 0, 0}, {1, 1, 0}), true},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({1.0009, 0, 0}, {1.0009, 1, 0}), true},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({1.0011, 0, 0}, {1.0011, 1, 0}), false},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({0, 1, 0}, {0, 0.0009, 0}), true},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({2, 0, 0}, {1, 0, 0}), true},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({0.5, -1, 0}, {0.5, 1, 0}), false},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({1, 0, 0}, {1.0000001, 0.5, 0}), true},
+      {segment({0, 0, 0}, {1, 0, 0}), segment({0.0001, 0, 0}, {0.9, 0.01, 0}), true},
+      {segment({0, 0, 0}, {0.1, 0, 0}), segment({0.10011, 0, 0}, {5, 0, 0}), false},
+  };
+  const std::vector<PairContext> contexts{
+      {}, {{true, true}, {true, true}, false}, {{true, false}, {false, true}, true}};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const JoinCase& c = cases[k];
+    EXPECT_EQ(ends_joined(c.a, c.b), c.joined) << "case " << k;
+    EXPECT_EQ(ends_joined(c.b, c.a), c.joined) << "case " << k;
+    if (!c.joined) continue;
+    const PairHits plain = classify_pair(c.a, c.b);
+    for (const PairContext& context : contexts) {
+      const PairHits hits = classify_pair(c.a, c.b, context);
+      ASSERT_EQ(hits.count, plain.count) << "case " << k;
+      for (int h = 0; h < hits.count; ++h) {
+        const auto at = static_cast<std::size_t>(h);
+        EXPECT_EQ(hits.hits[at].kind, plain.hits[at].kind) << "case " << k;
+        EXPECT_EQ(hits.hits[at].value, plain.hits[at].value) << "case " << k;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace check
