@@ -54,11 +54,12 @@ constexpr PlainAction plain_action(bool needs_wire) {
   } else {
     if (needs_wire) {
       return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
-                geometry::BuildContext& context, std::string& rewritten_card) {
+                geometry::BuildContext& context, std::string& rewritten_card, bool whole_lines_only) {
         PlainOutcome outcome;
         Card card;
         outcome.taken =
-            read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+            read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line) &&
+            (outcome.whole_line || !whole_lines_only);
         if (outcome.taken && context.table.wire_count != 0) {
           outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
         }
@@ -66,11 +67,12 @@ constexpr PlainAction plain_action(bool needs_wire) {
       };
     }
     return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
-              geometry::BuildContext& context, std::string& rewritten_card) {
+              geometry::BuildContext& context, std::string& rewritten_card, bool whole_lines_only) {
       PlainOutcome outcome;
       Card card;
       outcome.taken =
-          read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
+          read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line) &&
+          (outcome.whole_line || !whole_lines_only);
       if (outcome.taken) {
         outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
       }
