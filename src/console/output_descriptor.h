@@ -27,6 +27,8 @@ class OutputDescriptor : public std::streambuf {
 
  private:
   bool drain();
+  // Writes the bytes through to the descriptor; false, with the reason kept, when it fails.
+  bool write_all(const char* at, const char* end);
 
   int descriptor_;
   int error_number_ = 0;

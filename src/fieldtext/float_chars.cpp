@@ -403,7 +403,8 @@ char* RecentFloatTexts::write_new(char* out, float value, Entry& entry) {
   if (length > kLongest) return end;  // cannot be; kept out of the table all the same
   entry.bits = std::bit_cast<std::uint32_t>(value);
   entry.length = static_cast<std::uint8_t>(length);
-  std::memcpy(entry.text.data(), out, length);
+  // All of the entry, as the hit copies it: `out` has the room.
+  std::memcpy(entry.text.data(), out, kLongest);
   return end;
 }
 

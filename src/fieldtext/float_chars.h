@@ -23,6 +23,27 @@ char* float_chars(char* out, float value);
 // where only std::to_chars finds them (zeros, subnormals, infinities and NaNs too).
 bool shortest_digits(float value, std::uint32_t& digits, int& k);
 
+// Room enough for a 16-bit integer's text, with what short_chars writes beyond it.
+inline constexpr std::size_t kShortCharsRoom = 9;
+
+// A 16-bit integer as std::to_chars writes it ("-32768", "0", "417"), at `out`, which has
+// kShortCharsRoom characters of room; gives the end of the text.
+inline char* short_chars(char* out, std::int16_t value) {
+  const std::int32_t wide = value;
+  auto magnitude = static_cast<std::uint32_t>(wide < 0 ? -wide : wide);
+  if (wide < 0) *out++ = '-';
+  // The digits from the last one back, ending at the middle of the scratch, which is copied
+  // whole from the first digit on: a copy of known length, no call.
+  std::array<char, 16> digits{};
+  char* at = digits.data() + 8;
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  std::memcpy(out, at, 8);
+  return out + (digits.data() + 8 - at);
+}
+
 // float_chars with a memory of the texts it wrote last: decks repeat their values (a chain of
 // wires starts each where the one before ended, radii repeat), and a repeated value's text is
 // copied rather than worked out again. Direct-mapped by the float's bits; finite values only
