@@ -403,9 +403,29 @@ char* RecentFloatTexts::write_new(char* out, float value, Entry& entry) {
   if (length > kLongest) return end;  // cannot be; kept out of the table all the same
   entry.bits = std::bit_cast<std::uint32_t>(value);
   entry.length = static_cast<std::uint8_t>(length);
-  // All of the entry, as the hit copies it: `out` has the room.
-  std::memcpy(entry.text.data(), out, kLongest);
+  std::memcpy(entry.text.data(), out, length);
   return end;
+}
+
+char* RecentFloatTexts::write_new_in_row(char* out, float value, Entry& entry) {
+  char* const end = float_chars(out, value);
+  const auto length = static_cast<std::size_t>(end - out);
+  if (length <= kLongest && pending_count_ < pending_.size()) {
+    pending_[pending_count_++] = Pending{&entry, std::bit_cast<std::uint32_t>(value), out,
+                                         static_cast<std::uint8_t>(length)};
+  }
+  return end;
+}
+
+void RecentFloatTexts::settle() {
+  for (std::size_t i = 0; i < pending_count_; ++i) {
+    const Pending& pending = pending_[i];
+    pending.entry->bits = pending.bits;
+    pending.entry->length = pending.length;
+    // All of the entry: the room the text was written with holds it.
+    std::memcpy(pending.entry->text.data(), pending.text, kLongest);
+  }
+  pending_count_ = 0;
 }
 
 }  // namespace fieldtext
