@@ -7,8 +7,9 @@
 
 namespace console {
 
-OutputDescriptor::OutputDescriptor(int descriptor) : descriptor_(descriptor) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+OutputDescriptor::OutputDescriptor(int descriptor)
+    : descriptor_(descriptor), buffer_(new char[kBufferSize]) {
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
 OutputDescriptor::~OutputDescriptor() { drain(); }
@@ -29,7 +30,7 @@ bool OutputDescriptor::write_all(const char* at, const char* end) {
 bool OutputDescriptor::drain() {
   write_all(pbase(), pptr());
   // What could not be written is dropped: the stream reports the failure from here on.
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
   return error_number_ == 0;
 }
 
@@ -43,7 +44,7 @@ OutputDescriptor::int_type OutputDescriptor::overflow(int_type c) {
 
 std::streamsize OutputDescriptor::xsputn(const char* bytes, std::streamsize count) {
   // As many bytes as the buffer holds or more go out from where they are, after those held.
-  if (count >= static_cast<std::streamsize>(buffer_.size())) {
+  if (count >= static_cast<std::streamsize>(kBufferSize)) {
     if (error_number_ != 0 || !drain()) return 0;
     return write_all(bytes, bytes + count) ? count : 0;
   }

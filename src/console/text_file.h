@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -52,14 +53,17 @@ class TextFile {
 
  private:
   bool refill();
+  void make_block();
+  const char* held() const { return in_memory_ ? buffer_.data() : block_.get(); }
   bool read_error() const;
 
   std::FILE* file_ = nullptr;
   bool in_memory_ = false;  // buffer_ holds the whole content
   std::string buffer_;
+  std::unique_ptr<char[]> block_;  // the bytes read of the file, when not in memory
   std::string spill_;  // the line read_line_view hands out when it crosses the buffer's end
-  std::size_t start_ = 0;  // next unread byte of buffer_
-  std::size_t end_ = 0;    // bytes held in buffer_
+  std::size_t start_ = 0;  // next unread byte of held()
+  std::size_t end_ = 0;    // bytes held there
   bool line_too_long_ = false;
   bool at_first_line_ = true;  // a byte-order mark before the first line is passed over
 };

@@ -98,14 +98,15 @@ geometry::Refused dispatch(const CardKind& first_kind, std::string_view card_lin
   for (int rewrites = 0;; ++rewrites) {
     // The texts may look into the card written before, so a new one goes beside it.
     position.next_card.clear();
-    PlainOutcome plain;
-    if (kind->act_plain != nullptr) {
-      plain = kind->act_plain(card, position.field_texts, wide_fields, context, position.next_card,
+    // Made in place: an outcome moved about costs more than reading some cards.
+    const PlainOutcome plain =
+        kind->act_plain == nullptr
+            ? PlainOutcome{}
+            : kind->act_plain(card, position.field_texts, wide_fields, context, position.next_card,
                               plain_lines_only && rewrites == 0);
-    }
     if (plain.taken) {
       if (rewrites == 0) plain_line = plain.whole_line;
-      if (plain.refused) return at_card(std::move(*plain.refused));
+      if (plain.refused) return at_card(*plain.refused);
     } else {
       if (plain_lines_only && rewrites == 0) return std::nullopt;
       if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
