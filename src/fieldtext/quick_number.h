@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace fieldtext {
@@ -15,6 +16,27 @@ const char* read_plain_real(const char* p, const char* end, float& value);
 namespace quick_detail {
 
 inline bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+
+inline constexpr std::uint32_t kNotFourDigits = 0xFFFFFFFFU;
+
+// The four characters at `p` read as a number of four digits, or kNotFourDigits where any of
+// them is not a digit. A character is a digit when its high half is 3 and adding 6 to it does
+// not carry out of its low half.
+[[gnu::always_inline]] inline std::uint32_t four_digits(const char* p) {
+  std::array<unsigned char, 4> bytes{};
+  std::memcpy(bytes.data(), p, bytes.size());
+  // In reading order whatever the machine's byte order, for the arithmetic below.
+  const std::uint32_t word = std::uint32_t{bytes[0]} | (std::uint32_t{bytes[1]} << 8U) |
+                             (std::uint32_t{bytes[2]} << 16U) | (std::uint32_t{bytes[3]} << 24U);
+  if ((word & 0xF0F0F0F0U) != 0x30303030U || ((word + 0x06060606U) & 0xF0F0F0F0U) != 0x30303030U) {
+    return kNotFourDigits;
+  }
+  // d0 d1 d2 d3, the first lowest; then d0*10+d1 and d2*10+d3 in bytes 0 and 2; then those as
+  // one number in bits 16 to 31.
+  std::uint32_t v = word - 0x30303030U;
+  v = v * 10 + (v >> 8U);
+  return ((v & 0x00FF00FFU) * 0x00640001U) >> 16U;
+}
 
 constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
 
@@ -62,6 +84,13 @@ template <typename T>
   std::int64_t fraction_digits = 0;
   if (p != end && *p == '.') {
     const char* const fraction_start = ++p;
+    // Four decimals at once, the usual fraction of a deck's coordinates.
+    if (end - p >= 4) {
+      if (const std::uint32_t four = four_digits(p); four != kNotFourDigits) {
+        mantissa = mantissa * 10000 + four;
+        p += 4;
+      }
+    }
     for (; p != end; ++p) {
       const auto digit = static_cast<unsigned char>(*p - '0');
       if (digit > 9) break;
