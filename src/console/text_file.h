@@ -61,7 +61,7 @@ class TextFile {
   bool in_memory_ = false;  // buffer_ holds the whole content
   std::string buffer_;
   std::unique_ptr<char[]> block_;  // the bytes read of the file, when not in memory
-  std::string spill_;  // the line read_line_view hands out when it crosses the buffer's end
+  std::string spill_;      // the line read_line_view hands out when it crosses the buffer's end
   std::size_t start_ = 0;  // next unread byte of held()
   std::size_t end_ = 0;    // bytes held there
   bool line_too_long_ = false;

@@ -110,11 +110,13 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
   const char* const first = p;
   if constexpr (std::holds_alternative<std::int16_t Card::*>(kField.target)) {
     std::int16_t value = 0;
-    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr) return false;
+    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr)
+      return false;
     card.*std::get<std::int16_t Card::*>(kField.target) = value;
   } else if constexpr (std::holds_alternative<std::int32_t Card::*>(kField.target)) {
     std::int32_t value = 0;
-    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr) return false;
+    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr)
+      return false;
     card.*std::get<std::int32_t Card::*>(kField.target) = value;
   } else {
     static_assert(std::holds_alternative<float Card::*>(kField.target));

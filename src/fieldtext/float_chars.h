@@ -44,7 +44,8 @@ inline char* short_chars(char* out, std::int16_t value) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out, &word, sizeof(word));
   } else {
-    for (int i = 0; i < length; ++i) out[i] = static_cast<char>(word >> (8U * static_cast<unsigned>(length - 1 - i)));
+    for (int i = 0; i < length; ++i)
+      out[i] = static_cast<char>(word >> (8U * static_cast<unsigned>(length - 1 - i)));
   }
   return out + length;
 }

@@ -131,7 +131,8 @@ template <typename T>
 
 // The whole-number field of read_plain_integer (number_reading.h).
 template <typename Integer>
-[[gnu::always_inline]] inline const char* read_plain_whole(const char* p, const char* end, Integer& value) {
+[[gnu::always_inline]] inline const char* read_plain_whole(const char* p, const char* end,
+                                                           Integer& value) {
   constexpr std::ptrdiff_t kMostDigits = 9;
   const bool negative = p != end && *p == '-';
   if (p != end && (*p == '-' || *p == '+')) ++p;

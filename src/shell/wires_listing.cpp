@@ -17,8 +17,8 @@ namespace {
 // The rows go out in pieces of about this size rather than one by one.
 constexpr std::size_t kPiece = 1 << 16;
 // The longest row: two 16-bit integers, seven floats, nine separators.
-constexpr std::size_t kLongestRow = std::size_t{2} * fieldtext::kShortCharsRoom +
-                                    std::size_t{7} * fieldtext::kFloatCharsRoom + 9;
+constexpr std::size_t kLongestRow =
+    std::size_t{2} * fieldtext::kShortCharsRoom + std::size_t{7} * fieldtext::kFloatCharsRoom + 9;
 
 }  // namespace
 

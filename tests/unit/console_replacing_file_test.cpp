@@ -225,8 +225,8 @@ TEST(OutputDescriptor, PiecesOfEverySizeComeOutInOrder) {
   {
     OutputDescriptor buffer(file);
     std::ostream out(&buffer);
-    const std::size_t sizes[] = {0,           1,          kBuffer - 1, kBuffer, 5,      kBuffer + 1,
-                                 3 * kBuffer, kBuffer - 5, 10,         kBuffer, kBuffer};
+    const std::size_t sizes[] = {0,           1,  kBuffer - 1, kBuffer, 5, kBuffer + 1, 3 * kBuffer,
+                                 kBuffer - 5, 10, kBuffer,     kBuffer};
     char letter = 'a';
     for (const std::size_t size : sizes) {
       std::string piece(size, letter++);

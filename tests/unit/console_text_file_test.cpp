@@ -165,7 +165,8 @@ TEST_F(TextFileTest, ViewsOfTheLinesAreTheLinesReadLineReads) {
       "",
       "CE\nGW  1    3    0.0000\nGE\n",
       "CE\r\nGW\r\nEN",
-      "\xEF\xBB\xBF" "CE\nGW\n",  // a byte-order mark belongs to no line
+      "\xEF\xBB\xBF"
+      "CE\nGW\n",  // a byte-order mark belongs to no line
       "\xEF\xBB\xBF",
       "\xEF\xBB\n\xEF\xBB\xBF\n",  // half a mark; a mark on the second line is text
       "\n\n\r\n\r",

@@ -261,7 +261,9 @@ INSTANTIATE_TEST_SUITE_P(
 // are: every word of the characters around the digits ('/' and ':' are their neighbours, and
 // the bytes whose high or low half alone looks like a digit's).
 TEST(FourDigits, ReadsFourDigitsAndNothingElse) {
-  const std::string bytes = std::string("0123456789/: .+-eEdD", 20) + std::string("\0\x30\x3A\x3F\x40\x20\x80\xB5\xF9\xFF\x29\x1F\x39\x06\x36", 15);
+  const std::string bytes =
+      std::string("0123456789/: .+-eEdD", 20) +
+      std::string("\0\x30\x3A\x3F\x40\x20\x80\xB5\xF9\xFF\x29\x1F\x39\x06\x36", 15);
   for (const char a : bytes) {
     for (const char b : bytes) {
       for (const char c : bytes) {
