@@ -161,14 +161,14 @@ TEST_F(TextFileTest, ViewsOfTheLinesAreTheLinesReadLineReads) {
   constexpr std::size_t kBuffer = std::size_t{1} << 16;
   std::string across;  // lines that end just before, at and just after the buffer's end
   while (across.size() < 3 * kBuffer) across += std::string(across.size() % 97 + 60, 'g') + "\r\n";
+  const std::string mark = "\xEF\xBB\xBF";
   const std::string cases[] = {
       "",
       "CE\nGW  1    3    0.0000\nGE\n",
       "CE\r\nGW\r\nEN",
-      "\xEF\xBB\xBF"
-      "CE\nGW\n",  // a byte-order mark belongs to no line
-      "\xEF\xBB\xBF",
-      "\xEF\xBB\n\xEF\xBB\xBF\n",  // half a mark; a mark on the second line is text
+      mark + "CE\nGW\n",  // a byte-order mark belongs to no line
+      mark,
+      "\xEF\xBB\n" + mark + "\n",  // half a mark; a mark on the second line is text
       "\n\n\r\n\r",
       "A\rB\n\r\r\n",
       std::string("N\0L\n\0\n", 6),
