@@ -57,6 +57,14 @@ int distance_code(std::size_t distance) {
 // match's copy does.
 std::size_t match_length(const std::uint8_t* a, const std::uint8_t* b, std::size_t limit) {
   std::size_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 16 <= limit; k += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+    const auto equal = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)));
+    if (equal != 0xFFFFU) return k + static_cast<std::size_t>(std::countr_one(equal));
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     for (; k + 8 <= limit; k += 8) {
       std::uint64_t x = 0;
@@ -69,6 +77,33 @@ std::size_t match_length(const std::uint8_t* a, const std::uint8_t* b, std::size
   while (k < limit && a[k] == b[k]) ++k;
   return k;
 }
+
+#if defined(__SSE2__)
+// Bit j set where the byte at a + j equals the one at b + j, for j below 64.
+std::uint64_t equal_bits(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t bits = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + std::size_t{16} * k));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + std::size_t{16} * k));
+    bits |=
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))))
+        << (16U * k);
+  }
+  return bits;
+}
+
+// Bit j set where a match of kMinMatch bytes at least starts at a + j, for j below 64: the
+// bytes there and at the two places after it equal those `distance` back. Reads 66 bytes from
+// `a` and from `a - distance` on.
+std::uint64_t match_starts(const std::uint8_t* a, std::size_t distance) {
+  const std::uint8_t* b = a - distance;
+  const std::uint64_t equal = equal_bits(a, b);
+  // The two places after the 64th: whether they equal theirs.
+  const auto next =
+      static_cast<std::uint64_t>((a[64] == b[64] ? 1U : 0U) | (a[65] == b[65] ? 2U : 0U));
+  return equal & ((equal >> 1U) | (next << 63U)) & ((equal >> 2U) | (next << 62U));
+}
+#endif
 
 // Huffman code lengths of at most `limit` bits for the symbols' counts (0: no code). Where the
 // best code is longer, the counts are halved (keeping every used symbol) until it fits: the
@@ -184,6 +219,31 @@ class BitWriter {
       count_ -= 32;
     }
   }
+  // Writes out the whole bytes of the bits held, leaving fewer than eight, for put_pair.
+  void settle() {
+    while (count_ >= 8) {
+      *at_++ = static_cast<std::uint8_t>(buffer_);
+      buffer_ >>= 8U;
+      count_ -= 8;
+    }
+  }
+  // Two codes of 28 bits at most each, after settle() or put_pair(): the bits held and theirs
+  // fit the buffer, and all eight of its bytes are stored at once (the room made beforehand
+  // takes them), the place then moved on by the whole bytes among them.
+  void put_pair(std::uint32_t first, int first_bits, std::uint32_t second, int second_bits) {
+    buffer_ |= static_cast<std::uint64_t>(first) << static_cast<unsigned>(count_);
+    count_ += first_bits;
+    buffer_ |= static_cast<std::uint64_t>(second) << static_cast<unsigned>(count_);
+    count_ += second_bits;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at_, &buffer_, 8);
+    } else {
+      for (unsigned i = 0; i < 8; ++i) at_[i] = static_cast<std::uint8_t>(buffer_ >> (8U * i));
+    }
+    at_ += count_ / 8;
+    buffer_ >>= static_cast<unsigned>(count_ & ~7);
+    count_ &= 7;
+  }
   // Writes out the last bits, padded to a whole byte; the end of what was written.
   std::uint8_t* finish() {
     while (count_ > 0) {
@@ -277,8 +337,18 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
 
   std::array<std::uint32_t, kLiteralCodes> literal_counts{};
   std::array<std::uint32_t, kDistanceCodes> distance_counts{};
-  tokens_.clear();
-  for (std::size_t i = 0; i < size;) {
+  // Room for a token a byte, made once for the largest picture: the vector only grows (filling
+  // it each time would cost more than the tokens).
+  if (tokens_.size() < size) tokens_.resize(size);
+  Token* const first_token = tokens_.data();
+  Token* token_end = first_token;
+  const auto literal = [&](std::size_t at) {
+    *token_end++ = {bytes[at], 0};
+    ++literal_counts[bytes[at]];
+  };
+  // The longer of the matches one byte back and a row back, taken where it is kMinMatch bytes
+  // long at least: the row's only when it is the longer.
+  const auto token_at = [&](std::size_t i) {
     const std::size_t limit = std::min(kMaxMatch, size - i);
     std::size_t best = 0;
     std::size_t distance = 0;
@@ -293,16 +363,37 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
         distance = row;
       }
     }
-    if (best >= kMinMatch) {
-      tokens_.push_back({static_cast<std::uint16_t>(best), static_cast<std::uint16_t>(distance)});
-      ++literal_counts[257 + static_cast<std::size_t>(kLengthCodeOf[best])];
-      ++distance_counts[distance == 1 ? 0 : static_cast<std::size_t>(row_code)];
-      i += best;
-    } else {
-      tokens_.push_back({bytes[i], 0});
-      ++literal_counts[bytes[i]];
-      ++i;
+    if (best < kMinMatch) {
+      literal(i);
+      return std::size_t{1};
     }
+    *token_end++ = {static_cast<std::uint16_t>(256 + best),
+                    static_cast<std::uint16_t>(distance == 1 ? 1 : 2)};
+    ++literal_counts[257 + static_cast<std::size_t>(kLengthCodeOf[best])];
+    ++distance_counts[distance == 1 ? 0 : static_cast<std::size_t>(row_code)];
+    return best;
+  };
+  std::size_t place = 0;
+#if defined(__SSE2__)
+  // Where no match starts, the bytes are literals, found 64 places at a time rather than by
+  // trying both matches at each: most tokens of a picture are the literals of its lines and
+  // text. The tokens are those the place-by-place loop below makes.
+  const std::size_t reach = std::max<std::size_t>(row, 1);
+  constexpr std::size_t kAhead = 64 + kMinMatch - 1;  // the bytes match_starts reads
+  const std::size_t fast_end = size > kAhead ? size - kAhead : 0;
+#endif
+  while (place < size) {
+#if defined(__SSE2__)
+    if (place >= reach && place < fast_end) {
+      std::uint64_t starts = match_starts(bytes + place, 1);
+      if (row != 0) starts |= match_starts(bytes + place, row);
+      const int literals = starts == 0 ? 64 : std::countr_zero(starts);
+      for (int k = 0; k < literals; ++k) literal(place + static_cast<std::size_t>(k));
+      place += static_cast<std::size_t>(literals);
+      if (literals == 64) continue;
+    }
+#endif
+    place += token_at(place);
   }
   literal_counts[kEndOfBlock] = 1;
   at_least_two(literal_counts);
@@ -414,15 +505,14 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   const Code row_back{distance_codes[d] | (static_cast<std::uint32_t>(row - kDistanceBase[d])
                                            << static_cast<unsigned>(distance_lengths[d])),
                       distance_lengths[d] + kDistanceExtra[d]};
-  for (const Token& token : tokens_) {
-    if (token.distance == 0) {
-      bits.put(codes[token.value].bits, codes[token.value].length);
-      continue;
-    }
-    const Code& length = codes[256 + std::size_t{token.value}];
-    bits.put(length.bits, length.length);
-    const Code& back = token.distance == 1 ? one_back : row_back;
-    bits.put(back.bits, back.length);
+  // A literal sends no distance: its "distance" is no bits at all, so that every token is sent
+  // alike, without a branch on its kind.
+  const std::array<Code, 3> backs{Code{0, 0}, one_back, row_back};
+  bits.settle();
+  for (const Token* t = first_token; t != token_end; ++t) {
+    const Code& symbol = codes[t->symbol];
+    const Code& back = backs[t->back];
+    bits.put_pair(symbol.bits, symbol.length, back.bits, back.length);
   }
   bits.put(literal_codes[kEndOfBlock], literal_lengths[kEndOfBlock]);
   at = bits.finish();

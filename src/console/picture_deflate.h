@@ -23,8 +23,8 @@ class PictureDeflater {
 
  private:
   struct Token {
-    std::uint16_t value;     // the literal byte, or the length of the match
-    std::uint16_t distance;  // 0 for a literal
+    std::uint16_t symbol;  // the literal byte, or 256 and the length of the match
+    std::uint16_t back;    // 0 for a literal, 1 a match a byte back, 2 a row back
   };
   std::vector<Token> tokens_;
 };

@@ -403,7 +403,9 @@ char* RecentFloatTexts::write_new(char* out, float value, Entry& entry) {
   if (length > kLongest) return end;  // cannot be; kept out of the table all the same
   entry.bits = std::bit_cast<std::uint32_t>(value);
   entry.length = static_cast<std::uint8_t>(length);
-  std::memcpy(entry.text.data(), out, length);
+  // All of the entry, as write() copies it back: within the room at `out`, and a copy of a
+  // fixed length is a few instructions where one of the text's length is a call.
+  std::memcpy(entry.text.data(), out, kLongest);
   return end;
 }
 

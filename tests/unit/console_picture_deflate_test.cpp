@@ -77,6 +77,16 @@ std::vector<Data> cases() {
   all.push_back({"rows of one byte", rows_like_above(1, 50, 8), 1});
   all.push_back({"rows as long as the window", rows_like_above(32768, 4, 9), 32768});
   all.push_back({"rows longer than the window", rows_like_above(32769, 3, 10), 32769});
+  // Lengths about the 66 bytes looked ahead at where literals are sought many at a time, with
+  // matches starting at every place among them (runs of 1 to 4 bytes), rows of a few bytes.
+  for (const std::size_t size :
+       std::initializer_list<std::size_t>{64, 65, 66, 67, 68, 129, 130, 131, 200}) {
+    for (const std::size_t row : std::initializer_list<std::size_t>{0, 2, 5, 67}) {
+      all.push_back(
+          {"runs of 1 to 4 bytes, " + std::to_string(size) + " in rows of " + std::to_string(row),
+           runs(size, 4, static_cast<unsigned>(size + row)), row});
+    }
+  }
   return all;
 }
 
