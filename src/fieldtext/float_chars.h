@@ -44,8 +44,9 @@ inline char* short_chars(char* out, std::int16_t value) {
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(out, &word, sizeof(word));
   } else {
-    for (int i = 0; i < length; ++i)
+    for (int i = 0; i < length; ++i) {
       out[i] = static_cast<char>(word >> (8U * static_cast<unsigned>(length - 1 - i)));
+    }
   }
   return out + length;
 }
@@ -69,20 +70,6 @@ class RecentFloatTexts {
     return out + entry.length;
   }
 
-  // As write, for a caller that writes rows of values into a buffer of its own: a new value's
-  // text is taken into the memory from `out` only at the next settle(), a row later, which the
-  // caller calls before anything it has written since the last one changes or moves. (Bytes just
-  // written, read back in a wider piece than they were written in, stall the processor until
-  // they reach the cache.) Until then a value repeated is worked out again.
-  char* write_in_row(char* out, float value) {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    Entry& entry = entries_[(bits * 2654435761U) >> (32U - kIndexBits)];
-    if (entry.bits != bits) return write_new_in_row(out, value, entry);
-    std::memcpy(out, entry.text.data(), kLongest);
-    return out + entry.length;
-  }
-  void settle();
-
  private:
   static constexpr unsigned kIndexBits = 8;
   static constexpr std::size_t kEntries = std::size_t{1} << kIndexBits;
@@ -92,18 +79,9 @@ class RecentFloatTexts {
     std::uint8_t length;
     std::array<char, kLongest> text;
   };
-  struct Pending {
-    Entry* entry;
-    std::uint32_t bits;
-    const char* text;
-    std::uint8_t length;
-  };
   char* write_new(char* out, float value, Entry& entry);
-  char* write_new_in_row(char* out, float value, Entry& entry);
 
   std::array<Entry, kEntries> entries_;
-  std::array<Pending, 16> pending_{};  // a new text beyond these is not kept
-  std::size_t pending_count_ = 0;
 };
 
 }  // namespace fieldtext

@@ -31,15 +31,13 @@ void write_structure_listing(std::ostream& out, int structure_number,
   char* p = begin;
   fieldtext::RecentFloatTexts recent;
   for (int i = 1; i <= table.wire_count; ++i) {
-    // The row before is still where it was written.
-    recent.settle();
     const auto& wire = table.wires[static_cast<std::size_t>(i)];
     p = fieldtext::short_chars(p, wire.tag);
     *p++ = '\t';
     p = fieldtext::short_chars(p, wire.segs);
     for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
       *p++ = '\t';
-      p = recent.write_in_row(p, value);
+      p = recent.write(p, value);
     }
     *p++ = '\n';
     if (static_cast<std::size_t>(p - begin) >= kPiece) {
