@@ -55,9 +55,12 @@ double reach_of(const CheckedWire& wire) {
   return positive(wire.rad) + kGapFraction / 2.0 * wire.length;
 }
 
-PairHits classify_pair(const Segment& a, const Segment& b) { return classify_pair(a, b, {}); }
+namespace {
 
-PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& context) {
+// The rules, with the pair's context asked for only past the joined and overlapping segments,
+// which do not depend on it (most pairs of a mesh meet at its nodes).
+template <typename ContextOf>
+PairHits classify(const Segment& a, const Segment& b, ContextOf&& context_of) {
   PairHits result;
   const auto hit = [&result](FindingKind kind, double value, double limit = 0.0) {
     result.hits[static_cast<std::size_t>(result.count++)] = {kind, value, limit};
@@ -146,6 +149,7 @@ PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& co
     return result;
   }
   if (overlap) return result;
+  const PairContext context = context_of();
   // Segments beside one junction come close by its making, not by a fault.
   if (context.near_junction) return result;
 
@@ -188,6 +192,21 @@ PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& co
     hit(FindingKind::kGap, std::sqrt(closest_ends));
   }
   return result;
+}
+
+}  // namespace
+
+PairHits classify_pair(const Segment& a, const Segment& b) {
+  return classify(a, b, [] { return PairContext{}; });
+}
+
+PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& context) {
+  return classify(a, b, [&context] { return context; });
+}
+
+PairHits classify_pair(const Segment& a, const Segment& b, const Junctions& junctions,
+                       std::uint32_t wire_a, int seg, std::uint32_t wire_b, int other_seg) {
+  return classify(a, b, [&] { return junctions.context(wire_a, seg, wire_b, other_seg); });
 }
 
 Junctions::Junctions(std::span<const CheckedWire> wires) {

@@ -54,6 +54,11 @@ struct PairContext {
 PairHits classify_pair(const Segment& a, const Segment& b, const PairContext& context);
 // The same with no open end and no junction near.
 PairHits classify_pair(const Segment& a, const Segment& b);
+class Junctions;
+// The same with the context of segment `seg` of wire `wire_a` against segment `other_seg` of
+// wire `wire_b` in the junctions, asked of them only where a rule needs it.
+PairHits classify_pair(const Segment& a, const Segment& b, const Junctions& junctions,
+                       std::uint32_t wire_a, int seg, std::uint32_t wire_b, int other_seg);
 
 // The note of a hit: near-miss's "not joined: ends 0.0067 apart, joined within 0.0001".
 std::string hit_note(const PairHit& hit);

@@ -169,8 +169,10 @@ class Grid {
     order_.assign(entries.size(), 0);
     for (const auto& [c, k] : entries) order_[cells_[c].end++] = k;
     for (const Cell& cell : cells_) {
-      if (std::find(levels_.begin(), levels_.end(), cell.key.level) == levels_.end()) {
-        levels_.push_back(cell.key.level);
+      if (std::find_if(levels_.begin(), levels_.end(), [&cell](const Level& l) {
+            return l.level == cell.key.level;
+          }) == levels_.end()) {
+        levels_.push_back({cell.key.level, cells_per_unit(cell.key.level)});
       }
     }
   }
@@ -197,14 +199,18 @@ class Grid {
     return {};
   }
 
-  // The levels that hold a piece.
-  const std::vector<int>& levels() const { return levels_; }
+  // The levels that hold a piece, with the widths of their cells inverted.
+  struct Level {
+    int level;
+    double per_unit;
+  };
+  const std::vector<Level>& levels() const { return levels_; }
 
  private:
   std::vector<std::uint32_t> order_;
   std::vector<Cell> cells_;
   std::vector<std::uint32_t> slots_;  // cell index + 1; 0 is a free slot
-  std::vector<int> levels_;
+  std::vector<Level> levels_;
 
   // An empty table of at least `wanted` slots holding the cells made so far.
   void grow_table(std::size_t wanted) {
@@ -260,11 +266,22 @@ Pieces pieces_of(std::span<const CheckedWire> wires, const SearchSettings& setti
   Pieces out;
   out.first_of_wire.assign(wires.size(), 0);
   out.count_of_wire.assign(wires.size(), 0);
+  // Counted first, so that the pieces are made in place, not moved as they grow.
+  std::size_t total = 0;
+  for (std::uint32_t w = 0; w < wires.size(); ++w) {
+    if (!pairs_with_others(wires[w])) continue;
+    out.count_of_wire[w] = static_cast<std::uint32_t>(pieces_per_wire(wires[w], settings));
+    total += out.count_of_wire[w];
+  }
+  out.pieces.reserve(total);
+  // Most pieces of a structure are of one level or a few: its width is worked out once a run.
+  int last_level = 0;
+  double last_per_unit = cells_per_unit(0);
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
     const CheckedWire& wire = wires[w];
     out.first_of_wire[w] = static_cast<std::uint32_t>(out.pieces.size());
     if (!pairs_with_others(wire)) continue;
-    const int count = pieces_per_wire(wire, settings);
+    const auto count = static_cast<int>(out.count_of_wire[w]);
     const double margin = margin_of(wire);
     for (int k = 0; k < count; ++k) {
       Piece piece;
@@ -274,12 +291,15 @@ Pieces pieces_of(std::span<const CheckedWire> wires, const SearchSettings& setti
       piece.box =
           box_of(segment_end(wire, piece.first_seg - 1), segment_end(wire, piece.last_seg), margin);
       piece.level = level_of(piece.box);
-      piece.per_unit = cells_per_unit(piece.level);
+      if (piece.level != last_level) {
+        last_level = piece.level;
+        last_per_unit = cells_per_unit(last_level);
+      }
+      piece.per_unit = last_per_unit;
       piece.low_cell = cell_of(piece.box.lo, piece.level, piece.per_unit);
       piece.one_cell = piece.low_cell == cell_of(piece.box.hi, piece.level, piece.per_unit);
       out.pieces.push_back(piece);
     }
-    out.count_of_wire[w] = static_cast<std::uint32_t>(count);
   }
   return out;
 }
@@ -534,7 +554,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   const auto classify = [&](int i, int j, const Segment& sa) {
     const Segment sb = segment_of(b, j);
     return junctions == nullptr ? classify_pair(sa, sb)
-                                : classify_pair(sa, sb, junctions->context(ia, i, ib, j));
+                                : classify_pair(sa, sb, *junctions, ia, i, ib, j);
   };
   const double shorter = std::min(a.length, b.length);
   // Within `near` of each other two segments may be joined, overlap or leave a gap; farther
@@ -546,6 +566,30 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   // Wires that come nowhere within any of these distances show no rule: most of the pairs in a
   // pile of wires that only their boxes bring together.
   const double widest = std::max({near, touching, junctions != nullptr ? missing : near});
+  // Two wires of one segment each: their one pair, unless their boxes lie farther apart than
+  // any rule reaches (as segments_near measures it, allowing for rounding).
+  if (a.segs == 1 && b.segs == 1) {
+    const double scale =
+        std::max({std::fabs(a.p1.x), std::fabs(a.p1.y), std::fabs(a.p1.z), std::fabs(a.p2.x),
+                  std::fabs(a.p2.y), std::fabs(a.p2.z), std::fabs(b.p1.x), std::fabs(b.p1.y),
+                  std::fabs(b.p1.z), std::fabs(b.p2.x), std::fabs(b.p2.y), std::fabs(b.p2.z)});
+    const double reach = widest * (1.0 + kReachSlack) + scale * 1e-9;
+    const auto apart = [](double a1, double a2, double b1, double b2) {
+      return std::max(
+          {0.0, std::min(a1, a2) - std::max(b1, b2), std::min(b1, b2) - std::max(a1, a2)});
+    };
+    const double x = apart(a.p1.x, a.p2.x, b.p1.x, b.p2.x);
+    const double y = apart(a.p1.y, a.p2.y, b.p1.y, b.p2.y);
+    const double z = apart(a.p1.z, a.p2.z, b.p1.z, b.p2.z);
+    const double gap_squared = x * x + y * y + z * z;
+    if (std::isfinite(gap_squared) && std::isfinite(reach)) {
+      if (gap_squared > reach * reach) return;
+      add(1, 1, classify(1, 1, segment_of(a, 1)));
+      std::sort(first.begin(), first.end(),
+                [](const PairHitAt& l, const PairHitAt& r) { return l.kind < r.kind; });
+      return;
+    }
+  }
   const SegmentRange any = segments_near(a, b.p1, b.p2, widest);
   if (any.last < any.first) return;
   // Wires of few segments: every pair of their segments, as quickly as finding the near ones.
@@ -633,66 +677,67 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b
 }
 
 WireClasses classes_of(std::span<const CheckedWire> wires) {
-  // Wires sorted by their geometry's hash, then by index: equal geometries lie together, each
-  // class's members in order.
   const auto bits_of = [](double v) {
     const double canonical = v == 0.0 ? 0.0 : v;  // -0 and 0 are one point
     std::uint64_t bits = 0;
     std::memcpy(&bits, &canonical, sizeof bits);
     return bits;
   };
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed(wires.size());
-  for (std::uint32_t w = 0; w < wires.size(); ++w) {
-    const CheckedWire& wire = wires[w];
+  const auto hash_of_wire = [&bits_of](const CheckedWire& wire) {
     std::uint64_t h = std::uint64_t{static_cast<std::uint32_t>(wire.segs)} * 0x9E3779B97F4A7C15ULL;
     for (const double v :
          {wire.p1.x, wire.p1.y, wire.p1.z, wire.p2.x, wire.p2.y, wire.p2.z, wire.rad}) {
       h = (h ^ bits_of(v)) * 0x100000001B3ULL;
       h ^= h >> 29U;
     }
-    keyed[w] = {h, w};
-  }
-  std::sort(keyed.begin(), keyed.end());
-  const auto same = [&wires](std::uint32_t l, std::uint32_t r) {
-    const CheckedWire& a = wires[l];
-    const CheckedWire& b = wires[r];
+    return h;
+  };
+  const auto same = [](const CheckedWire& a, const CheckedWire& b) {
     return a.p1.x == b.p1.x && a.p1.y == b.p1.y && a.p1.z == b.p1.z && a.p2.x == b.p2.x &&
            a.p2.y == b.p2.y && a.p2.z == b.p2.z && a.segs == b.segs && a.rad == b.rad;
   };
-  // Each wire's class is that of the first earlier wire of its hash with its geometry; classes
-  // are numbered in the order of their first members.
-  constexpr std::uint32_t kNone = 0xFFFFFFFFU;
-  std::vector<std::uint32_t> first_of(wires.size(), kNone);  // per wire: its class's first
-  for (std::size_t k = 0; k < keyed.size();) {
-    std::size_t end = k;
-    while (end < keyed.size() && keyed[end].first == keyed[k].first) ++end;
-    for (std::size_t i = k; i < end; ++i) {
-      const std::uint32_t w = keyed[i].second;
-      if (first_of[w] != kNone) continue;
-      first_of[w] = w;
-      for (std::size_t j = i + 1; j < end; ++j) {
-        const std::uint32_t v = keyed[j].second;
-        if (first_of[v] == kNone && same(w, v)) first_of[v] = w;
-      }
-    }
-    k = end;
-  }
+  // The wires in order, each looked up among the classes made so far by its geometry's hash
+  // (an open-addressed table, twice as large as the wires): classes are numbered in the order of
+  // their first members, in one pass and without sorting.
   WireClasses out;
-  out.class_of.assign(wires.size(), 0);
+  out.class_of.resize(wires.size());
+  std::size_t size = 16;
+  while (size < 2 * wires.size()) size *= 2;
+  const std::size_t mask = size - 1;
+  std::vector<std::uint32_t> slots(size, 0);  // class + 1; 0 is a free slot
+  std::vector<std::uint64_t> class_hash;
+  std::vector<std::uint32_t> first_member;
   std::vector<std::uint32_t> counts;
   for (std::uint32_t w = 0; w < wires.size(); ++w) {
-    if (first_of[w] == w) {
-      out.class_of[w] = static_cast<std::uint32_t>(counts.size());
-      counts.push_back(0);
-    } else {
-      out.class_of[w] = out.class_of[first_of[w]];
+    const std::uint64_t h = hash_of_wire(wires[w]);
+    std::size_t at = h & mask;
+    std::uint32_t c = 0;
+    for (; slots[at] != 0; at = (at + 1) & mask) {
+      const std::uint32_t k = slots[at] - 1;
+      if (class_hash[k] == h && same(wires[first_member[k]], wires[w])) break;
     }
-    ++counts[out.class_of[w]];
+    if (slots[at] != 0) {
+      c = slots[at] - 1;
+    } else {
+      c = static_cast<std::uint32_t>(counts.size());
+      slots[at] = c + 1;
+      class_hash.push_back(h);
+      first_member.push_back(w);
+      counts.push_back(0);
+    }
+    out.class_of[w] = c;
+    ++counts[c];
   }
   out.start.assign(counts.size() + 1, 0);
   for (std::size_t c = 0; c < counts.size(); ++c) out.start[c + 1] = out.start[c] + counts[c];
-  out.order.assign(wires.size(), 0);
-  std::vector<std::uint32_t> next(out.start.begin(), out.start.end() - 1);
+  out.order.resize(wires.size());
+  if (counts.size() == wires.size()) {
+    // No two alike: each wire is its own class, in order.
+    for (std::uint32_t w = 0; w < wires.size(); ++w) out.order[w] = w;
+    return out;
+  }
+  std::vector<std::uint32_t>& next = counts;  // reused: where each class's next member goes
+  std::copy(out.start.begin(), out.start.end() - 1, next.begin());
   for (std::uint32_t w = 0; w < wires.size(); ++w) out.order[next[out.class_of[w]]++] = w;
   return out;
 }
@@ -739,9 +784,9 @@ class NearSearch {
     if (grid_.levels().size() > 1) {
       for (std::uint32_t k = 0; k < pieces.size(); ++k) {
         if (stopped()) return false;
-        for (const int level : grid_.levels()) {
+        for (const auto& [level, per_unit] : grid_.levels()) {
           if (level <= pieces[k].level) continue;
-          for_each_cell(pieces[k].box, level, cells_per_unit(level), [&](const CellKey& cell) {
+          for_each_cell(pieces[k].box, level, per_unit, [&](const CellKey& cell) {
             for (const std::uint32_t other : grid_.pieces_in(cell)) meet(k, other, cell);
           });
         }
@@ -754,8 +799,8 @@ class NearSearch {
   template <typename Visit>
   void for_each_holding(const Vec3& point, Visit&& visit) const {
     const Box at{point, point};
-    for (const int level : grid_.levels()) {
-      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, cells_per_unit(level)))) {
+    for (const auto& [level, per_unit] : grid_.levels()) {
+      for (const std::uint32_t k : grid_.pieces_in(cell_of(point, level, per_unit))) {
         if (overlap(all_.pieces[k].box, at)) visit(all_.pieces[k].wire);
       }
     }

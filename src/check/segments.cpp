@@ -24,17 +24,6 @@ std::vector<CheckedWire> checked_wires(const geometry::WireTable& table) {
   return wires;
 }
 
-Vec3 segment_end(const CheckedWire& wire, int k) {
-  if (k <= 0) return wire.p1;
-  if (k >= wire.segs) return wire.p2;
-  const double t = static_cast<double>(k) / wire.segs;
-  return wire.p1 + (wire.p2 - wire.p1) * t;
-}
-
-Segment segment_of(const CheckedWire& wire, int seg) {
-  return {segment_end(wire, seg - 1), segment_end(wire, seg), wire.length, wire.rad};
-}
-
 double segment_distance(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1) {
   // The closest points lie at an end of one piece, or inside both where the lines come closest.
   double best = std::min(

@@ -31,8 +31,14 @@ struct CheckedWire {
 // The wires 1..wire_count of the table.
 std::vector<CheckedWire> checked_wires(const geometry::WireTable& table);
 
-// The end `k` (0..segs) of the wire's segments: P1 at 0, P2 at segs, evenly between.
-Vec3 segment_end(const CheckedWire& wire, int k);
+// The end `k` (0..segs) of the wire's segments: P1 at 0, P2 at segs, evenly between. Worked out
+// where it is used: the pair search asks for ends for every pair of segments it tries.
+inline Vec3 segment_end(const CheckedWire& wire, int k) {
+  if (k <= 0) return wire.p1;
+  if (k >= wire.segs) return wire.p2;
+  const double t = static_cast<double>(k) / wire.segs;
+  return wire.p1 + (wire.p2 - wire.p1) * t;
+}
 
 // One segment of a wire: its ends and the values the pair rules take from its wire.
 struct Segment {
@@ -43,7 +49,9 @@ struct Segment {
 };
 
 // Segment `seg` (1..segs) of the wire.
-Segment segment_of(const CheckedWire& wire, int seg);
+inline Segment segment_of(const CheckedWire& wire, int seg) {
+  return {segment_end(wire, seg - 1), segment_end(wire, seg), wire.length, wire.rad};
+}
 
 // The smallest distance between the pieces a0-a1 and b0-b1.
 double segment_distance(const Vec3& a0, const Vec3& a1, const Vec3& b0, const Vec3& b1);

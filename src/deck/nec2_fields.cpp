@@ -1,7 +1,12 @@
 #include "deck/nec2_fields.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <vector>
+
+#include "fieldtext/number_reading.h"
 
 namespace deck {
 
@@ -76,6 +81,89 @@ std::string field_name(std::string_view card_name, int field) {
 fieldtext::FieldRules field_rules(std::string_view card_name) {
   const CardFields* c = find(card_name);
   return c != nullptr ? c->rules : fieldtext::FieldRules{};
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The end of the field that starts at `p` when it is a sign and one to nine digits, its value
+// in `value`; nothing otherwise.
+const char* plain_integer(const char* p, const char* end, std::int32_t& value) {
+  constexpr std::ptrdiff_t kMostDigits = 9;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  const char* const digits = p;
+  std::int32_t whole = 0;
+  for (; p != end && is_digit(*p); ++p) {
+    if (p - digits == kMostDigits) return nullptr;
+    whole = whole * 10 + (*p - '0');
+  }
+  if (p == digits || (p != end && *p != ' ')) return nullptr;
+  value = negative ? -whole : whole;
+  return p;
+}
+
+// The end of the field that starts at `p` when it is a plain number and nothing else: a sign,
+// digits with a decimal point (a digit at least), then E or e, a sign and digits.
+const char* plain_real(const char* p, const char* end) {
+  if (*p == '-' || *p == '+') ++p;
+  const char* const mantissa = p;
+  while (p != end && is_digit(*p)) ++p;
+  bool digits = p != mantissa;
+  if (p != end && *p == '.') {
+    const char* const fraction = ++p;
+    while (p != end && is_digit(*p)) ++p;
+    digits = digits || p != fraction;
+  }
+  if (!digits) return nullptr;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    const char* const exponent = p;
+    while (p != end && is_digit(*p)) ++p;
+    if (p == exponent) return nullptr;
+  }
+  return p == end || *p == ' ' ? p : nullptr;
+}
+
+}  // namespace
+
+bool read_plain_fields(std::string_view card, std::span<std::int32_t> integers,
+                       std::span<double> reals, fieldtext::DialectReading& reading) {
+  if (card.size() < 2) return false;
+  const char* p = card.data() + 2;
+  const char* const end = card.data() + card.size();
+  std::array<std::int32_t, 8> whole{};
+  std::array<double, 16> real{};
+  if (integers.size() > whole.size() || reals.size() > real.size()) return false;
+  std::size_t read = 0;
+  for (; read < integers.size() + reals.size(); ++read) {
+    while (p != end && *p == ' ') ++p;
+    if (p == end) break;
+    if (read < integers.size()) {
+      p = plain_integer(p, end, whole[read]);
+      if (p == nullptr) return false;
+      continue;
+    }
+    const char* const start = p;
+    p = plain_real(p, end);
+    if (p == nullptr) return false;
+    const double value =
+        fieldtext::read_number(std::string_view(start, static_cast<std::size_t>(p - start)));
+    if (!std::isfinite(value)) return false;
+    real[read - integers.size()] = value;
+  }
+  std::copy_n(whole.begin(), integers.size(), integers.begin());
+  std::copy_n(real.begin(), reals.size(), reals.begin());
+  reading.dialect = false;
+  reading.percent = 0;
+  reading.fractions.clear();
+  reading.texts.clear();
+  reading.values.clear();
+  reading.error_field = 0;
+  reading.error.clear();
+  return true;
 }
 
 std::string plain_card(std::string_view card_name, std::span<const std::int32_t> integers,

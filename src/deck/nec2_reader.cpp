@@ -184,7 +184,9 @@ class Nec2Reading {
   // fraction is noted for the check.
   bool read_fields(std::span<std::int32_t> integers, std::span<double> reals) {
     const std::string_view name = card_name(position_.card_line);
-    if (!fieldtext::read_dialect_fields(position_.card_line, integers, reals, position_.symbols,
+    // Most cards hold plain numbers alone, read in one pass.
+    if (!read_plain_fields(position_.card_line, integers, reals, reading_) &&
+        !fieldtext::read_dialect_fields(position_.card_line, integers, reals, position_.symbols,
                                         field_rules(name), reading_)) {
       refuse_card(std::move(reading_.error));
       if (reading_.error_field != 0) {

@@ -167,6 +167,19 @@ class Cubes {
 
   Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
   std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
+  // The same for a point whose coordinates lie within `near` cubes of the origin, where no
+  // coordinate is held and the cube is the whole part of the quotient as the conversion to an
+  // integer gives it, one less where that rounded up.
+  static constexpr double kNear = 4503599627370496.0;  // 2^52
+  double cubes_out(double v) const { return std::fabs(v) * inverse_ + 1.0; }
+  std::uint64_t near_cube_of(const Point& p) const {
+    const auto near = [this](double v) {
+      const double cube = v * inverse_ + kOffset;
+      const auto whole = static_cast<std::int64_t>(cube);
+      return static_cast<double>(whole) > cube ? whole - 1 : whole;
+    };
+    return mixed({near(p.x), near(p.y), near(p.z)});
+  }
 
   // The lowest and highest cubes of the box of `distance` about the point, widened by a few units
   // in the last place, so that every point whose distance along the axes rounds to within it
@@ -384,17 +397,15 @@ double length_of(const Nec2Segment& s) {
 
 // A cube many times as large as the touching distance of nine segments in ten, so that most
 // searches look into one cube; ends lie far further apart than that, save where they meet. The
-// distances are sampled evenly over at most so many segments: the cube's size changes how fast
-// the ends are found, never which.
-double cell_size(const Nec2Segments& segments) {
-  constexpr std::size_t kSamples = 1 << 14;
+// reaches are sampled evenly, `count` of them at most, each given by `reach_at`: the cube's size
+// changes how fast the ends are found, never which.
+template <typename ReachAt>
+double cell_size(std::size_t size, std::size_t most, ReachAt reach_at) {
   constexpr double kReachesToACell = 32.0;
-  const std::size_t step = segments.size() / kSamples + 1;
+  const std::size_t step = size / most + 1;
   std::vector<double> reaches;
-  reaches.reserve(segments.size() / step + 1);
-  for (std::size_t i = 0; i < segments.size(); i += step) {
-    reaches.push_back(nec2_reach(segments[i]));
-  }
+  reaches.reserve(size / step + 1);
+  for (std::size_t i = 0; i < size; i += step) reaches.push_back(reach_at(i));
   const std::size_t at = reaches.size() * 9 / 10;
   std::nth_element(reaches.begin(), reaches.begin() + static_cast<std::ptrdiff_t>(at),
                    reaches.end());
@@ -402,19 +413,20 @@ double cell_size(const Nec2Segments& segments) {
   return cell > 0.0 && std::isfinite(cell) ? cell : 1.0;
 }
 
+double cell_size(const Nec2Segments& segments) {
+  return cell_size(segments.size(), std::size_t{1} << 14,
+                   [&](std::size_t i) { return nec2_reach(segments[i]); });
+}
+
 // The same for wires kept as runs, from the first segments of evenly sampled runs (a run's
-// segments are as long as one another, or grow by its RDEL).
+// segments are as long as one another, or grow by its RDEL); fewer of them, since a run stands
+// for many segments.
 double cell_size(const std::vector<GwRun>& runs) {
-  constexpr std::size_t kSamples = 1 << 14;
-  const std::size_t step = runs.size() / kSamples + 1;
-  Nec2Segments sample;
-  sample.reserve(runs.size() / step + 1);
-  for (std::size_t i = 0; i < runs.size(); i += step) {
+  return cell_size(runs.size(), std::size_t{1} << 10, [&](std::size_t i) {
     const GwRun& r = runs[i];
-    sample.push_back({r.x1, r.y1, r.z1, r.x1 + r.dx * r.step, r.y1 + r.dy * r.step,
-                      r.z1 + r.dz * r.step, r.rad, r.tag});
-  }
-  return cell_size(sample);
+    return nec2_reach({r.x1, r.y1, r.z1, r.x1 + r.dx * r.step, r.y1 + r.dy * r.step,
+                       r.z1 + r.dz * r.step, r.rad, r.tag});
+  });
 }
 
 // What each end of a segment is joined to: the next end of the same junction, or none (nothing,
@@ -668,22 +680,80 @@ Refused refused_segment(const Nec2Structure& structure) {
   return std::nullopt;
 }
 
+// What is sure of a run's segments without making them, for a run whose step and radius stay as
+// they are (GW without a taper) and whose radius is above 0: rounding moves each segment's
+// difference of ends along an axis no further than a tolerance from the step along it, so that
+// the run is `sure` when, within that, every segment is longer than 1E-20 (none is refused) and
+// no segment's reach exceeds `widest_reach`.
+struct RunBounds {
+  bool sure = false;
+  double widest_reach = 0.0;
+  double farthest = 0.0;  // no point of the run lies further from the origin along an axis
+};
+
+RunBounds bounds_of(const GwRun& run) {
+  RunBounds bounds;
+  if (run.step_ratio != 1.0 || run.radius_ratio != 1.0 || !(run.rad > 0.0) || run.ns < 1) {
+    return bounds;
+  }
+  const double most = std::max({std::fabs(run.x1), std::fabs(run.y1), std::fabs(run.z1),
+                                std::fabs(run.x2), std::fabs(run.y2), std::fabs(run.z2)});
+  const double step = std::max({std::fabs(run.dx), std::fabs(run.dy), std::fabs(run.dz)});
+  // Each of the NS additions that make the points rounds by half a unit in the last place of a
+  // value no larger than the ends and the step (2^-53 of it, 1.2E-16 with room); the division
+  // that made the step and the card's last end add a few more units. Three times that and more
+  // is taken, for the point and again for the segment's difference of two points.
+  const double point = (static_cast<double>(run.ns) + 4.0) * 4.0e-16 * (most + step);
+  const double tolerance = 2.0 * point + 1.0e-15 * (most + step);
+  if (!(step - tolerance >= 1.0e-19)) return bounds;
+  const double length = std::sqrt(run.dx * run.dx + run.dy * run.dy + run.dz * run.dz);
+  bounds.widest_reach = (length + 2.0 * tolerance) * kTouching * (1.0 + 1.0e-9);
+  bounds.farthest = most + tolerance;
+  bounds.sure = std::isfinite(bounds.widest_reach) && std::isfinite(bounds.farthest);
+  return bounds;
+}
+
+// The reaches of the run's first and last segment, from the segments made.
+std::array<double, 2> end_reaches(const GwRun& run) {
+  std::array<double, 2> reaches{};
+  std::int32_t k = 0;
+  for_each_segment(run, [&](const Nec2Segment& segment) {
+    if (k == 0) reaches[0] = nec2_reach(segment);
+    if (k == run.ns - 1) reaches[1] = nec2_reach(segment);
+    ++k;
+  });
+  return reaches;
+}
+
 // Whether meeting the junctions (without a ground plane or patches) leaves every end the wire
 // table shows, each wire's first and last end, bit for bit where it is. It does when no end that
 // lies elsewhere is within the reach of an end at that point, nor has that point within its own
 // reach, and every mean of the ends there is the point: a junction is a chain of joins each within
 // the joining end's reach, so a chain that takes in an end at the point takes in only ends there.
-// The table's ends are held in every cube within the widest reach of their segments, so that
+// The table's ends are held in every cube within `hold` of them (a little more than the widest
+// reach of their segments, or than what a run's segments are sure to reach at most), so that
 // each segment end of a reach no wider finds those near it in its own cube; a wider one looks
-// into the cubes around it. False as well when that would take more than a few looks for every
-// end. With the wires kept as runs, a segment of no length or of no radius met on the way is
-// refused in `refused`.
+// into the cubes around it. False as well when that would take
+// more than a few looks for every end. With the wires kept as runs, a segment of no length or of
+// no radius met on the way is refused in `refused`.
 bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   const Nec2Segments& segments = structure.segments;
   const bool runs = !structure.runs.empty();
   const auto reach = [](const Nec2Segment& s) { return nec2_reach(s); };
-  std::vector<Point> listed;
+  // Each point of the table's ends, with the segment ends at it, the widest reach among them,
+  // and the nearest end that lies elsewhere. An end where the one listed before it lies (the
+  // wires of a chain meet end to end) is not listed again: its looks would find the same.
+  struct Listed {
+    Point p;
+    std::size_t count = 0;
+    double own = 0.0;
+    double nearest = std::numeric_limits<double>::infinity();
+  };
+  std::vector<Listed> listed;
   listed.reserve(structure.wires.size() * 2);
+  const auto list = [&listed](const Point& p) {
+    if (listed.empty() || !same_point(listed.back().p, p)) listed.push_back({p});
+  };
   double widest = 0.0;
   for (std::size_t w = 0; w < structure.wires.size(); ++w) {
     const Nec2Wire& wire = structure.wires[w];
@@ -691,20 +761,28 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
     const std::size_t last = wire.first_segment + static_cast<std::size_t>(wire.segment_count) - 1;
     if (runs) {
       const GwRun& run = structure.runs[w];
-      listed.push_back({run.x1, run.y1, run.z1});
-      listed.push_back({run.x2, run.y2, run.z2});
-      widest = std::max({widest, run.first_reach, run.last_reach});
+      list({run.x1, run.y1, run.z1});
+      list({run.x2, run.y2, run.z2});
+      if (const RunBounds bounds = bounds_of(run); bounds.sure) {
+        widest = std::max(widest, bounds.widest_reach);
+      } else {
+        const std::array<double, 2> ends = end_reaches(run);
+        widest = std::max({widest, ends[0], ends[1]});
+      }
       continue;
     }
     const Nec2Segment& a = segments[wire.first_segment];
     const Nec2Segment& b = segments[last];
-    listed.push_back({a.x1, a.y1, a.z1});
-    listed.push_back({b.x2, b.y2, b.z2});
+    list({a.x1, a.y1, a.z1});
+    list({b.x2, b.y2, b.z2});
     widest = std::max({widest, reach(a), reach(b)});
   }
   if (listed.empty()) return true;
+  // A sixteenth more than the widest reach, so that the runs whose segments' reaches are known
+  // only to within a little look into their own cubes alone.
+  const double hold = widest + widest / 16.0;
   constexpr double kMostCubes = 27.0;
-  const Cubes cubes(std::max(runs ? cell_size(structure.runs) : cell_size(segments), 4.0 * widest));
+  const Cubes cubes(std::max(runs ? cell_size(structure.runs) : cell_size(segments), 4.0 * hold));
   // The cubes of a box about a point, each handed to `visit` with its mixed index and the
   // buckets seen so far (two cubes may share a bucket); false when the box holds too many cubes,
   // or where `visit` gives false.
@@ -742,12 +820,14 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   const auto is_taken = [&](std::uint64_t cube) {
     return (taken[bit_of(cube) / 64] >> (bit_of(cube) % 64) & 1) != 0;
   };
-  // Each listed end in the buckets of the cubes within `widest` of it, each bucket once.
-  const std::size_t buckets = 4 * listed.size();
+  // Each listed end in the buckets of the cubes within `hold` of it, each bucket once.
+  const std::size_t buckets = 2 * listed.size();
   std::vector<std::uint32_t> holders;  // the listed end, bucket by bucket, as counted
   std::vector<std::uint32_t> held_in;  // and the bucket
+  holders.reserve(listed.size() * 2);
+  held_in.reserve(listed.size() * 2);
   for (std::size_t k = 0; k < listed.size(); ++k) {
-    const bool held = each_cube(listed[k], widest, [&](std::uint64_t cube, Seen& seen) {
+    const bool held = each_cube(listed[k].p, hold, [&](std::uint64_t cube, Seen& seen) {
       taken[bit_of(cube) / 64] |= std::uint64_t{1} << (bit_of(cube) % 64);
       const auto bucket = static_cast<std::uint32_t>(Cubes::bucket_of(cube, buckets));
       if (seen.first_time(bucket)) {
@@ -768,11 +848,6 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
   }
   holders = {};
   held_in = {};
-  // For each end of the table: the ends at its point, the widest reach among them, and the
-  // nearest end that lies elsewhere.
-  std::vector<std::size_t> count(listed.size(), 0);
-  std::vector<double> own(listed.size(), 0.0);
-  std::vector<double> nearest(listed.size(), std::numeric_limits<double>::infinity());
   std::size_t looks = 0;
   const std::size_t most_looks = 32 * (structure.segment_count() * 2) + 4096;
   // `ends` segment ends at the point, the widest of their reaches `r`.
@@ -780,21 +855,21 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
     looks += starts[bucket + 1] - starts[bucket];
     if (looks > most_looks) return false;
     for (std::size_t at = starts[bucket]; at < starts[bucket + 1]; ++at) {
-      const std::uint32_t k = in[at];
-      if (same_point(listed[k], b)) {
-        count[k] += ends;
-        own[k] = std::max(own[k], r);
+      Listed& l = listed[in[at]];
+      if (same_point(l.p, b)) {
+        l.count += ends;
+        l.own = std::max(l.own, r);
         continue;
       }
-      const double apart = manhattan(b, listed[k]);
+      const double apart = manhattan(b, l.p);
       if (apart <= r) return false;
-      nearest[k] = std::min(nearest[k], apart);
+      l.nearest = std::min(l.nearest, apart);
     }
     return true;
   };
   const auto look_at = [&](const Point& b, std::size_t ends, double r) {
-    if (r <= widest) {
-      // The listed ends within `widest` of it are all held in its own cube.
+    if (r <= hold) {
+      // The listed ends within `hold` of it are all held in its own cube.
       const std::uint64_t cube = cubes.cube_of(b);
       return !is_taken(cube) ||
              look(b, ends, r, static_cast<std::uint32_t>(Cubes::bucket_of(cube, buckets)));
@@ -806,11 +881,47 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
     });
   };
   if (runs) {
-    // A run's segments follow one another, each starting where the one before ends: the point
-    // is looked at once for both ends there. Their lengths and radii are looked at on the way.
-    bool stay = true;
     std::size_t index = 0;
     for (const GwRun& run : structure.runs) {
+      const RunBounds bounds = bounds_of(run);
+      if (bounds.sure && bounds.widest_reach <= hold) {
+        // No segment of the run is refused, and every end of it looks into its own cube alone:
+        // the points are made as for_each_segment makes them (a step of 1 times the direction),
+        // and the reaches of the segments on either side are worked out only where the cube may
+        // hold a listed end.
+        index += static_cast<std::size_t>(run.ns);
+        const Point a{run.x1, run.y1, run.z1};
+        const Point b{run.x2, run.y2, run.z2};
+        const Point d{run.dx, run.dy, run.dz};
+        const auto reach_from = [&](const Point& from, const Point& to) {
+          return length_of({from.x, from.y, from.z, to.x, to.y, to.z, run.rad, run.tag}) *
+                 kTouching;
+        };
+        const auto step_from = [&](const Point& p) {
+          return Point{p.x + d.x, p.y + d.y, p.z + d.z};
+        };
+        const double first_reach = reach_from(a, run.ns == 1 ? b : step_from(a));
+        if (!look_at(a, 1, first_reach)) return false;
+        // Within 2^52 cubes of the origin the cube is found without holding the coordinates.
+        const bool near = cubes.cubes_out(bounds.farthest) < Cubes::kNear;
+        Point before = a;
+        Point p = a;
+        for (std::int32_t k = 1; k < run.ns; ++k) {
+          p = step_from(p);
+          if (is_taken(near ? cubes.near_cube_of(p) : cubes.cube_of(p))) {
+            const double r_before = reach_from(before, p);
+            const double r_after = reach_from(p, k + 1 == run.ns ? b : step_from(p));
+            if (!look_at(p, 2, std::max(r_after, r_before))) return false;
+          }
+          before = p;
+        }
+        if (!look_at(b, 1, run.ns == 1 ? first_reach : reach_from(before, b))) return false;
+        continue;
+      }
+      // A run's segments follow one another, each starting where the one before ends: the
+      // point is looked at once for both ends there. Their lengths and radii are looked at on
+      // the way.
+      bool stay = true;
       Point pending{};
       double pending_reach = 0.0;
       bool first = true;
@@ -843,10 +954,10 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
       }
     }
   }
-  for (std::size_t k = 0; k < listed.size(); ++k) {
+  for (const Listed& l : listed) {
     // An end at the point whose reach is wider than `widest` may join an end beyond the cubes
     // the point is held in.
-    if (own[k] > widest || nearest[k] <= own[k] || !means_stay(listed[k], count[k])) return false;
+    if (l.own > widest || l.nearest <= l.own || !means_stay(l.p, l.count)) return false;
   }
   return true;
 }

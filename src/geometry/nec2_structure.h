@@ -85,8 +85,8 @@ inline double nec2_reach(const Nec2Segment& s) {
 }
 
 // A GW wire whose segments are made again where they are needed rather than kept: what GW works
-// out from its card (the step along the wire, how it and the radius grow from segment to
-// segment), and the reach of its first and last segment, whose ends the wire table shows.
+// out from its card: the step along the wire, and how it and the radius grow from segment to
+// segment.
 struct GwRun {
   double x1 = 0.0, y1 = 0.0, z1 = 0.0;  // where the first segment starts
   double x2 = 0.0, y2 = 0.0, z2 = 0.0;  // where the last one ends, as the card says
@@ -97,8 +97,6 @@ struct GwRun {
   double radius_ratio = 1.0;
   std::int32_t ns = 0;
   std::int32_t tag = 0;
-  double first_reach = 0.0;
-  double last_reach = 0.0;
 };
 
 // Each segment of the run in its order, as GW makes them, handed to `visit`.

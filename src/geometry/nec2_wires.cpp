@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstddef>
+#include <initializer_list>
 #include <limits>
 #include <utility>
 
@@ -22,6 +24,30 @@ void add_one_segment_wires(Nec2Structure& structure, std::size_t first, std::int
   for (std::int32_t k = 0; k < count; ++k) {
     structure.wires.push_back({first + static_cast<std::size_t>(k), 1, false, {}});
   }
+}
+
+// Whether every segment of the run is sure to hold values the wire table takes, without making
+// them: a run whose step and radius stay as they are goes from its first end to its last in NS
+// equal steps, each point within a few units in the last place of where the steps put it, so that
+// ends and radius within 1E30 keep every value of every segment within a few times that, far
+// inside the 32-bit range (3.4E38). A value that is no number is not within 1E30.
+bool plainly_fits(const GwRun& run) {
+  constexpr double kWithin = 1.0e30;
+  if (run.step_ratio != 1.0 || run.radius_ratio != 1.0) return false;
+  for (const double value : {run.x1, run.y1, run.z1, run.x2, run.y2, run.z2, run.rad}) {
+    if (!(std::fabs(value) <= kWithin)) return false;
+  }
+  return true;
+}
+
+// A structure kept as runs that grows beyond a few runs is given room for as many as the wire
+// table holds at once: memory is taken only as they fill it, and they are never moved, where
+// growing by doubling would copy them into fresh pages time and again.
+void make_room_for_runs(Nec2Structure& structure) {
+  constexpr std::size_t kFewRuns = 512;
+  if (structure.runs.size() != kFewRuns) return;
+  structure.runs.reserve(static_cast<std::size_t>(kTableCapacity));
+  structure.wires.reserve(static_cast<std::size_t>(kTableCapacity));
 }
 
 }  // namespace
@@ -91,9 +117,7 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
             .rad = rad,
             .radius_ratio = radius_ratio,
             .ns = ns,
-            .tag = card.i1,
-            .first_reach = 0.0,
-            .last_reach = 0.0};
+            .tag = card.i1};
   const std::size_t first = structure.segment_count();
   if (structure.keep_runs && structure.segments.empty()) {
     // Kept as a run: its segments' values are checked as they are made, as the reading checks
@@ -102,22 +126,19 @@ Refused build_nec2_gw(const Nec2Card& card, const Nec2Card* gc, Nec2Structure& s
     std::size_t index = first;
     const bool tag_fits = card.i1 >= std::numeric_limits<std::int16_t>::min() &&
                           card.i1 <= std::numeric_limits<std::int16_t>::max();
-    for_each_segment(run, [&](const Nec2Segment& segment) {
-      // A sum of the magnitudes within the 32-bit range holds every value within it, and none
-      // that is no number: most segments are told at once.
-      const double sum = std::fabs(segment.x1) + std::fabs(segment.y1) + std::fabs(segment.z1) +
-                         std::fabs(segment.x2) + std::fabs(segment.y2) + std::fabs(segment.z2) +
-                         std::fabs(segment.rad);
-      const bool plainly_fits =
-          tag_fits && sum <= static_cast<double>(std::numeric_limits<float>::max());
-      if (!refused && !plainly_fits) refused = check_segment_values(segment, index);
-      if (index == first || index == first + static_cast<std::size_t>(ns) - 1) {
-        const double reach = nec2_reach(segment);
-        if (index == first) run.first_reach = reach;
-        run.last_reach = reach;
-      }
-      ++index;
-    });
+    make_room_for_runs(structure);
+    if (!(tag_fits && plainly_fits(run))) {
+      for_each_segment(run, [&](const Nec2Segment& segment) {
+        // A sum of the magnitudes within the 32-bit range holds every value within it, and none
+        // that is no number: most segments are told at once.
+        const double sum = std::fabs(segment.x1) + std::fabs(segment.y1) + std::fabs(segment.z1) +
+                           std::fabs(segment.x2) + std::fabs(segment.y2) + std::fabs(segment.z2) +
+                           std::fabs(segment.rad);
+        const bool fits = tag_fits && sum <= static_cast<double>(std::numeric_limits<float>::max());
+        if (!refused && !fits) refused = check_segment_values(segment, index);
+        ++index;
+      });
+    }
     if (refused) return refused;
     structure.runs.push_back(run);
     structure.run_segments += static_cast<std::size_t>(ns);

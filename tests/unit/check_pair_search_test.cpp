@@ -9,8 +9,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "check/pair_search.h"
@@ -265,6 +267,60 @@ TEST(PairSearch, StarsFansAndPilesAgreeWithEveryPair) {
                                  FindingKind::kJunctionRatio, FindingKind::kJunctionAngle,
                                  FindingKind::kNearMiss, FindingKind::kEndOnWire}) {
     EXPECT_GT(seen[kind], 0) << kind_name(kind);
+  }
+}
+
+// Wires grouped by geometry, as every pair of wires compared would group them: equal ends (0 and
+// -0 one point; a coordinate that is not a number equal to nothing), SEGS and RAD; classes in the
+// order of their first members, each class's wires ascending.
+TEST(PairSearch, ClassesAreTheWiresOfOneGeometry) {
+  std::mt19937 random(11);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (int deck = 0; deck < 40; ++deck) {
+    std::vector<CheckedWire> wires;
+    const int count = pick(0, 300);
+    const int kinds = pick(1, 12);
+    for (int i = 1; i <= count; ++i) {
+      const int k = pick(0, kinds);
+      CheckedWire w;
+      w.number = i;
+      const double zero = pick(0, 1) == 0 ? 0.0 : -0.0;
+      w.p1 = {zero, k * 0.5, k == 3 && pick(0, 1) == 0 ? nan : 1.0};
+      w.p2 = {k * 0.25, zero, 2.0};
+      w.segs = 1 + k % 3 + (pick(0, 9) == 0 ? 1 : 0);
+      w.rad = k % 2 == 0 ? 0.001 : (pick(0, 9) == 0 ? 0.002 : 0.001);
+      w.length = 1.0;
+      wires.push_back(w);
+    }
+    const WireClasses classes = classes_of(wires);
+    // Each wire's class: that of the first wire before it of its geometry, or a new one.
+    const auto same = [](const CheckedWire& a, const CheckedWire& b) {
+      return a.p1.x == b.p1.x && a.p1.y == b.p1.y && a.p1.z == b.p1.z && a.p2.x == b.p2.x &&
+             a.p2.y == b.p2.y && a.p2.z == b.p2.z && a.segs == b.segs && a.rad == b.rad;
+    };
+    std::vector<std::uint32_t> class_of(wires.size());
+    std::vector<std::vector<std::uint32_t>> members;
+    for (std::uint32_t w = 0; w < wires.size(); ++w) {
+      std::uint32_t v = 0;
+      while (v < w && !same(wires[v], wires[w])) ++v;
+      if (v == w) {
+        class_of[w] = static_cast<std::uint32_t>(members.size());
+        members.emplace_back();
+      } else {
+        class_of[w] = class_of[v];
+      }
+      members[class_of[w]].push_back(w);
+    }
+    ASSERT_EQ(classes.class_of, class_of) << "deck " << deck;
+    ASSERT_EQ(classes.size(), members.size()) << "deck " << deck;
+    for (std::uint32_t c = 0; c < members.size(); ++c) {
+      const std::span<const std::uint32_t> got = classes.members(c);
+      EXPECT_EQ(std::vector<std::uint32_t>(got.begin(), got.end()), members[c])
+          << "deck " << deck << " class " << c;
+    }
   }
 }
 

@@ -83,6 +83,8 @@ TEST(ReadNec2ForWireTable, ListsAsTheWholeReadingDoes) {
        false, true},
       {"a value beyond the wire table",
        "CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 2 3 0 0 0 1E39 0 0 .01\nGE\n", true, true},
+      {"a lone wire beyond the wire table", "CE\nGW 2 1 0 0 0 1E39 0 0 .01\nGE\n", true, true},
+      {"a lone wire just within it", "CE\nGW 2 2 0 0 0 3E38 0 0 .01\nGE\n", true, false},
       {"a tag beyond the wire table",
        "CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 40000 1 0 0 1 1 0 1 .01\nGE\n", true, true},
       {"a wire of no length", "CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 2 2 3 3 3 3 3 3 .01\nGE 0\nEN\n",
@@ -112,6 +114,9 @@ TEST(ReadNec2ForWireTable, ListsAsTheWholeReadingDoes) {
 TEST(ReadNec2ForWireTable, TheRefusalsOfTheCases) {
   EXPECT_EQ(read_all("CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 2 3 0 0 0 1E39 0 0 .01\nGE\n", true).stop,
             "the card gives segment 5 a value beyond the 32-bit range of the wire table (3.4E38)");
+  EXPECT_EQ(read_all("CE\nGW 2 1 0 0 0 1E39 0 0 .01\nGE\n", true).stop,
+            "the card gives segment 1 a value beyond the 32-bit range of the wire table (3.4E38)");
+  EXPECT_EQ(read_all("CE\nGW 2 2 0 0 0 3E38 0 0 .01\nGE\n", true).listings.size(), 1U);
   EXPECT_EQ(read_all("CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 2 2 3 3 3 3 3 3 .01\nGE 0\nEN\n", true).stop,
             "segment 4 has length 0");
   EXPECT_EQ(read_all("CE\nGW 1 3 0 0 0 1 0 0 .01\nGW 2 2 3 3 3 4 3 3 -.01\nGE 0\nEN\n", true).stop,

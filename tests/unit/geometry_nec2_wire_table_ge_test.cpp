@@ -74,21 +74,38 @@ bool same_segments(const Nec2Structure& a, const Nec2Structure& b) {
 struct Built {
   Nec2Structure whole;      // build_nec2_ge
   Nec2Structure for_table;  // build_nec2_ge_for_wire_table
-  std::string refusal;      // of both alike
+  Nec2Structure runs;       // the same, GW's wires kept as runs as the cards are built
+  std::string refusal;      // of all alike
 };
 
-// The deck built twice, GE taken each way; both must be taken alike.
+// The cards that move and copy work on segments: a structure's runs are made into segments
+// before them, as the reading does.
+void gm(Nec2Structure& s, const Nec2Card& c) {
+  make_run_segments(s);
+  ASSERT_FALSE(build_nec2_gm(c, s));
+}
+
+// The deck built three times, GE taken each way, the last with its GW wires kept as runs; all
+// must be taken alike, and list alike.
 Built build_both(const std::function<void(Nec2Structure&)>& cards, std::int32_t ge = 0) {
   Built b;
   cards(b.whole);
   cards(b.for_table);
+  b.runs.keep_runs = true;
+  cards(b.runs);
   const Refused whole = build_nec2_ge(card(ge, 0), b.whole);
   const Refused for_table = build_nec2_ge_for_wire_table(card(ge, 0), b.for_table);
+  const Refused runs = build_nec2_ge_for_wire_table(card(ge, 0), b.runs);
   EXPECT_EQ(whole.has_value(), for_table.has_value());
-  if (whole && for_table) {
+  EXPECT_EQ(whole.has_value(), runs.has_value());
+  if (whole && for_table && runs) {
     EXPECT_EQ(whole->message, for_table->message);
+    EXPECT_EQ(whole->message, runs->message);
   }
   b.refusal = for_table ? for_table->message : "(taken)";
+  if (!whole) {
+    EXPECT_EQ(listing(b.runs), listing(b.whole));
+  }
   return b;
 }
 
@@ -161,7 +178,7 @@ TEST(Nec2GeForWireTable, TheListingIsTheSameWhereJunctionsMoveEndsOrNot) {
        [](Nec2Structure& s) {
          gw(s, 1, 7, {0, 0, 0, 2, 0, 0});
          gw(s, 2, 1, {2, 0, 0, 2, .002, 0});
-         ASSERT_FALSE(build_nec2_gm(card(1, 3, {0, 0, 30, 0, 0, 1, 0}), s));
+         gm(s, card(1, 3, {0, 0, 30, 0, 0, 1, 0}));
        },
        0, true, false},
   };
@@ -189,6 +206,15 @@ TEST(Nec2GeForWireTable, RefusesWhatGeRefuses) {
     gw(s, 2, 2, {3, 3, 3, 3, 3, 3});
   });
   EXPECT_EQ(zero.refusal, "segment 2 has length 0");
+  // Steps too short for the numbers they are added to: 16/3 is lost beside 1E17, whose last
+  // place is 16, and the first segment ends where it starts.
+  const Built lost = build_both([](Nec2Structure& s) {
+    gw(s, 1, 2, {0, 0, 0, 1, 0, 0});
+    gw(s, 2, 3, {1e17, 0, 0, 1e17 + 16, 0, 0});
+  });
+  EXPECT_EQ(lost.refusal, "segment 3 has length 0");
+  const Built tiny = build_both([](Nec2Structure& s) { gw(s, 1, 3, {0, 0, 0, 3e-21, 0, 0}); });
+  EXPECT_EQ(tiny.refusal, "segment 1 has length below 1E-20");
   const Built below = build_both([](Nec2Structure& s) { gw(s, 1, 1, {0, 0, -.5, 0, 0, 1}); }, 1);
   EXPECT_EQ(below.refusal, "segment 1 extends below the ground (GE gives a ground plane)");
 }
@@ -234,9 +260,8 @@ TEST(Nec2GeForWireTable, RandomDecksListAlike) {
         [&](Nec2Structure& s) {
           std::int32_t tag = 1;
           for (const Wire& w : wires) gw(s, tag++, w.segments, w.ends);
-          if (move == 0) {
-            ASSERT_FALSE(build_nec2_gm(card(1, 2, {0, 0, 90, lattice, 0, 0, 0}), s));
-          }
+          if (move == 0) gm(s, card(1, 2, {0, 0, 90, lattice, 0, 0, 0}));
+          if (move == 1 || move == 2) make_run_segments(s);
           if (move == 1) {
             ASSERT_FALSE(build_nec2_gr(card(0, 4), s));
           }
