@@ -240,9 +240,11 @@ class BitWriter {
     } else {
       for (unsigned i = 0; i < 8; ++i) at_[i] = static_cast<std::uint8_t>(buffer_ >> (8U * i));
     }
-    at_ += count_ / 8;
-    buffer_ >>= static_cast<unsigned>(count_ & ~7);
-    count_ &= 7;
+    // The count is never negative: a shift rather than a signed division.
+    const auto held = static_cast<unsigned>(count_);
+    at_ += held >> 3U;
+    buffer_ >>= held & ~7U;
+    count_ = static_cast<int>(held & 7U);
   }
   // Writes out the last bits, padded to a whole byte; the end of what was written.
   std::uint8_t* finish() {

@@ -1,5 +1,6 @@
 // A file written whole or not at all: the bytes go into a temporary file in the folder of the
-// final name, which takes that name only once every byte is written and the file closed. A write
+// final name (an unnamed one where the system has them), which takes that name only once every
+// byte is written. A write
 // that fails leaves nothing behind and keeps an earlier file of that name as it was; a name that
 // is a symbolic link has the link replaced, never its target written over.
 #pragma once
@@ -18,6 +19,10 @@ enum class SpecialFiles { kReplace, kWriteInto };
 // later ReplacingFile fail (EINTR) without making one: for a run about to end on a signal, which
 // must leave no half-written file behind.
 void remove_temporaries_for_good();
+
+// Whether temporary files are made unnamed where the system can (the default); the tests of
+// the named ones, which systems without unnamed files use, turn it off.
+void use_unnamed_temporaries(bool use);
 
 class ReplacingFile {
  public:
@@ -43,12 +48,17 @@ class ReplacingFile {
 
  private:
   void remove_temporary();
+  // Gives the unnamed file the final name, or a name beside it to be renamed over it: 0 or an
+  // errno.
+  int name_unnamed();
 
   std::string final_name_;
   std::string temporary_name_;  // empty when writing into the special file itself
   int descriptor_ = -1;
   int error_number_ = 0;  // of the first failure; 0 while all is well
   bool committed_ = false;
+  bool unnamed_ = false;     // an unnamed file (O_TMPFILE), named only at the commit
+  bool linked_new_ = false;  // named with the final name, which was free
 };
 
 }  // namespace console

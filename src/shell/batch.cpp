@@ -1,5 +1,6 @@
 #include "shell/batch.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
 #include <pthread.h>
@@ -253,6 +254,49 @@ void run_structure(StructureRun& run, const Options& options, const ProgramInfo&
   run.messages = messages.str();
 }
 
+// The comment a deck opens with, as deck::first_comment reads it from the whole file, from the
+// deck's first few kilobytes where their whole lines hold it, as they nearly always do (comment
+// cards come first): the batch reads every deck again to draw it, and the comment need not
+// cost a reading of the whole file besides.
+std::string deck_comment(const std::string& path) {
+  constexpr std::size_t kHead = 4096;
+  std::string head(kHead, '\0');
+  std::size_t got = 0;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (descriptor < 0) return {};
+  while (got < kHead) {
+    const ssize_t n = ::read(descriptor, head.data() + got, kHead - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) got = kHead + 1;  // unread: the whole file is read below, as it always was
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(descriptor);
+  if (got < kHead) {
+    // The whole file.
+    head.resize(got);
+    console::TextFile file;
+    file.open_bytes(std::move(head));
+    return deck::first_comment(file);
+  }
+  if (got == kHead) {
+    const std::size_t last_line_end = head.rfind('\n');
+    if (last_line_end != std::string::npos) {
+      head.resize(last_line_end + 1);
+      console::TextFile file;
+      file.open_bytes(std::move(head));
+      // A comment found in whole lines is the one the whole file gives; none found may lie
+      // beyond them.
+      std::string comment = deck::first_comment(file);
+      if (!comment.empty()) return comment;
+    }
+  }
+  console::TextFile file;
+  return file.open(path) ? deck::first_comment(file) : std::string{};
+}
+
 std::string without_blank_lines_around(const std::string& text) {
   const auto first = text.find_first_not_of('\n');
   if (first == std::string::npos) return {};
@@ -276,10 +320,7 @@ DeckDrawn draw_deck(const DeckToDraw& to_draw, const std::string& stem, const Op
   deck.path = to_draw.path;
   deck.refusal = to_draw.refusal;
   if (!deck.refusal.empty()) return drawn;
-  {
-    console::TextFile file;
-    if (file.open(to_draw.path)) deck.comment = deck::first_comment(file);
-  }
+  deck.comment = deck_comment(to_draw.path);
   for (int n = 1;; ++n) {
     StructureRun run;
     run_structure(run, options, info, to_draw.path, n);
@@ -639,10 +680,7 @@ ExitStatus run_html_page(const Options& options, const ProgramInfo& info, std::o
   const std::string name = fs::path(options.deck_name).filename().string();
   WebPageOrigin origin{name, options.deck_name, {},
                        {},   options.check,     options.check ? &run.findings() : nullptr};
-  {
-    console::TextFile file;
-    if (file.open(options.deck_name)) origin.comment = deck::first_comment(file);
-  }
+  origin.comment = deck_comment(options.deck_name);
   output::BookletPicture facts = facts_of(run.state->table, run.state->mirror == Mirror::kX, 1, {});
   facts.unit = unit_of(run.state->card_notes);
   if (auto failure = write_web_page(web_page_of(*run.state, info, origin, facts), options.html)) {

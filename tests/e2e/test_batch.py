@@ -261,6 +261,33 @@ def the_page_tells_how_it_was_made_and_what_each_deck_is(c):
         "Structure 1: 1 wire; X 0 to 0, Y 0 to 0, Z 0 to 1.016 m"]
 
 
+def the_comment_is_found_however_far_into_the_deck_it_lies(c):
+    """The first comment after 4 kB of banner cards, one that runs across the 4096th byte, one
+    that ends on it, and none at all: the booklet and the web page of --html give each."""
+    folder = os.path.join(c.scratch, "comments")
+    os.makedirs(folder, exist_ok=True)
+    banners = "CM ----------\n" * 292  # 4088 bytes
+    geometry = "CE\nGW 1 5 0 0 0 0 0 1 .01\nGE\n"
+    decks = {"a_far.nec": ("CM ----------\n" * 400 + "CM far in\n", "far in"),
+             "b_across.nec": (banners + "CM across the 4096th byte\n", "across the 4096th byte"),
+             "c_edge.nec": (banners + "CM edge\n", "edge"),
+             "d_none.nec": ("", "")}
+    for name, (comments, _) in decks.items():
+        write_deck(folder, name, comments + geometry)
+    assert len(decks["c_edge.nec"][0]) == 4096
+    outdir = os.path.join(c.scratch, "comments-out")
+    r = run(c.tolvane, ["--batch", outdir, folder])
+    assert r.status == 0, r
+    sections = read_page(outdir)[1].sections
+    assert [s["comment"] for s in sections] == [want for _, want in decks.values()], sections
+    for name, (_, want) in decks.items():
+        page = os.path.join(c.scratch, name + ".html")
+        assert run(c.tolvane, ["--html", page, os.path.join(folder, name)]).status == 0
+        with open(page, encoding="utf-8") as f:
+            shown = re.findall(r'<p class="comment">(.*?)</p>', f.read())
+        assert shown == ([want] if want else []), (name, shown)
+
+
 def crop_keeps_the_picture_area_alone(c):
     from PIL import Image  # python3-pil, installed with the test packages
     deck = os.path.join(c.examples, "yagi3.nec")
@@ -482,4 +509,5 @@ if __name__ == "__main__":
           progress_is_shown_on_a_terminal_only, workers_change_nothing_but_the_time,
           a_script_that_saves_pictures_draws_one_deck_at_a_time,
           fit_puts_every_example_inside_the_margins,
-          the_page_tells_how_it_was_made_and_what_each_deck_is, crop_keeps_the_picture_area_alone])
+          the_page_tells_how_it_was_made_and_what_each_deck_is,
+          the_comment_is_found_however_far_into_the_deck_it_lies, crop_keeps_the_picture_area_alone])

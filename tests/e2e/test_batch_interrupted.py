@@ -32,6 +32,35 @@ def temporaries(outdir):
     return sorted(n for n in names if re.fullmatch(r".+\.png\..{6}", n))
 
 
+def being_written(outdir, pid):
+    """The files the batch is writing: the temporary files beside them, and the unnamed ones
+    (O_TMPFILE) it holds open in the folder, which have no name there until they are whole."""
+    folder = os.path.realpath(outdir)
+    unnamed = []
+    try:
+        descriptors = os.listdir(f"/proc/{pid}/fd")
+    except FileNotFoundError:
+        descriptors = []
+    for descriptor in descriptors:
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{descriptor}")
+        except OSError:
+            continue
+        if target.startswith(folder + "/#") and target.endswith(" (deleted)"):
+            unnamed.append(target)
+    return temporaries(outdir) + unnamed
+
+
+def whole_pictures(outdir):
+    """Whether every picture in the folder is whole: its last chunk the end of the file."""
+    for name in os.listdir(outdir):
+        if name.endswith(".png"):
+            with open(os.path.join(outdir, name), "rb") as f:
+                if not f.read().endswith(b"IEND\xaeB`\x82"):
+                    return False
+    return True
+
+
 def default_signal_actions():
     # A test run in the background of a shell inherits SIGINT ignored; a user's batch has it.
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
@@ -39,18 +68,18 @@ def default_signal_actions():
 
 
 def signal_while_writing(c, decks, outdir, number):
-    """Runs the batch and, once a picture is being written, sends the signal: the batch is
-    stopped first, so that the temporary file is known to be there when the signal comes.
-    Returns the batch's status, the temporaries at the signal, and its standard error."""
+    """Runs the batch and, once a file is being written, sends the signal: the batch is stopped
+    first, so that the file is known to be being written when the signal comes. Returns the
+    batch's status, the files being written at the signal, and its standard error."""
     batch = subprocess.Popen([c.tolvane, "--batch", outdir, "--jobs", "4", decks],
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              preexec_fn=default_signal_actions)
     seen = []
     try:
         while batch.poll() is None and not seen:
-            if temporaries(outdir):
+            if being_written(outdir, batch.pid):
                 batch.send_signal(signal.SIGSTOP)
-                seen = temporaries(outdir)
+                seen = being_written(outdir, batch.pid)
                 if seen:
                     batch.send_signal(number)
                 batch.send_signal(signal.SIGCONT)
@@ -71,9 +100,10 @@ def a_signal_removes_the_pictures_being_written(c):
             status, seen, err = signal_while_writing(c, decks, outdir, number)
             if seen:
                 break
-        assert seen, f"{number.name}: no picture seen being written in five batches"
+        assert seen, f"{number.name}: no file seen being written in five batches"
         assert status == -number, (number.name, status, err)
         assert temporaries(outdir) == [], (number.name, seen, temporaries(outdir))
+        assert whole_pictures(outdir), number.name
         assert "index.html" not in os.listdir(outdir), number.name
 
 

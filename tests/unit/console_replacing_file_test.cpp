@@ -65,23 +65,47 @@ class FileSizeLimit {
   void (*previous_handler_)(int) = nullptr;
 };
 
-TEST(ReplacingFile, TakesItsNameOnlyWhenCommitted) {
+// Whether the system makes unnamed files in the folder and can name them, as the unnamed
+// temporaries need.
+bool unnamed_files_in(const fs::path& folder) {
+  const int descriptor = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (descriptor < 0) return false;
+  ::close(descriptor);
+  return ::access("/proc/self/fd", X_OK) == 0;
+}
+
+// Each test with the unnamed temporary files most systems give, and with the named ones of the
+// others.
+class ReplacingFiles : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { use_unnamed_temporaries(GetParam()); }
+  void TearDown() override { use_unnamed_temporaries(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothTemporaries, ReplacingFiles, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? "Unnamed" : "Named";
+                         });
+
+TEST_P(ReplacingFiles, TakesItsNameOnlyWhenCommitted) {
   ScratchFolder folder;
   const std::string name = folder.file("picture.bin");
   put(name, "earlier");
+  const bool unnamed = GetParam() && unnamed_files_in(folder.path());
   {
     ReplacingFile file(name);
     file.write("new bytes", 9);
-    // Until the commit the earlier file stands, and the new bytes lie beside it.
+    // Until the commit the earlier file stands, and the new bytes lie beside it, unseen where
+    // the file has no name.
     EXPECT_EQ(content_of(name), "earlier");
-    EXPECT_EQ(names_in(folder.path()).size(), 2U);
+    EXPECT_EQ(names_in(folder.path()).size(), unnamed ? 1U : 2U);
     EXPECT_EQ(file.commit(), 0);
   }
   EXPECT_EQ(content_of(name), "new bytes");
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"picture.bin"});
 }
 
-TEST(ReplacingFile, AFailedOrAbandonedWriteKeepsTheEarlierFileAndLeavesNothing) {
+TEST_P(ReplacingFiles, AFailedOrAbandonedWriteKeepsTheEarlierFileAndLeavesNothing) {
   ScratchFolder folder;
   const std::string name = folder.file("picture.bin");
   put(name, "earlier");
@@ -107,7 +131,7 @@ TEST(ReplacingFile, AFailedOrAbandonedWriteKeepsTheEarlierFileAndLeavesNothing) 
   EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"picture.bin"});
 }
 
-TEST(ReplacingFile, ALinkIsReplacedAndItsTargetLeftAlone) {
+TEST_P(ReplacingFiles, ALinkIsReplacedAndItsTargetLeftAlone) {
   ScratchFolder folder;
   const std::string target = folder.file("target.txt");
   const std::string link = folder.file("shot.png");
@@ -125,7 +149,7 @@ TEST(ReplacingFile, ALinkIsReplacedAndItsTargetLeftAlone) {
   }
 }
 
-TEST(ReplacingFile, ASpecialFileIsWrittenIntoWhenAskedAndReplacedOtherwise) {
+TEST_P(ReplacingFiles, ASpecialFileIsWrittenIntoWhenAskedAndReplacedOtherwise) {
   ScratchFolder folder;
   const std::string fifo = folder.file("pipe");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -150,7 +174,7 @@ TEST(ReplacingFile, ASpecialFileIsWrittenIntoWhenAskedAndReplacedOtherwise) {
   }
 }
 
-TEST(ReplacingFile, ANameThatIsAFolderFailsAndLeavesNothingInIt) {
+TEST_P(ReplacingFiles, ANameThatIsAFolderFailsAndLeavesNothingInIt) {
   ScratchFolder folder;
   const std::string name = folder.file("shots");
   fs::create_directory(name);
