@@ -34,6 +34,13 @@ constexpr int kMostStructures = 16;
 
 constexpr const char* kPrinterDevice = "LPT1.PRN";
 
+// The most tests the deck check may do (check::SearchSettings::most_tests): every deck of
+// tests/data and examples/ needs at most about 10 000, and the piles of 300 and 400 wires in
+// tests/data/fuzz/ 1.7 and 1.3 million, so they are checked whole; GM piles of thousands of
+// wires that all meet need up to 160 million, minutes in this build, and are cut off after about
+// a second (see docs/development.md).
+constexpr std::uint64_t kMostCheckTests = 2'000'000;
+
 // One HOME for every NX card (capped), so that each structure of the deck is read and drawn.
 console::KeyScript home_keys(std::string_view deck) {
   int structures = 1;
@@ -198,6 +205,8 @@ void run_deck(const std::uint8_t* data, std::size_t size) {
   // R (and INS) starts no program from the fuzzer: an engine of no name is never found, and the
   // results' failure row is drawn instead.
   state->engine.program.clear();
+  // The deck check (J, a web page) ends past a bound on its work, as ESC ends it in a window.
+  state->check_settings.search.most_tests = kMostCheckTests;
   shell::open_deck_bytes(*state, std::string(deck));
   std::ostringstream messages;
   if ((settings & kWiresBit) != 0) {

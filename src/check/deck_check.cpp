@@ -463,7 +463,7 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
     if (made) at->second = runs_by_line(classes.members(c), wires, table);
     return at->second;
   };
-  for_each_class_pair(wires, classes, settings.search, [&](const ClassPair& pair) {
+  const auto end = for_each_class_pair(wires, classes, settings.search, [&](const ClassPair& pair) {
     const std::uint32_t c = pair.c;
     const std::uint32_t d = pair.d;
     const std::vector<PairHitAt>& hits = *pair.hits;
@@ -488,8 +488,8 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
       }
     }
   });
-  // Stopped, what was found is incomplete: nothing is listed.
-  if (settings.search.stop != nullptr && settings.search.stop->load()) return {};
+  // Stopped, or past its bound, what was found is incomplete: nothing is listed.
+  if (!end.whole || (settings.search.stop != nullptr && settings.search.stop->load())) return {};
   for (Finding& row : rows.take()) findings.push_back(std::move(row));
   return findings;
 }

@@ -17,6 +17,36 @@ namespace check {
 
 namespace {
 
+// The tests a search has done, and whether it is to end: stopped from outside, or asked for a
+// test past its bound. Once it is to end, no test more is done: each step that would do one
+// asks first, and the loops end at their next look.
+class SearchWork {
+ public:
+  explicit SearchWork(const SearchSettings& settings)
+      : stop_(settings.stop), most_(settings.most_tests) {}
+
+  // One more test, counted; true (and not counted) when the search is to end instead.
+  bool tick() {
+    if (stopped()) return true;
+    if (most_ != 0 && done_ == most_) {
+      past_bound_ = true;
+      return true;
+    }
+    ++done_;
+    return false;
+  }
+  bool stopped() const {
+    return past_bound_ || (stop_ != nullptr && stop_->load(std::memory_order_relaxed));
+  }
+  SearchEnd end() const { return {!stopped(), done_}; }
+
+ private:
+  const std::atomic<bool>* stop_;
+  std::uint64_t most_;
+  std::uint64_t done_ = 0;
+  bool past_bound_ = false;
+};
+
 // Boxes are grown a little beyond the reach, so that no rounding of a distance can let a pair
 // that shows a rule fall outside them.
 constexpr double kReachSlack = 1e-6;
@@ -535,9 +565,15 @@ SegmentRange segments_beside(const CheckedWire& wire, const Segment& s, double d
   return segments_near(wire, s.a, s.b, distance);
 }
 
+// With `work`, the pair of wires, each segment of one tried against the other and each pair of
+// segments put to the rules count as tests; when the search is to end the hits stop short
+// (incomplete, but the search then ends and lists nothing).
 void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std::uint32_t ib,
-               const Junctions* junctions, std::vector<PairHitAt>& first) {
+               const Junctions* junctions, std::vector<PairHitAt>& first,
+               SearchWork* work = nullptr) {
   first.clear();
+  const auto ended = [work] { return work != nullptr && work->tick(); };
+  if (ended()) return;
   const auto add = [&first](int i, int j, const PairHits& hits) {
     for (int k = 0; k < hits.count; ++k) {
       const PairHit& hit = hits.hits[static_cast<std::size_t>(k)];
@@ -552,6 +588,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   };
   if (!pairs_with_others(a) || !pairs_with_others(b)) return;
   const auto classify = [&](int i, int j, const Segment& sa) {
+    if (work != nullptr && work->tick()) return PairHits{};
     const Segment sb = segment_of(b, j);
     return junctions == nullptr ? classify_pair(sa, sb)
                                 : classify_pair(sa, sb, *junctions, ia, i, ib, j);
@@ -596,6 +633,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
   constexpr int kFewPairs = 16;
   if (a.segs * b.segs <= kFewPairs) {
     for (int i = any.first; i <= any.last; ++i) {
+      if (ended()) return;
       const Segment sa = segment_of(a, i);
       for (int j = 1; j <= b.segs; ++j) add(i, j, classify(i, j, sa));
     }
@@ -606,6 +644,7 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
 
   const SegmentRange near_a = segments_near(a, b.p1, b.p2, near);
   for (int i = near_a.first; i <= near_a.last; ++i) {
+    if (ended()) return;
     const Segment sa = segment_of(a, i);
     const SegmentRange near_b = segments_beside(b, sa, near);
     for (int j = near_b.first; j <= near_b.last; ++j) add(i, j, classify(i, j, sa));
@@ -626,11 +665,13 @@ void hits_into(const CheckedWire& a, std::uint32_t ia, const CheckedWire& b, std
       const SegmentRange range = segments_beside(a, sb, missing);
       for (int i = range.first; i <= range.last; ++i) add(i, j, classify(i, j, segment_of(a, i)));
     }
+    if (work != nullptr && work->stopped()) return;
   }
   // The first crossing farther apart than `near`: at the lowest segment of a, then of b.
   if (touching > near) {
     const SegmentRange touching_a = segments_near(a, b.p1, b.p2, touching);
     for (int i = touching_a.first; i <= touching_a.last; ++i) {
+      if (ended()) return;
       const auto crossing = std::find_if(first.begin(), first.end(), [](const PairHitAt& h) {
         return h.kind == FindingKind::kCrossing;
       });
@@ -751,16 +792,15 @@ class NearSearch {
   NearSearch(std::span<const CheckedWire> wires, const SearchSettings& settings)
       : wires_(wires), all_(pieces_of(wires, settings)), grid_(all_.pieces) {}
 
-  // Calls `visit(low, high)` once for each pair of wires whose boxes meet; false when stopped.
+  // Calls `visit(low, high)` once for each pair of wires whose boxes meet, until the work is to
+  // end; each pair of pieces tried counts as a test.
   template <typename Visit>
-  bool for_each_pair(const SearchSettings& settings, Visit&& visit) const {
+  void for_each_pair(SearchWork& work, Visit&& visit) const {
     const std::vector<Piece>& pieces = all_.pieces;
-    const auto stopped = [&settings] {
-      return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
-    };
     // q is the coarser piece, or one of p's level: the cell is of q's level. Two pieces that
     // each lie in one cell meet only there.
     const auto meet = [&](std::uint32_t k, std::uint32_t other, const CellKey& cell) {
+      if (work.tick()) return;
       const Piece& p = pieces[k];
       const Piece& q = pieces[other];
       if (q.wire == p.wire || !overlap(p.box, q.box)) return;
@@ -774,16 +814,16 @@ class NearSearch {
     };
     // Pieces of one level meet in the cells they share.
     for (const Grid::Cell& cell : grid_.cells()) {
-      if (stopped()) return false;
       const std::span<const std::uint32_t> in_cell = grid_.pieces_in(cell);
       for (std::size_t i = 0; i < in_cell.size(); ++i) {
+        if (work.stopped()) return;
         for (std::size_t j = i + 1; j < in_cell.size(); ++j) meet(in_cell[i], in_cell[j], cell.key);
       }
     }
     // A piece meets the coarser ones in the cells of their level that its box lies in.
     if (grid_.levels().size() > 1) {
       for (std::uint32_t k = 0; k < pieces.size(); ++k) {
-        if (stopped()) return false;
+        if (work.stopped()) return;
         for (const auto& [level, per_unit] : grid_.levels()) {
           if (level <= pieces[k].level) continue;
           for_each_cell(pieces[k].box, level, per_unit, [&](const CellKey& cell) {
@@ -792,7 +832,6 @@ class NearSearch {
         }
       }
     }
-    return true;
   }
 
   // Calls `visit(wire)` for each wire with a box that holds the point (once or more).
@@ -816,11 +855,12 @@ class NearSearch {
 
 void for_each_near_pair(std::span<const CheckedWire> wires, const SearchSettings& settings,
                         const std::function<void(std::uint32_t, std::uint32_t)>& visit) {
-  NearSearch(wires, settings).for_each_pair(settings, visit);
+  SearchWork work(settings);
+  NearSearch(wires, settings).for_each_pair(work, visit);
 }
 
-void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
-                         const SearchSettings& settings, const ClassPairVisit& visit) {
+SearchEnd for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
+                              const SearchSettings& settings, const ClassPairVisit& visit) {
   // Each class's first wire; the wires themselves when no two are alike (the classes are then
   // the wires in order).
   std::vector<CheckedWire> copied_firsts;
@@ -832,9 +872,7 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   }
   const std::span<const CheckedWire> firsts =
       classes.size() == wires.size() ? wires : std::span<const CheckedWire>(copied_firsts);
-  const auto stopped = [&settings] {
-    return settings.stop != nullptr && settings.stop->load(std::memory_order_relaxed);
-  };
+  SearchWork work(settings);
   // The junctions first: each wire end against the wires whose boxes hold it (a wire it joins
   // lies within its reach of the end); then the rules over the near pairs, as the grid finds
   // them, so that the memory held does not grow with the pairs (a pile of wires that all meet).
@@ -846,11 +884,12 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   constexpr std::uint32_t kNone = 0xFFFFFFFFU;
   std::vector<std::uint32_t> tried(firsts.size(), kNone);  // by the end numbered here
   for (std::uint32_t c = 0; c < firsts.size(); ++c) {
-    if (stopped()) return;
+    if (work.stopped()) return work.end();
     if (!pairs_with_others(firsts[c])) continue;
     for (const int end : {0, firsts[c].segs}) {
       const std::uint32_t stamp = 2 * c + (end == 0 ? 0U : 1U);
       near.for_each_holding(segment_end(firsts[c], end), [&](std::uint32_t d) {
+        if (work.tick()) return;
         if (d == c || tried[d] == stamp || !pairs_with_others(firsts[d])) return;
         tried[d] = stamp;
         join_end(firsts[c], c, end, firsts[d], d, false, junctions);
@@ -863,7 +902,8 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
   pair.hits = &hits;
   pair.junctions = &junctions;
   const auto visit_pair = [&](std::uint32_t c, std::uint32_t d) {
-    hits_into(firsts[c], c, firsts[d], d, &junctions, hits);
+    hits_into(firsts[c], c, firsts[d], d, &junctions, hits, &work);
+    if (work.stopped()) return;
     pair.c = c;
     pair.d = d;
     pair.first_c = &firsts[c];
@@ -871,10 +911,11 @@ void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& 
     visit(pair);
   };
   for (std::uint32_t c = 0; c < classes.size(); ++c) {
-    if (stopped()) return;
+    if (work.stopped()) return work.end();
     if (classes.members(c).size() > 1) visit_pair(c, c);
   }
-  near.for_each_pair(settings, visit_pair);
+  near.for_each_pair(work, visit_pair);
+  return work.end();
 }
 
 std::vector<Finding> search_pairs(std::span<const CheckedWire> wires,

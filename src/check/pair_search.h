@@ -18,6 +18,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
@@ -32,6 +33,19 @@ struct SearchSettings {
   int segments_per_piece = 0;
   // Set from another thread to end the search early; what it has found by then is incomplete.
   const std::atomic<bool>* stop = nullptr;
+  // The most tests the search may do (a wire end against a wire whose box holds it, a pair of
+  // pieces met in the grid, a pair of wires, a segment of one against the other, a pair of
+  // segments put to the rules); past it the search ends as at `stop`. 0 for no bound. A count of
+  // work rather than a time, so that a bounded search ends at the same place on any machine.
+  std::uint64_t most_tests = 0;
+};
+
+// How a search ended: whole, or stopped (by `stop`, or asked for a test past its bound); the tests
+// it did. The visitor's own work (ClassPair::reversed) is not counted: it does at most as much
+// for each pair as the search has done.
+struct SearchEnd {
+  bool whole = true;
+  std::uint64_t tests = 0;
 };
 
 // A run of segments first..last of a wire; empty when last < first.
@@ -97,8 +111,8 @@ class ClassPair {
   const Junctions* junctions = nullptr;
 };
 using ClassPairVisit = std::function<void(const ClassPair&)>;
-void for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
-                         const SearchSettings& settings, const ClassPairVisit& visit);
+SearchEnd for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,
+                              const SearchSettings& settings, const ClassPairVisit& visit);
 
 // The pair findings of the wires, every pair of wires listed, as a PairReducer gives them
 // (without their lines).

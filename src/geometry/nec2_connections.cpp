@@ -167,20 +167,6 @@ class Cubes {
 
   Index index_of(const Point& p) const { return {index_of(p.x), index_of(p.y), index_of(p.z)}; }
   std::uint64_t cube_of(const Point& p) const { return mixed(index_of(p)); }
-  // The same for a point whose coordinates lie within `near` cubes of the origin, where no
-  // coordinate is held and the cube is the whole part of the quotient as the conversion to an
-  // integer gives it, one less where that rounded up.
-  static constexpr double kNear = 4503599627370496.0;  // 2^52
-  double cubes_out(double v) const { return std::fabs(v) * inverse_ + 1.0; }
-  std::uint64_t near_cube_of(const Point& p) const {
-    const auto near = [this](double v) {
-      const double cube = v * inverse_ + kOffset;
-      const auto whole = static_cast<std::int64_t>(cube);
-      return static_cast<double>(whole) > cube ? whole - 1 : whole;
-    };
-    return mixed({near(p.x), near(p.y), near(p.z)});
-  }
-
   // The lowest and highest cubes of the box of `distance` about the point, widened by a few units
   // in the last place, so that every point whose distance along the axes rounds to within it
   // lies inside them; and how many cubes the box holds.
@@ -217,7 +203,15 @@ class Cubes {
   // overflowing; the order of the cubes, which the searches rely on, is kept.
   std::int64_t index_of(double v) const {
     constexpr double kHold = 1152921504606846976.0;  // 2^60
-    const double cube = std::floor(v * inverse_ + kOffset);
+    constexpr double kNear = 4503599627370496.0;     // 2^52
+    const double quotient = v * inverse_ + kOffset;
+    // Near the origin, as nearly every point is, the conversion to an integer gives the whole
+    // part, one less than that where it rounded a negative quotient up; no cube is held there.
+    if (std::fabs(quotient) < kNear) {
+      const auto whole = static_cast<std::int64_t>(quotient);
+      return static_cast<double>(whole) > quotient ? whole - 1 : whole;
+    }
+    const double cube = std::floor(quotient);
     // A point that is no number (a patch of negative area has none) has no cube to be met in;
     // all such points share cube 0 rather than being cast from a NaN.
     if (std::isnan(cube)) return 0;
@@ -688,7 +682,6 @@ Refused refused_segment(const Nec2Structure& structure) {
 struct RunBounds {
   bool sure = false;
   double widest_reach = 0.0;
-  double farthest = 0.0;  // no point of the run lies further from the origin along an axis
 };
 
 RunBounds bounds_of(const GwRun& run) {
@@ -708,8 +701,7 @@ RunBounds bounds_of(const GwRun& run) {
   if (!(step - tolerance >= 1.0e-19)) return bounds;
   const double length = std::sqrt(run.dx * run.dx + run.dy * run.dy + run.dz * run.dz);
   bounds.widest_reach = (length + 2.0 * tolerance) * kTouching * (1.0 + 1.0e-9);
-  bounds.farthest = most + tolerance;
-  bounds.sure = std::isfinite(bounds.widest_reach) && std::isfinite(bounds.farthest);
+  bounds.sure = std::isfinite(bounds.widest_reach);
   return bounds;
 }
 
@@ -902,13 +894,11 @@ bool wire_table_ends_stay(const Nec2Structure& structure, Refused& refused) {
         };
         const double first_reach = reach_from(a, run.ns == 1 ? b : step_from(a));
         if (!look_at(a, 1, first_reach)) return false;
-        // Within 2^52 cubes of the origin the cube is found without holding the coordinates.
-        const bool near = cubes.cubes_out(bounds.farthest) < Cubes::kNear;
         Point before = a;
         Point p = a;
         for (std::int32_t k = 1; k < run.ns; ++k) {
           p = step_from(p);
-          if (is_taken(near ? cubes.near_cube_of(p) : cubes.cube_of(p))) {
+          if (is_taken(cubes.cube_of(p))) {
             const double r_before = reach_from(before, p);
             const double r_after = reach_from(p, k + 1 == run.ns ? b : step_from(p));
             if (!look_at(p, 2, std::max(r_after, r_before))) return false;
