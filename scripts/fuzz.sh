@@ -87,7 +87,8 @@ if [[ -n "$runs" ]]; then
     # moment the machine's speed sets, and every later mapping lies elsewhere); no alternate
     # signal stack (AddressSanitizer maps one for libFuzzer's memory-watch thread when that
     # thread first runs, a moment the scheduler sets); no report of slow inputs (writing one
-    # allocates, and whether an input is slow depends on the load). A stack overflow fails the
+    # allocates, and whether an input is slow depends on the load). The fuzzers' programs also
+    # start each thread in turn (fuzz/threads_in_turn.cpp: a thread's start allocates too). A stack overflow fails the
     # run without writing its input. The fuzzer runs in fixed-TARGET/run and the target's own folder
     # is made beside it (fuzz/own_folder.h), so that the relative names reach the same files from
     # both: a crash or a time-out is written while the input runs in its folder.
