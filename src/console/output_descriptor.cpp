@@ -7,16 +7,16 @@
 
 namespace console {
 
-OutputDescriptor::OutputDescriptor(int descriptor) : descriptor_(descriptor) {
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+OutputDescriptor::OutputDescriptor(int descriptor)
+    : descriptor_(descriptor), buffer_(new char[kBufferSize]) {
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
 }
 
 OutputDescriptor::~OutputDescriptor() { drain(); }
 
-bool OutputDescriptor::drain() {
-  const char* at = pbase();
-  while (error_number_ == 0 && at < pptr()) {
-    const ssize_t n = ::write(descriptor_, at, static_cast<std::size_t>(pptr() - at));
+bool OutputDescriptor::write_all(const char* at, const char* end) {
+  while (error_number_ == 0 && at < end) {
+    const ssize_t n = ::write(descriptor_, at, static_cast<std::size_t>(end - at));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       error_number_ = n < 0 && errno != 0 ? errno : EIO;
@@ -24,8 +24,13 @@ bool OutputDescriptor::drain() {
     }
     at += n;
   }
+  return error_number_ == 0;
+}
+
+bool OutputDescriptor::drain() {
+  write_all(pbase(), pptr());
   // What could not be written is dropped: the stream reports the failure from here on.
-  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  setp(buffer_.get(), buffer_.get() + kBufferSize);
   return error_number_ == 0;
 }
 
@@ -38,6 +43,11 @@ OutputDescriptor::int_type OutputDescriptor::overflow(int_type c) {
 }
 
 std::streamsize OutputDescriptor::xsputn(const char* bytes, std::streamsize count) {
+  // As many bytes as the buffer holds or more go out from where they are, after those held.
+  if (count >= static_cast<std::streamsize>(kBufferSize)) {
+    if (error_number_ != 0 || !drain()) return 0;
+    return write_all(bytes, bytes + count) ? count : 0;
+  }
   std::streamsize done = 0;
   while (done < count) {
     if (error_number_ != 0) return done;

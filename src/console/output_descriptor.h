@@ -4,7 +4,8 @@
 // takes no more bytes.
 #pragma once
 
-#include <array>
+#include <cstddef>
+#include <memory>
 #include <ostream>
 #include <streambuf>
 
@@ -27,10 +28,15 @@ class OutputDescriptor : public std::streambuf {
 
  private:
   bool drain();
+  // Writes the bytes through to the descriptor; false, with the reason kept, when it fails.
+  bool write_all(const char* at, const char* end);
 
   int descriptor_;
   int error_number_ = 0;
-  std::array<char, std::size_t{64} * 1024> buffer_{};
+  static constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
+  // Left unset: its pages are touched only as far as bytes are held (a listing's large pieces
+  // go past it).
+  std::unique_ptr<char[]> buffer_;
 };
 
 // Why writing to the stream failed: the errno its OutputDescriptor kept, EIO for any other

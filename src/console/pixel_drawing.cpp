@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -18,19 +19,24 @@ namespace {
 // what keeps labels on every wire of a full table cheap.
 using RowMask = std::array<std::uint64_t, 256>;
 
-RowMask make_row_masks() {
+constexpr RowMask make_row_masks() {
   RowMask masks{};
   for (unsigned bits = 0; bits < 256; ++bits) {
-    std::array<std::uint8_t, 8> bytes{};
+    std::uint64_t mask = 0;
+    // Screen order is memory order: the first pixel in the lowest byte on this machine.
     for (unsigned b = 0; b < 8; ++b) {
-      if ((bits & (0x80U >> b)) != 0) bytes[b] = 0xFF;
+      if ((bits & (0x80U >> b)) != 0) {
+        const unsigned byte = std::endian::native == std::endian::little ? b : 7 - b;
+        mask |= std::uint64_t{0xFF} << (8U * byte);
+      }
     }
-    std::memcpy(&masks[bits], bytes.data(), bytes.size());
+    masks[bits] = mask;
   }
   return masks;
 }
 
-const RowMask kRowMasks = make_row_masks();
+// Worked out when compiling: a listing that draws nothing spends nothing on it.
+constexpr RowMask kRowMasks = make_row_masks();
 
 // The row masks of every glyph, so that a character is eight blends and nothing else.
 using GlyphMasks = std::array<std::array<std::uint64_t, 8>, 128>;
@@ -44,11 +50,11 @@ GlyphMasks make_glyph_masks() {
   return masks;
 }
 
-const GlyphMasks kGlyphMasks = make_glyph_masks();
-
 const std::array<std::uint64_t, 8>& glyph_masks(char c) {
+  // Made at the first text drawn, not at every start.
+  static const GlyphMasks masks = make_glyph_masks();
   const auto code = static_cast<unsigned char>(c);
-  return kGlyphMasks[code < kGlyphMasks.size() ? code : 0];
+  return masks[code < masks.size() ? code : 0];
 }
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;

@@ -32,6 +32,8 @@ void TextFile::swap(TextFile& other) noexcept {
   std::swap(file_, other.file_);
   std::swap(in_memory_, other.in_memory_);
   buffer_.swap(other.buffer_);
+  block_.swap(other.block_);
+  spill_.swap(other.spill_);
   std::swap(start_, other.start_);
   std::swap(end_, other.end_);
   std::swap(at_first_line_, other.at_first_line_);
@@ -48,7 +50,7 @@ bool TextFile::open(const std::string& path) {
     return false;
   }
   file_ = file;
-  buffer_.resize(kBufferSize);
+  make_block();
   start_ = end_ = 0;
   at_first_line_ = true;
   return true;
@@ -83,7 +85,7 @@ bool TextFile::open_regular(const std::string& path, std::string& why) {
     return false;
   }
   file_ = file;
-  buffer_.resize(kBufferSize);
+  make_block();
   start_ = end_ = 0;
   return true;
 }
@@ -97,10 +99,15 @@ void TextFile::open_bytes(std::string bytes) {
   at_first_line_ = true;
 }
 
+void TextFile::make_block() {
+  // Left unset: the reading writes what it reads, and a small deck touches a page of it.
+  if (block_ == nullptr) block_.reset(new char[kBufferSize]);
+}
+
 bool TextFile::refill() {
   if (in_memory_) return false;  // every byte is in the buffer from the start
   start_ = 0;
-  end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+  end_ = std::fread(block_.get(), 1, kBufferSize, file_);
   return end_ > 0;
 }
 
@@ -128,7 +135,7 @@ bool TextFile::read_line(std::string& line) {
       }
       break;  // the last line has no line end
     }
-    const char* begin = buffer_.data() + start_;
+    const char* begin = held() + start_;
     const std::size_t available = end_ - start_;
     const void* found = std::memchr(begin, '\n', available);
     const std::size_t length =
@@ -157,6 +164,37 @@ bool TextFile::read_line(std::string& line) {
   if (line.size() > kLineLimit) {
     line_too_long_ = true;
     return false;
+  }
+  return true;
+}
+
+bool TextFile::read_line_view(std::string_view& line) {
+  line = {};
+  line_too_long_ = false;
+  if (!is_open()) return read_line(spill_);
+  if (start_ == end_ && !refill()) {
+    // The end, or a read error, as read_line finds them.
+    at_first_line_ = false;
+    if (!read_error()) return true;
+    if (errno == 0) errno = EIO;
+    return false;
+  }
+  const char* const begin = held() + start_;
+  const void* const found = std::memchr(begin, '\n', end_ - start_);
+  const std::size_t length =
+      found == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(found) - begin);
+  // A line that ends among the bytes read, short enough for its CR to make no difference to the
+  // limit; read_line reads any other (the last line without a line end, one across a refill).
+  if (found == nullptr || length > kLineLimit) {
+    const bool read = read_line(spill_);
+    line = spill_;
+    return read;
+  }
+  start_ += length + 1;
+  line = std::string_view(begin, length);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (std::exchange(at_first_line_, false) && line.starts_with(kByteOrderMark)) {
+    line.remove_prefix(kByteOrderMark.size());
   }
   return true;
 }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,10 @@ class TextFile {
   // kLineLimit (line_too_long() then says so, and `line` holds its start). At the end, `line`
   // is empty and the call succeeds.
   bool read_line(std::string& line);
+  // The same line as read_line, handed out as a view instead of a copy: of the bytes read where
+  // the line lies whole among them, which is nearly always. The view holds until the next
+  // read_line, rewind or close, and through an at_end that finds the end of the file.
+  bool read_line_view(std::string_view& line);
   // The last read_line stopped on a line longer than kLineLimit.
   bool line_too_long() const { return line_too_long_; }
   // Back to the first byte; false on failure.
@@ -48,13 +53,17 @@ class TextFile {
 
  private:
   bool refill();
+  void make_block();
+  const char* held() const { return in_memory_ ? buffer_.data() : block_.get(); }
   bool read_error() const;
 
   std::FILE* file_ = nullptr;
   bool in_memory_ = false;  // buffer_ holds the whole content
   std::string buffer_;
-  std::size_t start_ = 0;  // next unread byte of buffer_
-  std::size_t end_ = 0;    // bytes held in buffer_
+  std::unique_ptr<char[]> block_;  // the bytes read of the file, when not in memory
+  std::string spill_;      // the line read_line_view hands out when it crosses the buffer's end
+  std::size_t start_ = 0;  // next unread byte of held()
+  std::size_t end_ = 0;    // bytes held there
   bool line_too_long_ = false;
   bool at_first_line_ = true;  // a byte-order mark before the first line is passed over
 };

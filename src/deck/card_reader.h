@@ -21,6 +21,7 @@
 #include "fieldtext/blanks.h"
 #include "fieldtext/number_reading.h"
 #include "fieldtext/number_text.h"
+#include "fieldtext/quick_number.h"
 #include "geometry/refusal.h"
 
 namespace deck {
@@ -109,16 +110,18 @@ template <const auto& Layout, bool Tail, std::size_t K, typename Card>
   const char* const first = p;
   if constexpr (std::holds_alternative<std::int16_t Card::*>(kField.target)) {
     std::int16_t value = 0;
-    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr)
+      return false;
     card.*std::get<std::int16_t Card::*>(kField.target) = value;
   } else if constexpr (std::holds_alternative<std::int32_t Card::*>(kField.target)) {
     std::int32_t value = 0;
-    if (p != end && (p = fieldtext::read_plain_integer(p, end, value)) == nullptr) return false;
+    if (p != end && (p = fieldtext::quick_detail::read_plain_whole(p, end, value)) == nullptr)
+      return false;
     card.*std::get<std::int32_t Card::*>(kField.target) = value;
   } else {
     static_assert(std::holds_alternative<float Card::*>(kField.target));
     float value = 0.0F;
-    if (p != end && (p = fieldtext::read_plain_real(p, end, value)) == nullptr) return false;
+    if (p != end && (p = fieldtext::read_plain_real_inline(p, end, value)) == nullptr) return false;
     if (!std::isfinite(value)) return false;
     card.*std::get<float Card::*>(kField.target) = value;
   }

@@ -53,28 +53,30 @@ constexpr PlainAction plain_action(bool needs_wire) {
     return nullptr;
   } else {
     if (needs_wire) {
-      return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
-                geometry::BuildContext& context, std::string& rewritten_card) {
-        PlainOutcome outcome;
-        Card card;
-        outcome.taken =
-            read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
-        if (outcome.taken && context.table.wire_count != 0) {
-          outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
-        }
-        return outcome;
-      };
+      return
+          [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
+             geometry::BuildContext& context, std::string& rewritten_card, bool whole_lines_only) {
+            Card card;
+            bool whole_line = false;
+            if (!read_plain_card<Layout>(card_line, wide_fields, texts, card, whole_line) ||
+                (whole_lines_only && !whole_line)) {
+              return PlainOutcome{};
+            }
+            if (context.table.wire_count == 0) return PlainOutcome{true, whole_line, std::nullopt};
+            return PlainOutcome{true, whole_line,
+                                handle<Card, Handle>(card, texts, context, rewritten_card)};
+          };
     }
     return [](std::string_view card_line, FieldTexts& texts, WideFields wide_fields,
-              geometry::BuildContext& context, std::string& rewritten_card) {
-      PlainOutcome outcome;
+              geometry::BuildContext& context, std::string& rewritten_card, bool whole_lines_only) {
       Card card;
-      outcome.taken =
-          read_plain_card<Layout>(card_line, wide_fields, texts, card, outcome.whole_line);
-      if (outcome.taken) {
-        outcome.refused = handle<Card, Handle>(card, texts, context, rewritten_card);
+      bool whole_line = false;
+      if (!read_plain_card<Layout>(card_line, wide_fields, texts, card, whole_line) ||
+          (whole_lines_only && !whole_line)) {
+        return PlainOutcome{};
       }
-      return outcome;
+      return PlainOutcome{true, whole_line,
+                          handle<Card, Handle>(card, texts, context, rewritten_card)};
     };
   }
 }

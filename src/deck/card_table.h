@@ -46,9 +46,10 @@ struct PlainOutcome {
   bool whole_line = false;
   geometry::Refused refused;
 };
+// With `whole_lines_only`, a card whose line holds more than that is not taken either.
 using PlainAction = PlainOutcome (*)(std::string_view card_line, FieldTexts& texts,
                                      WideFields wide_fields, geometry::BuildContext& context,
-                                     std::string& rewritten_card);
+                                     std::string& rewritten_card, bool whole_lines_only);
 
 struct CardKind {
   std::string_view name;

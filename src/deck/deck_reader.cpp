@@ -36,6 +36,15 @@ geometry::Refusal over_long_line(const DeckPosition& position) {
       "the line is longer than " + std::to_string(console::kLineLimit) + " characters"};
 }
 
+// Why the line after card_line (which holds what was read of it) could not be read.
+void tell_read_stop(const DeckPosition& position, StructureResult& result) {
+  if (position.file->line_too_long()) {
+    result.refusal = over_long_line(position);
+  } else {
+    result.failure = read_failure(errno != 0 ? errno : EIO);
+  }
+}
+
 bool read_line(DeckPosition& position) {
   errno = 0;
   if (!position.file->read_line(position.card_line)) return false;
@@ -68,32 +77,38 @@ void blank_separators(std::string& line, const ReadSettings& settings) {
 
 // Normalises the card and hands the texts of its fields to its handler, then dispatches any card
 // the handler wrote in its place (GR's synthesised GM card) the same way, from the name test on.
-// `plain_line` tells whether the line was a card of plain numbers and nothing else.
-geometry::Refused dispatch(const CardKind& first_kind, DeckPosition& position,
-                           geometry::BuildContext& context, std::span<const CardKind> card_kinds,
-                           const ReadSettings& settings, bool& plain_line) {
+// `plain_line` tells whether the line was a card of plain numbers and nothing else. `card_line`
+// is the line as read, or the deck position's copy of it with its separators blanked. With
+// `plain_lines_only`, any other line is left alone (no refusal, `plain_line` false).
+geometry::Refused dispatch(const CardKind& first_kind, std::string_view card_line,
+                           DeckPosition& position, geometry::BuildContext& context,
+                           std::span<const CardKind> card_kinds, const ReadSettings& settings,
+                           bool& plain_line, bool plain_lines_only = false) {
   plain_line = false;
   const WideFields wide_fields =
       settings.reading == Reading::kRelaxed ? WideFields::kShorten : WideFields::kStop;
   const CardKind* kind = &first_kind;
-  std::string_view card = position.card_line;
+  std::string_view card = card_line;
   // A refusal is told at the card line that led to it, under that line's name.
-  const auto at_card = [&position](geometry::Refusal refusal) -> geometry::Refused {
-    refusal.card = std::string(card_name(position.card_line));
+  const auto at_card = [&position, card_line](geometry::Refusal refusal) -> geometry::Refused {
+    refusal.card = std::string(card_name(card_line));
     refusal.line = position.line_number;
     return refusal;
   };
   for (int rewrites = 0;; ++rewrites) {
     // The texts may look into the card written before, so a new one goes beside it.
     position.next_card.clear();
-    PlainOutcome plain;
-    if (kind->act_plain != nullptr) {
-      plain = kind->act_plain(card, position.field_texts, wide_fields, context, position.next_card);
-    }
+    // Made in place: an outcome moved about costs more than reading some cards.
+    const PlainOutcome plain =
+        kind->act_plain == nullptr
+            ? PlainOutcome{}
+            : kind->act_plain(card, position.field_texts, wide_fields, context, position.next_card,
+                              plain_lines_only && rewrites == 0);
     if (plain.taken) {
       if (rewrites == 0) plain_line = plain.whole_line;
-      if (plain.refused) return at_card(std::move(*plain.refused));
+      if (plain.refused) return at_card(*plain.refused);
     } else {
+      if (plain_lines_only && rewrites == 0) return std::nullopt;
       if (auto refused = kind->take_texts(card, position.field_texts, wide_fields)) {
         return at_card(std::move(*refused));
       }
@@ -212,39 +227,76 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
   }
 
   // The geometry ends only at GS, GE or the end of the file; CE, NX and EN mean nothing here.
+  // Its lines are read as views of the file's bytes, and copied into the position only where
+  // they are rewritten (separators blanked) or where the reading stops at one.
   bool ended_at_card = false;  // at GS or GE
+  std::string_view line = position.card_line;
+  const auto keep_line = [&position, &line]() {
+    if (line.data() != position.card_line.data()) position.card_line.assign(line);
+    line = position.card_line;
+  };
   while (!file->at_end()) {
-    if (!next_line()) return result;
+    errno = 0;
+    if (!file->read_line_view(line)) {
+      keep_line();
+      tell_read_stop(position, result);
+      watch.stop_at(position.line_number + 1);
+      return result;
+    }
+    ++position.line_number;
+    const CardKind* kind = find_card_kind(card_kinds, line);
+    // The common line first: a card of plain numbers and nothing else, which has no separators
+    // to blank, shows no symbols, and is neither GS nor GE.
+    if (kind != nullptr && kind->act_plain != nullptr) {
+      const int first_new = context.table.wire_count + 1;
+      bool plain_line = false;
+      result.refusal =
+          dispatch(*kind, line, position, context, card_kinds, settings, plain_line, true);
+      if (plain_line) {
+        watch.pass(position.line_number);
+        if (result.refusal) {
+          keep_line();
+          return result;
+        }
+        record_card_line(context.table, first_new, position.line_number);
+        continue;
+      }
+    }
     // A card of plain numbers shows no symbols, which its reading finds out on the way; any other
     // line is looked at, as read.
-    if (has_separators(position.card_line, settings)) {
-      watch.look_at(position.card_line, position.line_number);
+    if (has_separators(line, settings)) {
+      watch.look_at(line, position.line_number);
+      keep_line();
       blank_separators(position.card_line, settings);
     }
-    if (has_card_name(position.card_line, "GS") || has_card_name(position.card_line, "GE")) {
-      watch.look_at(position.card_line, position.line_number);
+    if (has_card_name(line, "GS") || has_card_name(line, "GE")) {
+      watch.look_at(line, position.line_number);
+      keep_line();
       ended_at_card = true;
       break;
     }
-    const CardKind* kind = find_card_kind(card_kinds, position.card_line);
+    kind = find_card_kind(card_kinds, line);
     if (kind == nullptr) {
-      watch.look_at(position.card_line, position.line_number);
-      if (notes != nullptr) {
-        note_unknown_card(*notes, position.card_line, position.line_number);
-      }
+      watch.look_at(line, position.line_number);
+      if (notes != nullptr) note_unknown_card(*notes, line, position.line_number);
       continue;
     }
     const int first_new = context.table.wire_count + 1;
     bool plain_line = false;
-    result.refusal = dispatch(*kind, position, context, card_kinds, settings, plain_line);
+    result.refusal = dispatch(*kind, line, position, context, card_kinds, settings, plain_line);
     if (plain_line) {
       watch.pass(position.line_number);
     } else {
-      watch.look_at(position.card_line, position.line_number);
+      watch.look_at(line, position.line_number);
     }
-    if (result.refusal) return result;
+    if (result.refusal) {
+      keep_line();
+      return result;
+    }
     record_card_line(context.table, first_new, position.line_number);
   }
+  // The last line read ends the structure; an at_end that finds the end leaves its view whole.
+  keep_line();
 
   int gs_line = 0;  // while the notes look at the cards after the GS card that ended the geometry
   if (notes != nullptr && ended_at_card) {
@@ -274,11 +326,7 @@ StructureResult read_structure(DeckPosition& position, geometry::BuildContext& c
 
 bool read_deck_line(DeckPosition& position, StructureResult& result) {
   if (read_line(position)) return true;
-  if (position.file->line_too_long()) {
-    result.refusal = over_long_line(position);
-  } else {
-    result.failure = read_failure(errno != 0 ? errno : EIO);
-  }
+  tell_read_stop(position, result);
   return false;
 }
 

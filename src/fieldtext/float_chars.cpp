@@ -398,10 +398,31 @@ RecentFloatTexts::RecentFloatTexts() {
 }
 
 char* RecentFloatTexts::write_new(char* out, float value, Entry& entry) {
+  const auto bits = std::bit_cast<std::uint32_t>(value);
+  // The usual value, of six digits or fewer, written twice over, here and into the entry: the
+  // bytes just written are not read back (a load of bytes still on their way to the cache, in a
+  // wider piece than they were written in, waits for them).
+  const std::uint32_t exponent_field = (bits >> 23U) & 0xFFU;
+  std::uint32_t six = 0;
+  int j = 0;
+  if (exponent_field != 0 && exponent_field != 0xFF &&
+      six_digit_candidate(std::fabs(value), static_cast<int>(exponent_field) - 127, six, j)) {
+    const bool negative = (bits >> 31U) != 0;
+    // At most 16 characters from the first: the entry holds them all.
+    if (char* const end = write_six_digits(out + (negative ? 1 : 0), six, j)) {
+      if (negative) *out = '-';
+      char* const text = entry.text.data();
+      write_six_digits(text + (negative ? 1 : 0), six, j);
+      if (negative) *text = '-';
+      entry.bits = bits;
+      entry.length = static_cast<std::uint8_t>(end - out);
+      return end;
+    }
+  }
   char* const end = float_chars(out, value);
   const auto length = static_cast<std::size_t>(end - out);
   if (length > kLongest) return end;  // cannot be; kept out of the table all the same
-  entry.bits = std::bit_cast<std::uint32_t>(value);
+  entry.bits = bits;
   entry.length = static_cast<std::uint8_t>(length);
   // All of the entry, as write() copies it back: within the room at `out`, and a copy of a
   // fixed length is a few instructions where one of the text's length is a call.

@@ -23,6 +23,34 @@ char* float_chars(char* out, float value);
 // where only std::to_chars finds them (zeros, subnormals, infinities and NaNs too).
 bool shortest_digits(float value, std::uint32_t& digits, int& k);
 
+// Room enough for a 16-bit integer's text, with what short_chars writes beyond it.
+inline constexpr std::size_t kShortCharsRoom = 9;
+
+// A 16-bit integer as std::to_chars writes it ("-32768", "0", "417"), at `out`, which has
+// kShortCharsRoom characters of room; gives the end of the text.
+inline char* short_chars(char* out, std::int16_t value) {
+  const std::int32_t wide = value;
+  auto magnitude = static_cast<std::uint32_t>(wide < 0 ? -wide : wide);
+  if (wide < 0) *out++ = '-';
+  // The digits from the last one back, each put in front of those after it in one word, which
+  // is stored once: no bytes read back as soon as written.
+  std::uint64_t word = 0;
+  int length = 0;
+  do {
+    word = (word << 8U) | static_cast<std::uint64_t>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++length;
+  } while (magnitude != 0);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, sizeof(word));
+  } else {
+    for (int i = 0; i < length; ++i) {
+      out[i] = static_cast<char>(word >> (8U * static_cast<unsigned>(length - 1 - i)));
+    }
+  }
+  return out + length;
+}
+
 // float_chars with a memory of the texts it wrote last: decks repeat their values (a chain of
 // wires starts each where the one before ended, radii repeat), and a repeated value's text is
 // copied rather than worked out again. Direct-mapped by the float's bits; finite values only

@@ -7,13 +7,15 @@
 #include <system_error>
 
 #include "fieldtext/blanks.h"
+#include "fieldtext/quick_number.h"
 
 namespace fieldtext {
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
+using quick_detail::is_exponent_letter;
+using quick_detail::parse_quick;
 
 // Where the number lies in the text, and what std::from_chars cannot take as it stands.
 struct NumberText {
@@ -87,25 +89,6 @@ std::int64_t magnitude_of(const NumberText& number) {
   return place + number.exponent;
 }
 
-constexpr std::int64_t kMantissaDigits = 19;  // any 19 decimal digits fit 64 bits
-
-// Powers of ten that are exact in the type: up to 10^10 for a float, 10^22 for a double.
-template <typename T>
-struct ExactPowers;
-template <>
-struct ExactPowers<float> {
-  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 24;
-  static constexpr std::array<float, 11> kPowers{1e0F, 1e1F, 1e2F, 1e3F, 1e4F, 1e5F,
-                                                 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
-};
-template <>
-struct ExactPowers<double> {
-  static constexpr std::uint64_t kMaxMantissa = std::uint64_t{1} << 53;
-  static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-};
-
 // Any number, through from_chars (correctly rounded) on the token, rewritten where it must be.
 template <typename T>
 T parse_in_full(std::string_view text) {
@@ -146,71 +129,6 @@ T parse_in_full(std::string_view text) {
 
 }  // namespace
 
-// The common number: up to 19 digits with a point and a short exponent, read in one pass from
-// `p` (blanks already passed over); a mantissa and a power of ten both exact in T, joined by one
-// correctly rounded multiplication or division, give the correctly rounded value. Gives where the
-// reading stopped, or nothing for anything else (no digits, many digits, a long exponent, a value
-// beyond the exact powers), which parse_in_full reads.
-template <typename T>
-[[gnu::always_inline]] inline const char* parse_quick(const char* p, const char* const end,
-                                                      T& value) {
-  using Powers = ExactPowers<T>;
-  constexpr auto kMaxPower = static_cast<std::int64_t>(Powers::kPowers.size()) - 1;
-  constexpr int kShortExponentDigits = 3;
-  bool negative = false;
-  if (p != end && (*p == '-' || *p == '+')) {
-    negative = *p == '-';
-    ++p;
-  }
-  std::uint64_t mantissa = 0;
-  const char* const whole_start = p;
-  for (; p != end; ++p) {
-    const auto digit = static_cast<unsigned char>(*p - '0');
-    if (digit > 9) break;
-    mantissa = mantissa * 10 + digit;
-  }
-  std::int64_t digits = p - whole_start;
-  std::int64_t fraction_digits = 0;
-  if (p != end && *p == '.') {
-    const char* const fraction_start = ++p;
-    for (; p != end; ++p) {
-      const auto digit = static_cast<unsigned char>(*p - '0');
-      if (digit > 9) break;
-      mantissa = mantissa * 10 + digit;
-    }
-    fraction_digits = p - fraction_start;
-  }
-  digits += fraction_digits;
-  if (digits == 0 || digits > kMantissaDigits || mantissa > Powers::kMaxMantissa) return nullptr;
-  std::int64_t exponent = 0;
-  if (p != end && is_exponent_letter(*p)) {
-    const char* q = p + 1;
-    bool exponent_negative = false;
-    if (q != end && (*q == '+' || *q == '-')) {
-      exponent_negative = *q == '-';
-      ++q;
-    }
-    int exponent_digits = 0;
-    for (; q != end; ++q, ++exponent_digits) {
-      const auto digit = static_cast<unsigned char>(*q - '0');
-      if (digit > 9) break;
-      if (exponent_digits == kShortExponentDigits) return nullptr;
-      exponent = exponent * 10 + digit;
-    }
-    // No digits: 0, and the letter is not read.
-    if (exponent_digits != 0) p = q;
-    if (exponent_negative) exponent = -exponent;
-  }
-  const std::int64_t power = exponent - fraction_digits;
-  if (power < -kMaxPower || power > kMaxPower) return nullptr;
-  // Both operands are exact, so the one multiplication or division rounds correctly.
-  const auto exact = static_cast<T>(mantissa);
-  const T scale = Powers::kPowers[static_cast<std::size_t>(power < 0 ? -power : power)];
-  const T magnitude = power < 0 ? exact / scale : exact * scale;
-  value = negative ? -magnitude : magnitude;
-  return p;
-}
-
 template <typename T>
 T parse(std::string_view text) {
   const char* const end = text.data() + text.size();
@@ -240,39 +158,12 @@ const char* read_plain_real(const char* p, const char* end, float& value) {
   return last;
 }
 
-namespace {
-
-template <typename Integer>
-const char* read_plain_whole(const char* p, const char* end, Integer& value) {
-  constexpr std::ptrdiff_t kMostDigits = 9;
-  const bool negative = p != end && *p == '-';
-  if (p != end && (*p == '-' || *p == '+')) ++p;
-  const char* const digits = p;
-  const char* const last = end - p > kMostDigits ? p + kMostDigits : end;
-  std::int64_t whole = 0;
-  for (; p != last; ++p) {
-    const auto digit = static_cast<unsigned char>(*p - '0');
-    if (digit > 9) break;
-    whole = whole * 10 + digit;
-  }
-  // A tenth digit is one too many.
-  if (p == digits || (p != end && *p != ' ')) return nullptr;
-  if (negative) whole = -whole;
-  if (whole < std::numeric_limits<Integer>::min() || whole > std::numeric_limits<Integer>::max()) {
-    return nullptr;
-  }
-  value = static_cast<Integer>(whole);
-  return p;
-}
-
-}  // namespace
-
 const char* read_plain_integer(const char* p, const char* end, std::int16_t& value) {
-  return read_plain_whole(p, end, value);
+  return quick_detail::read_plain_whole(p, end, value);
 }
 
 const char* read_plain_integer(const char* p, const char* end, std::int32_t& value) {
-  return read_plain_whole(p, end, value);
+  return quick_detail::read_plain_whole(p, end, value);
 }
 
 // The number rounded to the nearest integer of type Integer; nothing outside its range.

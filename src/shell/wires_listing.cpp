@@ -1,7 +1,6 @@
 #include "shell/wires_listing.h"
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -19,7 +18,7 @@ namespace {
 constexpr std::size_t kPiece = 1 << 16;
 // The longest row: two 16-bit integers, seven floats, nine separators.
 constexpr std::size_t kLongestRow =
-    std::size_t{2} * 6 + std::size_t{7} * fieldtext::kFloatCharsRoom + 9;
+    std::size_t{2} * fieldtext::kShortCharsRoom + std::size_t{7} * fieldtext::kFloatCharsRoom + 9;
 
 }  // namespace
 
@@ -33,9 +32,9 @@ void write_structure_listing(std::ostream& out, int structure_number,
   fieldtext::RecentFloatTexts recent;
   for (int i = 1; i <= table.wire_count; ++i) {
     const auto& wire = table.wires[static_cast<std::size_t>(i)];
-    p = std::to_chars(p, p + 6, wire.tag).ptr;
+    p = fieldtext::short_chars(p, wire.tag);
     *p++ = '\t';
-    p = std::to_chars(p, p + 6, wire.segs).ptr;
+    p = fieldtext::short_chars(p, wire.segs);
     for (const float value : {wire.x1, wire.y1, wire.z1, wire.x2, wire.y2, wire.z2, wire.rad}) {
       *p++ = '\t';
       p = recent.write(p, value);

@@ -237,5 +237,34 @@ TEST(OutputDescriptor, KeepsTheReasonOfTheFirstFailedWrite) {
   ::close(file);
 }
 
+// Pieces smaller than the buffer, as large as it and larger go out in the order given, whatever
+// was held before them.
+TEST(OutputDescriptor, PiecesOfEverySizeComeOutInOrder) {
+  constexpr std::size_t kBuffer = std::size_t{64} * 1024;
+  ScratchFolder folder;
+  const std::string name = folder.file("pieces.txt");
+  const int file = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(file, 0);
+  std::string expected;
+  {
+    OutputDescriptor buffer(file);
+    std::ostream out(&buffer);
+    const std::size_t sizes[] = {0,           1,  kBuffer - 1, kBuffer, 5, kBuffer + 1, 3 * kBuffer,
+                                 kBuffer - 5, 10, kBuffer,     kBuffer};
+    char letter = 'a';
+    for (const std::size_t size : sizes) {
+      std::string piece(size, letter++);
+      if (!piece.empty()) piece.back() = '\n';
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+      expected += piece;
+      EXPECT_TRUE(out.good());
+    }
+    out << "end\n" << std::flush;
+    expected += "end\n";
+  }
+  ::close(file);
+  EXPECT_EQ(content_of(name), expected);
+}
+
 }  // namespace
 }  // namespace console

@@ -155,5 +155,102 @@ TEST_F(TextFileTest, LinesLongerThanTheLimitAreRefused) {
   }
 }
 
+// The views read_line_view hands out are the lines read_line copies, whatever the line ends,
+// wherever a line falls against the read buffer (of 64 KiB), and for every result and error.
+TEST_F(TextFileTest, ViewsOfTheLinesAreTheLinesReadLineReads) {
+  constexpr std::size_t kBuffer = std::size_t{1} << 16;
+  std::string across;  // lines that end just before, at and just after the buffer's end
+  while (across.size() < 3 * kBuffer) across += std::string(across.size() % 97 + 60, 'g') + "\r\n";
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string cases[] = {
+      "",
+      "CE\nGW  1    3    0.0000\nGE\n",
+      "CE\r\nGW\r\nEN",
+      mark + "CE\nGW\n",  // a byte-order mark belongs to no line
+      mark,
+      "\xEF\xBB\n" + mark + "\n",  // half a mark; a mark on the second line is text
+      "\n\n\r\n\r",
+      "A\rB\n\r\r\n",
+      std::string("N\0L\n\0\n", 6),
+      std::string(kBuffer - 1, 'a') + "\n" + std::string(kBuffer, 'b') + "\r\n" + "c",
+      std::string(kBuffer - 2, 'a') + "\r\n" + "d\r",
+      std::string(kBuffer, 'a') + "\n",
+      std::string(300000, 'x') + "\r\nlast\n",
+      across,
+  };
+  for (const std::string& bytes : cases) {
+    for (const bool from_file : {false, true}) {
+      SCOPED_TRACE(bytes.substr(0, 20) + (from_file ? " file" : " memory"));
+      TextFile copies;
+      TextFile views;
+      if (from_file) {
+        ASSERT_TRUE(copies.open(write("copies.nec", bytes)));
+        ASSERT_TRUE(views.open(write("views.nec", bytes)));
+      } else {
+        copies.open_bytes(bytes);
+        views.open_bytes(bytes);
+      }
+      for (int pass = 0; pass < 2; ++pass) {
+        std::size_t lines = 0;
+        for (;;) {
+          const bool copies_end = copies.at_end();
+          ASSERT_EQ(views.at_end(), copies_end);
+          std::string copy = "stale";
+          std::string_view view = "stale";
+          ASSERT_EQ(views.read_line_view(view), copies.read_line(copy));
+          ASSERT_EQ(view, copy) << "line " << lines;
+          if (copies_end) break;
+          ++lines;
+        }
+        TextFile count;
+        count.open_bytes(bytes);
+        EXPECT_EQ(lines, all_lines(count).size());
+        ASSERT_TRUE(copies.rewind());
+        ASSERT_TRUE(views.rewind());
+      }
+      views.close();
+      std::string_view view = "stale";
+      EXPECT_FALSE(views.read_line_view(view));
+      EXPECT_TRUE(view.empty());
+    }
+  }
+}
+
+// The over-long line is refused by both alike, with the same part of it held.
+TEST_F(TextFileTest, ViewsOfOverLongLinesAreRefusedAsCopiesAre) {
+  const std::string limit(kLineLimit, 'x');
+  for (const std::string& bytes : {limit + "y\nnext\n", limit + "\r\nnext", limit + "\r\r\n"}) {
+    for (const bool from_file : {false, true}) {
+      TextFile copies;
+      TextFile views;
+      if (from_file) {
+        ASSERT_TRUE(copies.open(write("copies.nec", bytes)));
+        ASSERT_TRUE(views.open(write("views.nec", bytes)));
+      } else {
+        copies.open_bytes(bytes);
+        views.open_bytes(bytes);
+      }
+      std::string copy;
+      std::string_view view;
+      EXPECT_EQ(views.read_line_view(view), copies.read_line(copy));
+      EXPECT_EQ(views.line_too_long(), copies.line_too_long());
+      EXPECT_EQ(view, copy);
+    }
+  }
+}
+
+// The view of the last line still holds after at_end has found the end: the reader keeps it
+// only then.
+TEST_F(TextFileTest, TheLastViewHoldsThroughTheEndTest) {
+  const std::string bytes = std::string(70000, 'a') + "\nGW 1\nGE";
+  for (const std::string& deck : {bytes, bytes + "\n"}) {
+    TextFile file;
+    ASSERT_TRUE(file.open(write("deck.nec", deck)));
+    std::string_view view;
+    while (!file.at_end()) ASSERT_TRUE(file.read_line_view(view));
+    EXPECT_EQ(view, "GE");
+  }
+}
+
 }  // namespace
 }  // namespace console

@@ -116,6 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"+.5", false, true, true}, FieldCase{".5", false, true, true},
         FieldCase{"-4.6150", false, true, true}, FieldCase{"0.1", false, true, true},
         FieldCase{"-.0000", false, true, true},
+        // Four decimals and more or fewer, read four at once where they are four.
+        FieldCase{"9.9999", false, true, true}, FieldCase{"-0.46150", false, true, true},
+        FieldCase{"1.123", false, true, true}, FieldCase{"1.1234E1", false, true, true},
+        FieldCase{"1.12:4", false, false, false}, FieldCase{"1.123/", false, false, false},
+        FieldCase{"1.1234/", false, false, false}, FieldCase{"0.0000", false, true, true},
         // Exponents in E, e, D and d, signed and not.
         FieldCase{"1.0E-3", false, true, true}, FieldCase{"1.0e-3", false, true, true},
         FieldCase{"1.0D-3", false, true, true}, FieldCase{"1.0d+3", false, true, true},

@@ -118,6 +118,21 @@ TEST(FloatChars, RecentTextsAreTheTextsOfTheValues) {
   }
 }
 
+// Every 16-bit integer, as std::to_chars writes it, and nothing written past the room.
+TEST(FloatChars, ShortCharsWritesWhatToCharsWritesForEveryShort) {
+  for (std::int32_t value = std::numeric_limits<std::int16_t>::min();
+       value <= std::numeric_limits<std::int16_t>::max(); ++value) {
+    std::array<char, kShortCharsRoom + 4> text{};
+    text.fill('#');
+    char* const end = short_chars(text.data(), static_cast<std::int16_t>(value));
+    std::array<char, 16> expected{};
+    char* const expected_end =
+        std::to_chars(expected.data(), expected.data() + expected.size(), value).ptr;
+    ASSERT_EQ(std::string(text.data(), end), std::string(expected.data(), expected_end)) << value;
+    for (std::size_t i = kShortCharsRoom; i < text.size(); ++i) ASSERT_EQ(text[i], '#') << value;
+  }
+}
+
 // The digits and exponent of std::to_chars' scientific form, "d.ddde+XX", where shortest_digits
 // finds any (and, with `must_find`, it must); the bit patterns where they differ.
 std::vector<std::uint32_t> differing_digits(std::uint64_t first, std::uint64_t last,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "fieldtext/number_reading.h"
+#include "fieldtext/quick_number.h"
 
 namespace fieldtext {
 namespace {
@@ -254,6 +256,33 @@ INSTANTIATE_TEST_SUITE_P(
                       RealCase{"3.4028235E38", std::numeric_limits<float>::max()},
                       RealCase{"1E99", std::nullopt}, RealCase{"-1E99", std::nullopt},
                       RealCase{"3.5E38", std::nullopt}, RealCase{"1D39", std::nullopt}));
+
+// Four characters read at once are four digits exactly when each is one, whatever the others
+// are: every word of the characters around the digits ('/' and ':' are their neighbours, and
+// the bytes whose high or low half alone looks like a digit's).
+TEST(FourDigits, ReadsFourDigitsAndNothingElse) {
+  const std::string bytes =
+      std::string("0123456789/: .+-eEdD", 20) +
+      std::string("\0\x30\x3A\x3F\x40\x20\x80\xB5\xF9\xFF\x29\x1F\x39\x06\x36", 15);
+  for (const char a : bytes) {
+    for (const char b : bytes) {
+      for (const char c : bytes) {
+        for (const char d : bytes) {
+          const std::array<char, 4> text{a, b, c, d};
+          std::uint32_t expected = 0;
+          bool all_digits = true;
+          for (const char x : text) {
+            all_digits = all_digits && x >= '0' && x <= '9';
+            expected = expected * 10 + static_cast<std::uint32_t>(x - '0');
+          }
+          ASSERT_EQ(quick_detail::four_digits(text.data()),
+                    all_digits ? expected : quick_detail::kNotFourDigits)
+              << std::string(text.data(), 4);
+        }
+      }
+    }
+  }
+}
 
 TEST(FixedField, TakesColumnsCountedFromOneAndPadsShortCards) {
   EXPECT_EQ(fixed_field("GW  1    5", 3, 3), "  1");
