@@ -339,11 +339,18 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
 
   std::array<std::uint32_t, kLiteralCodes> literal_counts{};
   std::array<std::uint32_t, kDistanceCodes> distance_counts{};
-  // Room for a token a byte, made once for the largest picture: the vector only grows (filling
-  // it each time would cost more than the tokens).
-  if (tokens_.size() < size) tokens_.resize(size);
-  Token* const first_token = tokens_.data();
-  Token* token_end = first_token;
+  // The tokens go in at a pointer, into room made as they come: a picture has a token for every
+  // dozen bytes or so, and room for one a byte would be more memory to fault in than a
+  // screenshot's whole run. The vector only grows, kept from one picture to the next.
+  Token* token_end = tokens_.data();
+  Token* room_end = token_end + tokens_.size();
+  const auto make_room = [&](std::size_t count) {
+    if (static_cast<std::size_t>(room_end - token_end) >= count) return;
+    const auto used = static_cast<std::size_t>(token_end - tokens_.data());
+    tokens_.resize(std::max(2 * tokens_.size(), used + count + 4096));
+    token_end = tokens_.data() + used;
+    room_end = tokens_.data() + tokens_.size();
+  };
   const auto literal = [&](std::size_t at) {
     *token_end++ = {bytes[at], 0};
     ++literal_counts[bytes[at]];
@@ -385,6 +392,7 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   const std::size_t fast_end = size > kAhead ? size - kAhead : 0;
 #endif
   while (place < size) {
+    make_room(64 + 1);  // the literals of a stretch and the match after them
 #if defined(__SSE2__)
     if (place >= reach && place < fast_end) {
       std::uint64_t starts = match_starts(bytes + place, 1);
@@ -511,7 +519,7 @@ void PictureDeflater::compress(std::span<const std::uint8_t> data, std::size_t r
   // alike, without a branch on its kind.
   const std::array<Code, 3> backs{Code{0, 0}, one_back, row_back};
   bits.settle();
-  for (const Token* t = first_token; t != token_end; ++t) {
+  for (const Token* t = tokens_.data(); t != token_end; ++t) {
     const Code& symbol = codes[t->symbol];
     const Code& back = backs[t->back];
     bits.put_pair(symbol.bits, symbol.length, back.bits, back.length);
