@@ -35,9 +35,9 @@ constexpr int kMostStructures = 16;
 constexpr const char* kPrinterDevice = "LPT1.PRN";
 
 // The most tests the deck check may do (check::SearchSettings::most_tests): every deck of
-// tests/data and examples/ needs at most about 10 000, and the piles of 300 and 400 wires in
-// tests/data/fuzz/ 1.7 and 1.3 million, so they are checked whole; GM piles of thousands of
-// wires that all meet need up to 160 million, minutes in this build, and are cut off after about
+// tests/data and examples/ needs at most 10 510, and the piles of 300 and 400 wires in
+// tests/data/fuzz/ 1.7 and 1.2 million, so they are checked whole; GM piles of thousands of
+// wires that all meet need up to 180 million, minutes in this build, and are cut off after about
 // a second (see docs/development.md).
 constexpr std::uint64_t kMostCheckTests = 2'000'000;
 

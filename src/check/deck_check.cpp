@@ -481,6 +481,7 @@ std::vector<Finding> check_structure(const geometry::WireTable& table, const dec
     std::optional<std::vector<PairHitAt>> back;
     for (const LineRun& low : cs) {
       for (const LineRun& high : ds) {
+        if (pair.tick()) return;
         add_pairs(rows, low, high, hits, settings.all);
         if (c == d || high.numbers.front() > low.numbers.back()) continue;
         if (!back) back = pair.reversed();

@@ -15,8 +15,6 @@
 
 namespace check {
 
-namespace {
-
 // The tests a search has done, and whether it is to end: stopped from outside, or asked for a
 // test past its bound. Once it is to end, no test more is done: each step that would do one
 // asks first, and the loops end at their next look.
@@ -46,6 +44,8 @@ class SearchWork {
   std::uint64_t done_ = 0;
   bool past_bound_ = false;
 };
+
+namespace {
 
 // Boxes are grown a little beyond the reach, so that no rounding of a distance can let a pair
 // that shows a rule fall outside them.
@@ -718,8 +718,12 @@ std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, std::uint32_t ia, co
 
 std::vector<PairHitAt> ClassPair::reversed() const {
   if (c == d) return {};
-  return wire_pair_hits(*first_d, d, *first_c, c, junctions);
+  std::vector<PairHitAt> back;
+  hits_into(*first_d, d, *first_c, c, junctions, back, work);
+  return back;
 }
+
+bool ClassPair::tick() const { return work != nullptr && work->tick(); }
 
 std::vector<PairHitAt> wire_pair_hits(const CheckedWire& a, const CheckedWire& b) {
   return wire_pair_hits(a, 0, b, 0, nullptr);
@@ -953,6 +957,7 @@ SearchEnd for_each_class_pair(std::span<const CheckedWire> wires, const WireClas
   ClassPair pair;
   pair.hits = &hits;
   pair.junctions = &junctions;
+  pair.work = &work;
   const auto visit_pair = [&](std::uint32_t c, std::uint32_t d) {
     hits_into(firsts[c], c, firsts[d], d, &junctions, hits, &work);
     if (work.stopped()) return false;

@@ -40,18 +40,20 @@ struct SearchSettings {
   std::size_t pairs_kept = std::size_t{1} << 19;
   // The most tests the search may do (a wire end against a wire whose box holds it, a pair of
   // pieces met in the grid, a pair of wires, a segment of one against the other, a pair of
-  // segments put to the rules); past it the search ends as at `stop`. 0 for no bound. A count of
+  // segments put to the rules, and the visitor's own steps); past it the search ends as at
+  // `stop`. 0 for no bound. A count of
   // work rather than a time, so that a bounded search ends at the same place on any machine.
   std::uint64_t most_tests = 0;
 };
 
 // How a search ended: whole, or stopped (by `stop`, or asked for a test past its bound); the tests
-// it did. The visitor's own work (ClassPair::reversed) is not counted: it does at most as much
-// for each pair as the search has done.
+// it did, the visitor's among them (ClassPair's).
 struct SearchEnd {
   bool whole = true;
   std::uint64_t tests = 0;
 };
+
+class SearchWork;
 
 // A run of segments first..last of a wire; empty when last < first.
 struct SegmentRange {
@@ -108,12 +110,17 @@ class ClassPair {
   std::uint32_t d = 0;
   // With a member of c as the lower-numbered wire.
   const std::vector<PairHitAt>* hits = nullptr;
-  // With a member of d as the lower-numbered wire (none when d = c), worked out when asked for.
+  // With a member of d as the lower-numbered wire (none when d = c), worked out when asked for;
+  // its tests count in the search's (and it stops short when the search is to end).
   std::vector<PairHitAt> reversed() const;
+  // Counts one test of the visitor's own (a step of its work on the pair); true, and not
+  // counted, when the search is to end: the visitor then returns.
+  bool tick() const;
 
   const CheckedWire* first_c = nullptr;
   const CheckedWire* first_d = nullptr;
   const Junctions* junctions = nullptr;
+  SearchWork* work = nullptr;
 };
 using ClassPairVisit = std::function<void(const ClassPair&)>;
 SearchEnd for_each_class_pair(std::span<const CheckedWire> wires, const WireClasses& classes,

@@ -65,14 +65,31 @@ TEST_F(SearchBound, EndsTheSearchAtItsCountAsTheStopFlagDoes) {
   const std::vector<Finding> full = checked({});
   ASSERT_GT(full.size(), 3U);
 
-  // Bound by exactly the tests it needs, the check is whole; by one fewer, it is stopped.
+  // Bound by exactly the tests it needs, the search is whole; by one fewer, it is stopped.
   SearchSettings exact;
   exact.most_tests = whole.tests;
   const auto [all_again, ended] = search(exact);
   EXPECT_TRUE(ended.whole);
   EXPECT_EQ(ended.tests, whole.tests);
   EXPECT_EQ(all_again, all);
-  EXPECT_EQ(rows_of(checked(exact)), rows_of(full));
+
+  // The check's own steps on each pair count too: it needs more, and with the least bound that
+  // lets it end it lists everything; with one fewer, nothing.
+  std::uint64_t stops = whole.tests;  // a bound that stops the check
+  std::uint64_t ends = 4 * whole.tests;
+  SearchSettings least;
+  least.most_tests = stops;
+  ASSERT_TRUE(checked(least).empty());
+  least.most_tests = ends;
+  ASSERT_FALSE(checked(least).empty());
+  while (ends - stops > 1) {
+    least.most_tests = stops + (ends - stops) / 2;
+    (checked(least).empty() ? stops : ends) = least.most_tests;
+  }
+  least.most_tests = ends;
+  EXPECT_EQ(rows_of(checked(least)), rows_of(full));
+  least.most_tests = ends - 1;
+  EXPECT_TRUE(checked(least).empty());
 
   for (const std::uint64_t most : {std::uint64_t{1}, whole.tests / 2, whole.tests - 1}) {
     SearchSettings bounded;
