@@ -156,13 +156,7 @@ bool read_plain_fields(std::string_view card, std::span<std::int32_t> integers,
   }
   std::copy_n(whole.begin(), integers.size(), integers.begin());
   std::copy_n(real.begin(), reals.size(), reals.begin());
-  reading.dialect = false;
-  reading.percent = 0;
-  reading.fractions.clear();
-  reading.texts.clear();
-  reading.values.clear();
-  reading.error_field = 0;
-  reading.error.clear();
+  reading.clear();
   return true;
 }
 

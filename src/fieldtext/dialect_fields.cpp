@@ -181,13 +181,7 @@ bool holds_dialect(std::string_view field) {
 bool read_dialect_fields(std::string_view card, std::span<std::int32_t> integers,
                          std::span<double> reals, const Symbols& symbols, const FieldRules& rules,
                          DialectReading& reading) {
-  reading.dialect = false;
-  reading.percent = 0;
-  reading.fractions.clear();
-  reading.texts.clear();
-  reading.values.clear();
-  reading.error_field = 0;
-  reading.error.clear();
+  reading.clear();
   for (auto& v : integers) v = 0;
   for (auto& v : reals) v = 0.0;
   // Most cards hold plain numbers: they are looked at without building their fields.

@@ -56,6 +56,17 @@ struct DialectReading {
   std::vector<double> values;      // of the fields read when `dialect`, before any rounding
   int error_field = 0;             // from 1, when the reading failed on a field; 0 otherwise
   std::string error;
+
+  // As before any card was read, keeping the vectors' and the text's room for the next card.
+  void clear() {
+    dialect = false;
+    percent = 0;
+    fractions.clear();
+    texts.clear();
+    values.clear();
+    error_field = 0;
+    error.clear();
+  }
 };
 
 // Reads integers.size() integer fields, then reals.size() real fields. False with the reason in
